@@ -1,0 +1,24 @@
+// The three streams a program talks to. Production passes stdin, stdout and
+// stderr; tests and fuzz targets pass in-memory streams, so every program can
+// run in-process on a byte buffer with no change to its reading loop.
+#pragma once
+
+#include <cstdio>
+
+struct console {
+    std::FILE* in;
+    std::FILE* out;
+    std::FILE* err;
+};
+
+// Writes "<program>: <message>\n" to err and returns exit status 1, so a
+// failing path reads `return report_failure(io.err, program, "...", ...);`.
+[[nodiscard]] int report_failure(std::FILE* err, const char* program, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// "<program>: out of memory", status 1.
+[[nodiscard]] int report_out_of_memory(std::FILE* err, const char* program);
+
+// Flushes out and turns a failed write (a full disk, a closed pipe) into an
+// error line and status 1 instead of silence. Returns the exit status.
+[[nodiscard]] int finish_output(std::FILE* out, std::FILE* err, const char* program);

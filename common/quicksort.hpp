@@ -1,0 +1,47 @@
+// In-place quicksort of the inclusive range left .. right, Hoare's partition
+// with the first element as pivot. One template serves both instances in use:
+// unsigned 32-bit values with unsigned 32-bit indices, and signed 64-bit
+// values with signed 32-bit indices.
+#pragma once
+
+// Returns p with left <= p < right such that no element of left .. p is
+// greater than any element of p + 1 .. right. Needs left < right. Elements
+// equal to the pivot stop both scans, so runs of equal values split evenly.
+template <class value_t, class index_t>
+[[nodiscard]] index_t partition(value_t* array, index_t left, index_t right) {
+    const value_t pivot = array[left];
+    for (;;) {
+        while (array[right] > pivot) {
+            --right;
+        }
+        while (array[left] < pivot) {
+            ++left;
+        }
+        if (left >= right) {
+            return right;
+        }
+        const value_t temp = array[left];
+        array[left] = array[right];
+        array[right] = temp;
+        ++left;
+        --right;
+    }
+}
+
+// Sorted input splits off one element per partition, so recursing into both
+// parts would nest as deep as the range is long. Recursing into the smaller
+// part and looping on the larger keeps the depth below log2 of the length;
+// the sorted result is the same.
+template <class value_t, class index_t>
+void quicksort(value_t* array, index_t left, index_t right) {
+    while (left < right) {
+        const index_t pivot = partition(array, left, right);
+        if (pivot - left < right - pivot) {
+            quicksort(array, left, pivot);
+            left = static_cast<index_t>(pivot + 1);
+        } else {
+            quicksort(array, static_cast<index_t>(pivot + 1), right);
+            right = pivot;
+        }
+    }
+}

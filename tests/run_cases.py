@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Whole-program tests: run a program on the input of one case from a table
+and compare standard output byte for byte, the exit status and the shape of
+standard error.
+
+A table is a JSON list of cases. Strings stand for bytes: every character is
+one byte (U+0000 to U+00FF), so "\\r", "\\t" and "\\u00ff" are exact and a
+missing final newline is visible. Fields of a case:
+
+  name      unique within the table; the CTest name is <program>.<name>
+  input     a string, or a list of pieces: strings and {"repeat": s, "times": n}
+  stdout    the exact expected standard output (same forms as input)
+  status    expected exit status, default 0
+  stderr    the exact expected standard error; when absent, a status of 0
+            requires an empty standard error and a status of 1 requires
+            exactly one line "<program>: ..."
+  stack_kib run the program under this stack limit (ulimit -s)
+
+Usage: run_cases.py PROGRAM TABLE [--case NAME]   (no --case: every case)
+       run_cases.py --list TABLE                  (case names, one a line)
+"""
+import json
+import os
+import resource
+import subprocess
+import sys
+
+
+def to_bytes(value):
+    if isinstance(value, str):
+        return value.encode("latin-1")
+    out = bytearray()
+    for piece in value:
+        if isinstance(piece, str):
+            out += piece.encode("latin-1")
+        else:
+            out += piece["repeat"].encode("latin-1") * int(piece["times"])
+    return bytes(out)
+
+
+def show(data, limit=2000):
+    text = repr(data[:limit])
+    return text + (" ... (%d bytes in all)" % len(data) if len(data) > limit else "")
+
+
+def run_case(program, case):
+    """Returns a list of failure messages, empty when the case passes."""
+    name = os.path.basename(program)
+    limit = case.get("stack_kib")
+
+    def set_limits():
+        if limit is not None:
+            resource.setrlimit(resource.RLIMIT_STACK, (limit * 1024, limit * 1024))
+
+    proc = subprocess.run([program], input=to_bytes(case["input"]), capture_output=True,
+                          preexec_fn=set_limits, timeout=case.get("timeout", 120))
+    problems = []
+    status = case.get("status", 0)
+    if proc.returncode < 0:
+        problems.append("killed by signal %d" % -proc.returncode)
+    elif proc.returncode != status:
+        problems.append("exit status %d, expected %d" % (proc.returncode, status))
+    expected = to_bytes(case["stdout"])
+    if proc.stdout != expected:
+        problems.append("stdout differs\n  got:      %s\n  expected: %s"
+                        % (show(proc.stdout), show(expected)))
+    if "stderr" in case:
+        if proc.stderr != to_bytes(case["stderr"]):
+            problems.append("stderr differs\n  got:      %s\n  expected: %s"
+                            % (show(proc.stderr), show(to_bytes(case["stderr"]))))
+    elif status == 0 and proc.stderr:
+        problems.append("unexpected stderr: %s" % show(proc.stderr))
+    elif status == 1:
+        prefix = (name + ": ").encode()
+        lines = proc.stderr.split(b"\n")
+        if not (len(lines) == 2 and lines[1] == b"" and lines[0].startswith(prefix)):
+            problems.append("stderr is not one line '%s: ...': %s" % (name, show(proc.stderr)))
+    return problems
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--list":
+        for case in json.load(open(argv[2], encoding="utf-8")):
+            print(case["name"])
+        return 0
+    if len(argv) not in (3, 5) or (len(argv) == 5 and argv[3] != "--case"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, table = argv[1], json.load(open(argv[2], encoding="utf-8"))
+    wanted = argv[4] if len(argv) == 5 else None
+    cases = [c for c in table if wanted is None or c["name"] == wanted]
+    if not cases:
+        print("no case named %r" % wanted, file=sys.stderr)
+        return 2
+    failed = 0
+    for case in cases:
+        problems = run_case(program, case)
+        if problems:
+            failed += 1
+            print("FAIL %s\n  %s" % (case["name"], "\n  ".join(problems)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
