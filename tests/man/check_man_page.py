@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Checks one manual page of man/.
+
+  check_man_page.py render PAGE
+      The page renders without a single warning, both through groff
+      (groff -man -ww -z -t) and through man itself (man --warnings -l, UTF-8,
+      80 columns); its .TH names the program of the file name; it has the
+      sections every page of the suite has, in order; and the rendered
+      EXAMPLES section shows the example input and output lines verbatim, so
+      what a reader copies from the screen is what the program reads and prints.
+
+  check_man_page.py example PAGE PROGRAM EXAMPLE_INPUT
+      The example input of the page is byte for byte the file EXAMPLE_INPUT
+      (examples/<program>.in), and running PROGRAM on it prints byte for byte
+      the example output of the page, with exit status 0 and nothing on
+      standard error. Skips (status 77) while PROGRAM has not been built.
+
+The example blocks are found in the page source: a comment line
+`.\\" example-input` or `.\\" example-output` stands right before an .EX
+block, and the block's lines up to .EE are the bytes, each line ended by a
+newline. `.\\" example-output without-final-newline` marks an answer whose
+last line has no newline. Inside a block only the escapes \\- (minus),
+\\e (backslash), \\& (nothing: an empty line, or a leading dot) and \\(aq
+(apostrophe) may appear; anything else fails the check rather than being
+guessed at.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+SKIP = 77
+
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "INPUT", "OUTPUT", "EXIT STATUS",
+            "DIAGNOSTICS", "EXAMPLES", "SEE ALSO"]
+
+ESCAPES = {"-": "-", "e": "\\", "&": "", "(aq": "'"}
+ESCAPE_RE = re.compile(r"\\(\(..|.)")
+
+
+class PageError(Exception):
+    pass
+
+
+def unescape(line, where):
+    def replace(match):
+        name = match.group(1)
+        if name not in ESCAPES:
+            raise PageError("%s: escape \\%s is not allowed in an example block" % (where, name))
+        return ESCAPES[name]
+
+    return ESCAPE_RE.sub(replace, line)
+
+
+def read_examples(page):
+    """Returns {"input": (lines, final_newline), "output": (lines, final_newline)}."""
+    with open(page, encoding="ascii") as f:
+        source = f.read().split("\n")
+    examples = {}
+    i = 0
+    while i < len(source):
+        match = re.fullmatch(r'\.\\" example-(input|output)( without-final-newline)?', source[i])
+        i += 1
+        if not match:
+            continue
+        kind = match.group(1)
+        if kind in examples:
+            raise PageError("%s: a second example-%s block" % (page, kind))
+        if i >= len(source) or source[i] != ".EX":
+            raise PageError("%s:%d: example-%s is not followed by .EX" % (page, i, kind))
+        i += 1
+        lines = []
+        while i < len(source) and source[i] != ".EE":
+            where = "%s:%d" % (page, i + 1)
+            if source[i][:1] in (".", "'"):
+                raise PageError("%s: request inside an example block" % where)
+            lines.append(unescape(source[i], where))
+            i += 1
+        if i >= len(source):
+            raise PageError("%s: example-%s block has no .EE" % (page, kind))
+        examples[kind] = (lines, match.group(2) is None)
+    for kind in ("input", "output"):
+        if kind not in examples:
+            raise PageError("%s: no example-%s block" % (page, kind))
+    return examples
+
+
+def as_bytes(block):
+    lines, final_newline = block
+    text = "\n".join(lines) + ("\n" if final_newline else "")
+    return text.encode("ascii")
+
+
+def run_quiet(command, env=None):
+    proc = subprocess.run(command, capture_output=True, env=env, timeout=60)
+    problems = []
+    if proc.returncode != 0:
+        problems.append("%s: exit status %d" % (" ".join(command), proc.returncode))
+    if proc.stderr:
+        problems.append("%s: warnings:\n%s" % (" ".join(command),
+                                                proc.stderr.decode(errors="replace")))
+    return proc.stdout.decode("utf-8", errors="replace"), problems
+
+
+def find_run(rendered, lines):
+    """True when the lines stand as consecutive rendered lines, under one indent."""
+    for start in range(len(rendered) - len(lines) + 1):
+        first = rendered[start]
+        indent = len(first) - len(first.lstrip(" "))
+        if indent == 0 or first[indent:] != lines[0].rstrip(" "):
+            continue
+        if all(rendered[start + j][:indent].strip() == ""
+               and rendered[start + j][indent:] == lines[j].rstrip(" ")
+               for j in range(len(lines))):
+            return True
+    return False
+
+
+def check_render(page):
+    missing = [tool for tool in ("groff", "man") if shutil.which(tool) is None]
+    if missing:
+        print("skipped: %s not installed" % " and ".join(missing))
+        return None
+    problems = []
+    program = os.path.basename(page)[:-len(".1")]
+    with open(page, encoding="ascii") as f:
+        source = f.read()
+
+    th = re.search(r"^\.TH (\S+) 1 ", source, re.M)
+    if not th or th.group(1) != program.upper():
+        problems.append(".TH does not name %s in section 1" % program.upper())
+    headings = [h.strip('"') for h in re.findall(r"^\.SH (.+)$", source, re.M)]
+    if headings != SECTIONS:
+        problems.append("sections are %s, expected %s" % (headings, SECTIONS))
+    name_line = re.search(r"^\.SH NAME\n(.*)$", source, re.M)
+    if not name_line or not name_line.group(1).startswith(program + " \\- "):
+        problems.append("the NAME line does not read '%s \\- ...'" % program)
+
+    _, found = run_quiet(["groff", "-man", "-ww", "-z", "-t", page])
+    problems += found
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
+    env.pop("MANPAGER", None)
+    env.pop("PAGER", None)
+    text, found = run_quiet(["man", "--warnings", "-l", page], env)
+    problems += found
+    if found:
+        return problems
+
+    rendered = text.split("\n")
+    try:
+        start = rendered.index("EXAMPLES")
+        end = rendered.index("SEE ALSO", start)
+    except ValueError:
+        return problems + ["no EXAMPLES section in the rendered page"]
+    section = rendered[start + 1:end]
+    examples = read_examples(page)
+    for kind in ("input", "output"):
+        lines = examples[kind][0]
+        if not find_run(section, lines):
+            problems.append("the rendered EXAMPLES section does not show the example %s "
+                            "verbatim:\n%s" % (kind, "\n".join(section)))
+    return problems
+
+
+def check_example(page, program, example_input):
+    if not os.path.exists(program):
+        print("skipped: %s has not been built" % program)
+        return None
+    examples = read_examples(page)
+    problems = []
+    wanted_input = as_bytes(examples["input"])
+    if not os.path.exists(example_input):
+        problems.append("%s does not exist" % example_input)
+    else:
+        with open(example_input, "rb") as f:
+            actual = f.read()
+        if actual != wanted_input:
+            problems.append("example input of the page differs from %s\n  page: %r\n  file: %r"
+                            % (example_input, wanted_input, actual))
+    proc = subprocess.run([program], input=wanted_input, capture_output=True, timeout=60)
+    wanted_output = as_bytes(examples["output"])
+    if proc.returncode != 0:
+        problems.append("%s exits with status %d on the example" % (program, proc.returncode))
+    if proc.stderr:
+        problems.append("%s writes to standard error: %r" % (program, proc.stderr))
+    if proc.stdout != wanted_output:
+        problems.append("the page's example output differs from what %s prints\n"
+                        "  page:    %r\n  program: %r" % (program, wanted_output, proc.stdout))
+    return problems
+
+
+def main(argv):
+    try:
+        if len(argv) == 3 and argv[1] == "render":
+            problems = check_render(argv[2])
+            if problems is None:
+                return SKIP
+        elif len(argv) == 5 and argv[1] == "example":
+            problems = check_example(argv[2], argv[3], argv[4])
+            if problems is None:
+                return SKIP
+        else:
+            print(__doc__)
+            return 2
+    except PageError as error:
+        problems = [str(error)]
+    for problem in problems:
+        print("FAIL: " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
