@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each for a bounded time.
+#
+# Usage: fuzz/run.sh [SECONDS [BUILD_DIR]]
+#   SECONDS    time per target (default 60)
+#   BUILD_DIR  default build/fuzz, configured with the preset "fuzz"
+#
+# Seeds: the example input and the case-table inputs of each program
+# (seed_corpus.py), written to BUILD_DIR/fuzz-seeds/. New inputs the fuzzer
+# finds go to the work corpus BUILD_DIR/fuzz-corpus/, which later runs start
+# from. Nothing here is committed.
+#
+# Limits per input: 10 s (-timeout), 2 GiB resident (-rss_limit_mb), 4 KiB
+# (-max_len); the targets cap each run's allocations themselves (see the
+# *_fuzz.cpp files). Targets run side by side, one per core.
+#
+# Exit status 0 when no target found anything; 1 on any crash, sanitizer
+# report, leak, time-out or out-of-memory of the fuzzer; the inputs are saved
+# under BUILD_DIR/fuzz-findings/ and the logs under BUILD_DIR/fuzz-logs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+build=${2:-build/fuzz}
+per_input_timeout=10
+rss_limit_mb=2048
+max_len=4096
+
+if ! command -v clang++ >/dev/null; then
+    echo "fuzz/run.sh: clang++ is not installed; libFuzzer needs clang" >&2
+    exit 1
+fi
+# clang prints the bare name when it has no such file.
+fuzzer_runtime() { clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a; }
+if [ ! -f "$(fuzzer_runtime)" ]; then
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+        echo "== fuzz: installing the libFuzzer runtime (libclang-rt-14-dev)"
+        apt-get update -qq && apt-get install -y -qq libclang-rt-14-dev
+    fi
+    if [ ! -f "$(fuzzer_runtime)" ]; then
+        echo "fuzz/run.sh: the libFuzzer runtime (libclang_rt.fuzzer) is missing;" \
+             "install libclang-rt-14-dev" >&2
+        exit 1
+    fi
+fi
+
+echo "== fuzz: configure and build $build"
+cmake --preset fuzz -B "$build" >/dev/null
+mapfile -t programs < <(grep -v '^$' "$build/fuzz/programs.txt" || true)
+if [ "${#programs[@]}" -eq 0 ]; then
+    echo "fuzz/run.sh: no program has a fuzz target yet"
+    exit 0
+fi
+cmake --build "$build" -j "$(nproc)" --target "${programs[@]/%/_fuzz}"
+
+seeds=$build/fuzz-seeds
+corpus=$build/fuzz-corpus
+findings=$build/fuzz-findings
+logs=$build/fuzz-logs
+python3 fuzz/seed_corpus.py "$seeds" "${programs[@]}"
+rm -rf "$findings" "$logs"
+mkdir -p "$findings" "$logs"
+
+run_target() {
+    local program=$1
+    mkdir -p "$corpus/$program"
+    local status=0
+    "$build/fuzz/${program}_fuzz" -max_total_time="$seconds" -timeout="$per_input_timeout" \
+        -rss_limit_mb="$rss_limit_mb" -max_len="$max_len" -print_final_stats=1 \
+        -artifact_prefix="$findings/$program-" "$corpus/$program" "$seeds/$program" \
+        >"$logs/$program.log" 2>&1 || status=$?
+    echo "$status" >"$logs/$program.status"
+}
+
+jobs=$(nproc)
+echo "== fuzz: ${#programs[@]} targets, ${seconds} s each, $jobs at a time"
+for program in "${programs[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
+    run_target "$program" &
+done
+wait
+
+failed=0
+for program in "${programs[@]}"; do
+    status=$(cat "$logs/$program.status")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$program.log")
+    if [ "$status" -eq 0 ]; then
+        echo "$program: ${runs:-?} runs, nothing found"
+    else
+        failed=1
+        echo "$program: FOUND A PROBLEM (fuzzer status $status) after ${runs:-?} runs;" \
+             "log $logs/$program.log"
+        grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|ALARM|.*broken run rule)' \
+            "$logs/$program.log" | head -5 || true
+        ls "$findings/$program-"* 2>/dev/null || true
+    fi
+done
+exit "$failed"

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target: the program's example input
+(examples/<program>.in) and every input of the case tables of its folder
+(tests/<folder>/*.json, read as tests/run_cases.py reads them), one file per
+distinct input, named by its hash. Inputs longer than --max-bytes are cut,
+since the fuzzer would cut them anyway.
+
+Usage: seed_corpus.py OUT_DIR PROGRAM... [--max-bytes N]
+Writes OUT_DIR/<program>/ for each program (emptied first).
+"""
+import argparse
+import glob
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from run_cases import to_bytes  # noqa: E402
+
+FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
+
+
+def folder_of(program):
+    for folder in FOLDERS:
+        if program.startswith(folder):
+            return folder
+    raise SystemExit("no folder for program %r" % program)
+
+
+def inputs_of(program):
+    example = os.path.join(ROOT, "examples", program + ".in")
+    if os.path.exists(example):
+        with open(example, "rb") as f:
+            yield f.read()
+    pattern = os.path.join(ROOT, "tests", folder_of(program), "*.json")
+    for table in sorted(glob.glob(pattern)):
+        with open(table, encoding="utf-8") as f:
+            for case in json.load(f):
+                yield to_bytes(case["input"])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("out_dir")
+    parser.add_argument("programs", nargs="+")
+    parser.add_argument("--max-bytes", type=int, default=1 << 16)
+    args = parser.parse_args()
+    for program in args.programs:
+        target = os.path.join(args.out_dir, program)
+        shutil.rmtree(target, ignore_errors=True)
+        os.makedirs(target)
+        seeds = {data[: args.max_bytes] for data in inputs_of(program)}
+        for data in seeds:
+            name = hashlib.sha1(data).hexdigest()
+            with open(os.path.join(target, name), "wb") as f:
+                f.write(data)
+        print("%s: %d seed inputs" % (program, len(seeds)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
