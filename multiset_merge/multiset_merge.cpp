@@ -1,0 +1,298 @@
+#include "multiset_merge/multiset_merge.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "common/quicksort.hpp"
+#include "common/token_reader.hpp"
+
+namespace {
+
+constexpr const char* program = "multiset_merge";
+
+// A block whose size comes from a count in the input starts at no more than
+// this many elements and doubles as its elements arrive, up to the exact
+// size. A count that the input does not back so claims no memory, and the
+// common small multiset is allocated once at its exact size.
+constexpr std::uint64_t first_block_elements = 4096;
+
+// The input and whether a read has met its end. read_unsigned_int returns 0
+// both when the end of input closes a number and when the read starts at the
+// end (and stores a made-up value). A read that meets the end before the last
+// value of a multiset is an error either way; before the last value of a
+// multiset and before every other number, one character is looked ahead, so
+// the number that ends the input is always a real one and a missing number is
+// named exactly. Values other than the last are read without look-ahead.
+struct number_source {
+    std::FILE* in;
+    bool ended;
+};
+
+// True when a number starts at the current position of the input.
+[[nodiscard]] bool number_follows(number_source& source) {
+    if (source.ended) {
+        return false;
+    }
+    const int next = getc_unlocked(source.in);
+    if (next == EOF) {
+        source.ended = true;
+        return false;
+    }
+    std::ungetc(next, source.in);
+    return true;
+}
+
+void read_number(number_source& source, std::uint32_t* num) {
+    if (read_unsigned_int(source.in, num) == 0) {
+        source.ended = true;
+    }
+}
+
+// Doubles the capacity of block, to at most `limit` elements. On failure the
+// block keeps its contents and its owner, and false is returned.
+template <class T>
+[[nodiscard]] bool grow_block(heap_ptr<T[]>& block, std::uint64_t& capacity, std::uint64_t limit) {
+    const std::uint64_t wanted = std::min(capacity * 2, limit);
+    T* grown = reallocate_array(block.get(), wanted);
+    if (grown == nullptr) {
+        return false;
+    }
+    static_cast<void>(block.release());
+    block.reset(grown);
+    capacity = wanted;
+    return true;
+}
+
+// Everything one run holds, from the first read to the last free.
+struct merge_state {
+    std::uint32_t multiset_count;
+    std::uint32_t size_limit;
+    std::uint32_t operation_count;
+    // Owns multisets[0 .. multisets_read - 1]; grows as the multisets arrive.
+    heap_ptr<std::uint32_t*[]> multisets;
+    std::uint64_t multisets_capacity;
+    std::uint32_t multisets_read;
+    // 1 once multiset i has been sorted in place, at its first choice.
+    heap_ptr<std::uint8_t[]> is_sorted;
+    heap_ptr<std::uint32_t[]> result;
+};
+
+// Frees the result, then each multiset in index order, then the two tables.
+void release_state(merge_state& state) {
+    state.result.reset();
+    for (std::uint32_t i = 0; i < state.multisets_read; ++i) {
+        std::free(state.multisets[i]);
+    }
+    state.multisets.reset();
+    state.is_sorted.reset();
+}
+
+// Reads multiset `index`: its count, then the values straight into their
+// positions. Returns the exit status; on success *multiset owns the array.
+[[nodiscard]] int read_multiset(number_source& source, std::uint32_t index,
+                                std::uint32_t** multiset, std::FILE* err) {
+    if (!number_follows(source)) {
+        return report_failure(err, program, "input ends before the count of multiset %u", index);
+    }
+    std::uint32_t count = 0;
+    read_number(source, &count);
+    const std::uint64_t words = std::uint64_t{count} + 1;
+    std::uint64_t capacity = std::min(words, first_block_elements);
+    heap_ptr<std::uint32_t[]> block(allocate_array<std::uint32_t>(capacity));
+    if (!block) {
+        return report_out_of_memory(err, program);
+    }
+    block[0] = count;
+    for (std::uint64_t position = 1; position <= count; ++position) {
+        if (position == capacity && !grow_block(block, capacity, words)) {
+            return report_out_of_memory(err, program);
+        }
+        if (source.ended || (position == count && !number_follows(source))) {
+            return report_failure(err, program,
+                                  "input ends inside the values of multiset %u (count %u)", index,
+                                  count);
+        }
+        read_number(source, &block[position]);
+    }
+    *multiset = block.release();
+    return 0;
+}
+
+// Reads the three leading numbers and every multiset, and sets up the empty
+// result. Returns the exit status.
+[[nodiscard]] int read_input(number_source& source, merge_state& state, std::FILE* err) {
+    if (!number_follows(source)) {
+        return report_failure(err, program, "empty input");
+    }
+    read_number(source, &state.multiset_count);
+    if (!number_follows(source)) {
+        return report_failure(err, program, "input ends before the size limit");
+    }
+    read_number(source, &state.size_limit);
+    if (!number_follows(source)) {
+        return report_failure(err, program, "input ends before the operation count");
+    }
+    read_number(source, &state.operation_count);
+
+    const std::uint64_t count = state.multiset_count;
+    state.multisets_capacity = std::min(count, first_block_elements);
+    state.multisets.reset(allocate_array<std::uint32_t*>(state.multisets_capacity));
+    if (!state.multisets) {
+        return report_out_of_memory(err, program);
+    }
+    while (state.multisets_read < count) {
+        if (state.multisets_read == state.multisets_capacity &&
+            !grow_block(state.multisets, state.multisets_capacity, count)) {
+            return report_out_of_memory(err, program);
+        }
+        std::uint32_t* multiset = nullptr;
+        const int status = read_multiset(source, state.multisets_read, &multiset, err);
+        if (status != 0) {
+            return status;
+        }
+        state.multisets[state.multisets_read] = multiset;
+        ++state.multisets_read;
+    }
+
+    state.is_sorted.reset(allocate_array<std::uint8_t>(count));
+    state.result.reset(allocate_array<std::uint32_t>(1));
+    if (!state.is_sorted || !state.result) {
+        return report_out_of_memory(err, program);
+    }
+    std::memset(state.is_sorted.get(), 0, count);
+    state.result[0] = 0;
+    return 0;
+}
+
+// Reads one index of an operation and checks that it names a multiset.
+// `which` is "first" or "second"; `operation` counts from 1.
+[[nodiscard]] int read_index(number_source& source, const merge_state& state,
+                             std::uint32_t operation, const char* which, std::uint32_t* index,
+                             std::FILE* err) {
+    if (!number_follows(source)) {
+        return report_failure(err, program, "input ends before the %s index of operation %u",
+                              which, operation);
+    }
+    read_number(source, index);
+    if (*index >= state.multiset_count) {
+        return report_failure(err, program,
+                              "operation %u: %s index %u is not below the multiset count %u",
+                              operation, which, *index, state.multiset_count);
+    }
+    return 0;
+}
+
+// Runs every operation in input order. Returns the exit status.
+[[nodiscard]] int run_operations(number_source& source, merge_state& state, std::FILE* err) {
+    for (std::uint32_t done = 0; done < state.operation_count; ++done) {
+        const std::uint32_t operation = done + 1;
+        std::uint32_t first_index = 0;
+        std::uint32_t second_index = 0;
+        // Both indices are checked as they are read, whichever is chosen.
+        int status = read_index(source, state, operation, "first", &first_index, err);
+        if (status == 0) {
+            status = read_index(source, state, operation, "second", &second_index, err);
+        }
+        if (status != 0) {
+            return status;
+        }
+        const std::uint32_t chosen = is_sum_odd(state.result.get()) ? second_index : first_index;
+        std::uint32_t* multiset = state.multisets[chosen];
+        if (state.is_sorted[chosen] == 0) {
+            quicksort<std::uint32_t, std::uint32_t>(multiset, 1, multiset[0]);
+            state.is_sorted[chosen] = 1;
+        }
+        state.result = multiset_union(std::move(state.result), multiset, state.size_limit);
+        if (!state.result) {
+            return report_out_of_memory(err, program);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int is_sum_odd(const std::uint32_t* multiset) {
+    const std::uint64_t count = multiset[0];
+    std::uint32_t parity = 0;
+    for (std::uint64_t position = 1; position <= count; ++position) {
+        parity ^= multiset[position] & 1u;
+    }
+    return static_cast<int>(parity);
+}
+
+heap_ptr<std::uint32_t[]> multiset_union(heap_ptr<std::uint32_t[]> first,
+                                         const std::uint32_t* second, std::uint32_t limit) {
+    const std::uint64_t count1 = first[0];
+    const std::uint64_t count2 = second[0];
+    // Two counts near 2^32 overflow 32 bits; the total is taken in 64.
+    const std::uint64_t total = count1 + count2;
+    const std::uint64_t new_count = total < limit ? total : limit;
+    heap_ptr<std::uint32_t[]> merged(allocate_array<std::uint32_t>(new_count + 1));
+    if (merged) {
+        merged[0] = static_cast<std::uint32_t>(new_count);
+        // Positions reach count + 1, which is 2^32 for the largest count.
+        std::uint64_t i = 1;
+        std::uint64_t j = 1;
+        for (std::uint64_t k = 1; k <= new_count; ++k) {
+            if (i <= count1 && j <= count2) {
+                if (first[i] <= second[j]) {
+                    merged[k] = first[i++];
+                } else {
+                    merged[k] = second[j++];
+                }
+            } else if (i <= count1) {
+                merged[k] = first[i++];
+            } else {
+                merged[k] = second[j++];
+            }
+        }
+    }
+    first.reset();
+    return merged;
+}
+
+void sum_all_count_unique(const std::uint32_t* multiset, std::uint64_t* sum,
+                          std::uint32_t* unique_count) {
+    const std::uint64_t count = multiset[0];
+    *sum = 0;
+    *unique_count = 0;
+    // The distinct count starts at 1 for the value at position 1; an empty
+    // array has no such value.
+    if (count == 0) {
+        return;
+    }
+    std::uint64_t total = multiset[1];
+    std::uint32_t distinct = 1;
+    for (std::uint64_t position = 2; position <= count; ++position) {
+        total += multiset[position];
+        if (multiset[position] != multiset[position - 1]) {
+            ++distinct;
+        }
+    }
+    *sum = total;
+    *unique_count = distinct;
+}
+
+int run_multiset_merge(console io) {
+    merge_state state{};
+    number_source source{io.in, false};
+    int status = read_input(source, state, io.err);
+    if (status == 0) {
+        status = run_operations(source, state, io.err);
+    }
+    if (status == 0) {
+        std::uint64_t sum = 0;
+        std::uint32_t unique_count = 0;
+        sum_all_count_unique(state.result.get(), &sum, &unique_count);
+        std::fprintf(io.out, "%llu %u\n", static_cast<unsigned long long>(sum), unique_count);
+    }
+    release_state(state);
+    if (status != 0) {
+        return status;
+    }
+    return finish_output(io.out, io.err, program);
+}
