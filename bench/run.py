@@ -1,0 +1,496 @@
+#!/usr/bin/env python3
+"""Benchmark runner for the six programs.
+
+Runs every workload at a ladder of sizes, each rung at least five times, and
+writes a markdown table: median wall time, input MB/s, the ratio to the floor
+(bench_floor, which only reads every byte with getchar_unlocked) on the same
+input, peak resident memory (ru_maxrss of the child) and the memory the data
+model itself needs.
+
+    python3 bench/run.py --small --out build/bench-small.md   # CI, well under a minute
+    python3 bench/run.py --out bench/results.md               # full ladder, 10^3 .. 10^8 bytes
+
+It needs only a fresh clone and stock tools: it configures build/release with
+the release preset if that tree is missing and builds what it uses. Inputs are
+generated deterministically (bench_generate, by seed) into build/bench-inputs/.
+Times are medians over the repetitions, with the program and the floor run
+alternately, because the machines are shared and noisy.
+"""
+
+import argparse
+import dataclasses
+import datetime
+import hashlib
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+MB = 1e6
+SEED = 1
+# Inputs at or above this size are deleted after their rung unless
+# --keep-inputs: they take a second to regenerate and a lot of disk to keep.
+KEEP_LIMIT = 20_000_000
+
+
+@dataclasses.dataclass
+class Rung:
+    generator: list  # bench_generate workload and parameters (seed added later)
+    label: str  # the parameters as shown in the table
+
+
+@dataclasses.dataclass
+class Workload:
+    name: str
+    program: str
+    note: str
+    rungs: object  # function(small) -> list of Rung
+    model: object  # function(meta) -> bytes the data model needs
+    show_growth: bool = False
+
+
+# ---------------------------------------------------------------- size ladders
+
+
+def digits(n):
+    return len(str(max(n - 1, 0)))
+
+
+def byte_ladder(small, top=8):
+    return [10**e for e in range(3, 7 if small else top + 1)]
+
+
+def area_random_rungs(small):
+    rungs = []
+    for target in byte_ladder(small):
+        # Five edges per area; an edge line is two ids, a space and a newline.
+        n = 10
+        for _ in range(4):
+            n = max(10, int(target / (5 * (2 * digits(n) + 2))))
+        k = max(1, min(256, n // 64))
+        rungs.append(Rung(["area_random", n, 5 * n, k], f"n={n} edges={5 * n} k={k}"))
+    return rungs
+
+
+def area_star_rungs(small):
+    rungs = []
+    for target in byte_ladder(small):
+        n = 10
+        for _ in range(4):
+            n = max(10, int(target / (digits(n) + 3)))
+        rungs.append(Rung(["area_star", n, 8], f"n={n} k=8"))
+    return rungs
+
+
+def area_path_rungs(small):
+    sizes = [500, 1000, 2000] if small else [1000, 2000, 4000, 8000, 16000, 32000, 64000]
+    return [Rung(["area_path", n, 2], f"n={n} k=2 rounds={(n - 1) // 2}") for n in sizes]
+
+
+def leaf_shape(target):
+    # Deepest tree (up to 20) whose distinct nodes fill at most half the input;
+    # the other half are repeated lines.
+    depth = 1
+    while depth < 20 and 1.5 * 2 ** (depth + 1) * (depth + 3) <= target / 2:
+        depth += 1
+    lines = max(int(target / (depth + 2)), 2**depth)
+    return depth, lines
+
+
+def leaf_rungs(small):
+    rungs = []
+    for target in byte_ladder(small):
+        depth, lines = leaf_shape(target)
+        rungs.append(Rung(["leaf_tree", depth, lines], f"depth={depth} lines={lines}"))
+    return rungs
+
+
+def leaf_trace_rungs(small):
+    # The trace is some 30 times the input, so the ladder stops at 10^6 bytes.
+    rungs = []
+    for target in [10**3, 10**4, 10**5] if small else [10**3, 10**4, 10**5, 10**6]:
+        depth, lines = leaf_shape(target)
+        rungs.append(Rung(["leaf_tree", depth, lines], f"depth={depth} lines={lines}"))
+    return rungs
+
+
+def submatrix_matrix_rungs(small):
+    rungs = []
+    for target in byte_ladder(small):
+        # A value is about 6.4 bytes (five digits, a sign half the time, a separator).
+        n = min(4000, max(2, round((target / 6.4) ** 0.5)))
+        k = min(1000, max(1, n // 4))
+        rungs.append(Rung(["submatrix", n, k], f"n={n} k={k}"))
+    return rungs
+
+
+def submatrix_query_rungs(small):
+    n = 100 if small else 1000
+    counts = [10**2, 10**3, 10**4] if small else [10**3, 10**4, 10**5, 10**6]
+    return [Rung(["submatrix", n, k], f"n={n} k={k}") for k in counts]
+
+
+def multiset_many_rungs(small):
+    rungs = []
+    for target in byte_ladder(small):
+        # 1 .. 200 values of about 10.6 bytes: some 1070 bytes per multiset.
+        m = max(1, int(target / 1070))
+        ops = min(100, 4 * m)
+        rungs.append(Rung(["multiset", m, 1, 200, 1000, ops], f"m={m} limit=1000 ops={ops}"))
+    return rungs
+
+
+def multiset_ops_rungs(small):
+    rungs = []
+    for target in byte_ladder(small):
+        # 16 multisets; the limit grows with the input, so the merge steps
+        # (operations times limit) grow with it too.
+        limit = max(16, target // 100)
+        count = max(1, limit // 4)
+        ops = 2000
+        rungs.append(
+            Rung(["multiset", 16, count, count, limit, ops],
+                 f"m=16 count={count} limit={limit} ops={ops}"))
+    return rungs
+
+
+def multiset_sorted_rungs(small):
+    sizes = [1000, 2000, 4000] if small else [2000, 4000, 8000, 16000, 32000, 64000]
+    return [Rung(["multiset_sorted", c], f"one multiset of {c}, ascending") for c in sizes]
+
+
+# ------------------------------------------------------------ memory models
+# Bytes the data model itself needs on LP64: `area` is two 32-bit words and
+# two links (24 bytes), `neighbour` a 32-bit id and a link (16 bytes), `node`
+# a byte and three links (32 bytes).
+
+
+def area_model(meta):
+    n, edges, k = meta["n"], meta["edges"], meta["k"]
+    return 24 * n + 2 * 16 * edges + 2 * 4 * n + 3 * 4 * (n - k) + 2 * 4 * k
+
+
+def heap_tree_model(meta):
+    return 2 * 2 ** (max(meta["depth"], 3) + 1) + meta["depth"] + 2
+
+
+def linked_tree_model(meta):
+    return 32 * meta["nodes"] + meta["depth"] + 2
+
+
+def submatrix_model(meta):
+    n, k = meta["n"], meta["k"]
+    return 8 * n * n + 8 * n + 8 * k
+
+
+def multiset_model(meta):
+    m, values, limit = meta["m"], meta["values"], meta["limit"]
+    # Counted arrays, the pointer table, the flags, and the old and the new
+    # result side by side inside a merge.
+    return 4 * (values + m) + 8 * m + 4 * m + 2 * 4 * (min(limit, values) + 1)
+
+
+WORKLOADS = [
+    Workload("area_random", "area_election",
+             "random connected graph, five edges per area, many headquarters (few rounds)",
+             area_random_rungs, area_model),
+    Workload("area_star", "area_election", "a star: area 0 and 7 leaves are headquarters",
+             area_star_rungs, area_model),
+    Workload("area_path", "area_election",
+             "a path with a headquarters at each end: every round walks all areas, "
+             "so time grows as n times the rounds (n^2 / 2)",
+             area_path_rungs, area_model, show_growth=True),
+    Workload("leaf_word", "leaf_word", "bushy tree, half of the lines repeated",
+             leaf_rungs, heap_tree_model),
+    Workload("leaf_word_linked", "leaf_word_linked", "the same inputs as leaf_word",
+             leaf_rungs, linked_tree_model),
+    Workload("leaf_word_trace", "leaf_word_trace",
+             "the same inputs at moderate sizes (the trace is large)",
+             leaf_trace_rungs, heap_tree_model),
+    Workload("submatrix_matrix", "submatrix_classes", "matrix-dominated: few queries",
+             submatrix_matrix_rungs, submatrix_model),
+    Workload("submatrix_queries", "submatrix_classes",
+             "query-dominated: fixed matrix, many queries (sort and trace)",
+             submatrix_query_rungs, submatrix_model),
+    Workload("multiset_many", "multiset_merge",
+             "many multisets of 1 .. 200 values in random order, few operations",
+             multiset_many_rungs, multiset_model),
+    Workload("multiset_ops", "multiset_merge",
+             "16 large multisets, 2000 operations at a large limit",
+             multiset_ops_rungs, multiset_model),
+    Workload("multiset_sorted", "multiset_merge",
+             "one multiset given in ascending order: the first-element pivot makes "
+             "the sort quadratic",
+             multiset_sorted_rungs, multiset_model, show_growth=True),
+]
+
+# ------------------------------------------------------------------ building
+
+
+def run_checked(cmd, **kwargs):
+    result = subprocess.run(cmd, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        sys.stderr.write(result.stdout + result.stderr)
+    return result.returncode == 0
+
+
+def build(build_dir, programs):
+    """Configures the release tree if needed and builds the tools and programs.
+
+    Returns the set of programs that built; a program whose folder is not there
+    yet is reported as skipped instead of failing the whole run."""
+    if not (build_dir / "CMakeCache.txt").exists():
+        if build_dir == ROOT / "build" / "release":
+            configure = ["cmake", "--preset", "release"]
+        else:
+            configure = ["cmake", "-S", str(ROOT), "-B", str(build_dir),
+                         "-DCMAKE_BUILD_TYPE=Release"]
+        if not run_checked(configure, cwd=ROOT):
+            sys.exit("bench: configuring the release tree failed")
+    jobs = str(os.cpu_count() or 2)
+    tools = ["bench_generate", "bench_floor", "bench_measure"]
+    if not run_checked(["cmake", "--build", str(build_dir), "-j", jobs, "--target", *tools]):
+        sys.exit("bench: building the benchmark tools failed")
+    if run_checked(["cmake", "--build", str(build_dir), "-j", jobs, "--target", *programs]):
+        return set(programs)
+    built = set()
+    for program in programs:
+        if run_checked(["cmake", "--build", str(build_dir), "-j", jobs, "--target", program]):
+            built.add(program)
+        else:
+            print(f"bench: {program} does not build; its workloads are skipped",
+                  file=sys.stderr)
+    return built
+
+
+def compiler_summary(build_dir):
+    cache = {}
+    for line in (build_dir / "CMakeCache.txt").read_text().splitlines():
+        if ":" in line and "=" in line and not line.startswith(("//", "#")):
+            key, value = line.split("=", 1)
+            cache[key.split(":", 1)[0]] = value
+    compiler = cache.get("CMAKE_CXX_COMPILER", "?")
+    build_type = cache.get("CMAKE_BUILD_TYPE", "")
+    flags = (cache.get("CMAKE_CXX_FLAGS", "") + " " +
+             cache.get(f"CMAKE_CXX_FLAGS_{build_type.upper()}", "")).strip()
+    try:
+        version = subprocess.run([compiler, "--version"], capture_output=True,
+                                 text=True).stdout.splitlines()[0]
+    except (OSError, IndexError):
+        version = compiler
+    return f"{version}; CMAKE_BUILD_TYPE={build_type}; flags: `{flags}`"
+
+
+def cpu_summary():
+    try:
+        for line in Path("/proc/cpuinfo").read_text().splitlines():
+            if line.startswith("model name"):
+                return f"{line.split(':', 1)[1].strip()}, {os.cpu_count()} cores"
+    except OSError:
+        pass
+    return f"{platform.processor() or platform.machine()}, {os.cpu_count()} cores"
+
+
+# ------------------------------------------------------------------- running
+
+
+def generate(tools, inputs_dir, rung):
+    args = [str(a) for a in rung.generator]
+    stem = "-".join(args) + f"-s{SEED}"
+    path = inputs_dir / f"{stem}.in"
+    meta_path = inputs_dir / f"{stem}.json"
+    if path.exists() and meta_path.exists():
+        return path, json.loads(meta_path.read_text())
+    tmp = path.with_suffix(".tmp")
+    with open(tmp, "wb") as out:
+        result = subprocess.run([str(tools / "bench_generate"), args[0], str(SEED), *args[1:]],
+                                stdout=out, stderr=subprocess.PIPE, text=True)
+    if result.returncode != 0:
+        sys.exit(f"bench: bench_generate {' '.join(args)} failed: {result.stderr}")
+    meta = json.loads(result.stderr.strip().splitlines()[-1])
+    tmp.rename(path)
+    meta_path.write_text(json.dumps(meta))
+    return path, meta
+
+
+@dataclasses.dataclass
+class Sample:
+    seconds: float
+    max_rss: int  # bytes
+    status: int
+    stderr: str
+
+
+def run_once(tools, exe, input_path, timeout):
+    with tempfile.TemporaryFile() as ferr:
+        result = subprocess.run(
+            [str(tools / "bench_measure"), str(int(timeout)), str(input_path), str(exe)],
+            stdout=subprocess.PIPE, stderr=ferr, text=True)
+        ferr.seek(0)
+        err = ferr.read(400).decode("latin-1")
+    if result.returncode != 0:
+        return Sample(0, 0, -1, err)
+    seconds, max_rss_kib, status = result.stdout.split()
+    return Sample(float(seconds), int(max_rss_kib) * 1024, int(status), err)
+
+
+@dataclasses.dataclass
+class Row:
+    label: str
+    input_bytes: int
+    seconds: float
+    floor_seconds: float
+    peak: int
+    floor_peak: int
+    model: int
+    failure: str = ""
+
+
+def measure(workload, rung, exe, floor, inputs_dir, tools, repeat, timeout, keep_inputs):
+    path, meta = generate(tools, inputs_dir, rung)
+    size = path.stat().st_size
+    times, floor_times, peaks, floor_peaks = [], [], [], []
+    failure = ""
+    for _ in range(repeat):
+        base = run_once(tools, floor, path, timeout)
+        sample = run_once(tools, exe, path, timeout)
+        if sample.status != 0:
+            failure = f"exit status {sample.status}: {sample.stderr.strip()[:120]}"
+            break
+        floor_times.append(base.seconds)
+        floor_peaks.append(base.max_rss)
+        times.append(sample.seconds)
+        peaks.append(sample.max_rss)
+    if size >= KEEP_LIMIT and not keep_inputs:
+        path.unlink()
+    if failure:
+        return Row(rung.label, size, 0, 0, 0, 0, workload.model(meta), failure)
+    return Row(rung.label, size, statistics.median(times), statistics.median(floor_times),
+               max(peaks), statistics.median(floor_peaks), workload.model(meta))
+
+
+# ------------------------------------------------------------------- output
+
+
+def fmt_bytes(n):
+    return f"{n / MB:.3f}" if n < 10 * MB else f"{n / MB:.1f}"
+
+
+def fmt_seconds(s):
+    return f"{s * 1000:.2f} ms" if s < 1 else f"{s:.3f} s"
+
+
+def table(workload, rows):
+    head = ["parameters", "input MB", "median", "MB/s", "floor", "× floor", "peak MB",
+            "model MB", "peak / (model + base)"]
+    if workload.show_growth:
+        head.append("× previous rung")
+    lines = [f"### {workload.name} (`{workload.program}`)", "", workload.note, "",
+             "| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    previous = None
+    for row in rows:
+        if row.failure:
+            cells = [row.label, fmt_bytes(row.input_bytes), f"FAILED: {row.failure}"]
+            cells += [""] * (len(head) - len(cells))
+            lines.append("| " + " | ".join(cells) + " |")
+            previous = None
+            continue
+        base = row.floor_peak
+        cells = [
+            row.label,
+            fmt_bytes(row.input_bytes),
+            fmt_seconds(row.seconds),
+            f"{row.input_bytes / MB / row.seconds:.0f}",
+            fmt_seconds(row.floor_seconds),
+            f"{row.seconds / row.floor_seconds:.2f}",
+            fmt_bytes(row.peak),
+            fmt_bytes(row.model),
+            f"{row.peak / (row.model + base):.2f}",
+        ]
+        if workload.show_growth:
+            cells.append(f"{row.seconds / previous.seconds:.2f}" if previous else "")
+        lines.append("| " + " | ".join(cells) + " |")
+        previous = row
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--small", action="store_true",
+                        help="short ladders (up to about 10^6 bytes), for CI")
+    parser.add_argument("--out", type=Path, help="markdown file to write")
+    parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "release")
+    parser.add_argument("--repeat", type=int, default=5, help="runs per rung (at least 5)")
+    parser.add_argument("--only", action="append", default=[],
+                        help="run only workloads whose name starts with this (repeatable)")
+    parser.add_argument("--timeout", type=float, default=120, help="seconds per run")
+    parser.add_argument("--no-build", action="store_true",
+                        help="use the binaries already in the build tree as they are")
+    parser.add_argument("--keep-inputs", action="store_true",
+                        help="keep inputs of 20 MB and more after their rung")
+    args = parser.parse_args()
+    if args.repeat < 5:
+        parser.error("--repeat must be at least 5")
+
+    build_dir = args.build_dir.resolve()
+    workloads = [w for w in WORKLOADS
+                 if not args.only or any(w.name.startswith(o) for o in args.only)]
+    programs = sorted({w.program for w in workloads})
+    if args.no_build:
+        built = {p for p in programs if (build_dir / "bin" / p).exists()}
+    else:
+        built = build(build_dir, programs)
+    tools = build_dir / "bench"
+    digest = hashlib.sha256((ROOT / "bench" / "generate.cpp").read_bytes()).hexdigest()[:10]
+    inputs_dir = ROOT / "build" / "bench-inputs" / digest
+    inputs_dir.mkdir(parents=True, exist_ok=True)
+
+    started = time.monotonic()
+    out = [
+        "# Benchmark results",
+        "",
+        f"{'Small' if args.small else 'Full'} run of `bench/run.py`, "
+        f"{datetime.date.today().isoformat()}, {args.repeat} runs per rung, seed {SEED}.",
+        f"Machine: {cpu_summary()}. Compiler: {compiler_summary(build_dir)}.",
+        "",
+        "Columns: `median` is the median wall time of the program, `MB/s` input megabytes "
+        "(10^6 bytes) per second of it, `floor` the median time of `bench_floor` (reads every "
+        "byte with getchar_unlocked and nothing else) on the same input, `× floor` the ratio of "
+        "the two. `peak MB` is the largest ru_maxrss over the runs; `model MB` what the data "
+        "model itself needs; `base` is the floor's own peak (the C library and stdio buffers, "
+        "about 1.3 MB), so the last column is 1.00 when the program takes nothing beyond its "
+        "data and the process baseline. Output goes to /dev/null.",
+        "",
+    ]
+    failed = False
+    for workload in workloads:
+        if workload.program not in built:
+            out += [f"### {workload.name} (`{workload.program}`)", "",
+                    "skipped: the program does not build yet", ""]
+            continue
+        exe = build_dir / "bin" / workload.program
+        rows = []
+        for rung in workload.rungs(args.small):
+            print(f"bench: {workload.name} {rung.label}", file=sys.stderr, flush=True)
+            row = measure(workload, rung, exe, tools / "bench_floor", inputs_dir, tools,
+                          args.repeat, args.timeout, args.keep_inputs)
+            failed |= bool(row.failure)
+            rows.append(row)
+        out += table(workload, rows) + [""]
+    out.append(f"Total time of this run: {time.monotonic() - started:.0f} s.")
+    text = "\n".join(out) + "\n"
+    if args.out:
+        args.out.parent.mkdir(parents=True, exist_ok=True)
+        args.out.write_text(text)
+    print(text)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
