@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Malformed input: runs a program on many inputs outside its grammar and
+checks only the rules that hold for every input:
+
+  - the program ends by itself (no hang) with exit status 0 or 1, never by a
+    signal or a sanitizer's own status;
+  - after status 0 standard error is empty;
+  - after status 1 standard error is exactly one line "<program>: ...".
+
+The inputs, all from a fixed seed:
+  - every input of the case tables of the program's folder
+    (tests/<folder>/*.json) and its example (examples/<program>.in), cut
+    short at every position (a dense sample of positions for long inputs),
+    plus a few one-byte mutations of each;
+  - a few hundred random inputs biased towards the program's alphabet.
+
+Under AddressSanitizer a failed allocation returns null (the program reports
+"out of memory") and a run may not go beyond 4 GiB resident; an ordinary build
+runs under a 4 GiB address-space limit instead, so a count that the input
+never backs fails an allocation rather than exhausting the machine.
+
+Usage: malformed.py PROGRAM [--seed N] [--random N] [--jobs N] [--verbose]
+"""
+import argparse
+import concurrent.futures
+import glob
+import json
+import os
+import random
+import resource
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from run_cases import to_bytes  # noqa: E402
+
+FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
+RUN_TIMEOUT = 20  # seconds per run; every input here is small
+MEMORY_LIMIT = 4 << 30  # bytes
+
+# Whole-input cuts: every position up to this length, a sample beyond it.
+ALL_CUTS_UP_TO = 400
+SAMPLED_CUTS = 200
+MUTANTS_PER_INPUT = 4
+
+
+def folder_of(program):
+    for folder in FOLDERS:
+        if program.startswith(folder):
+            return folder
+    raise SystemExit("malformed.py: no folder for program %r" % program)
+
+
+def table_inputs(program):
+    inputs = []
+    example = os.path.join(ROOT, "examples", program + ".in")
+    if os.path.exists(example):
+        with open(example, "rb") as f:
+            inputs.append(f.read())
+    for table in sorted(glob.glob(os.path.join(ROOT, "tests", folder_of(program), "*.json"))):
+        with open(table, encoding="utf-8") as f:
+            inputs.extend(to_bytes(case["input"]) for case in json.load(f))
+    return list(dict.fromkeys(inputs))  # distinct, in order
+
+
+def cut_positions(length, rng):
+    if length <= ALL_CUTS_UP_TO:
+        return range(length)
+    edge = ALL_CUTS_UP_TO // 4
+    middle = rng.sample(range(edge, length - edge), min(SAMPLED_CUTS, length - 2 * edge))
+    return sorted(set(range(edge)) | set(middle) | set(range(length - edge, length)))
+
+
+# ---- random inputs ------------------------------------------------------
+
+# Numbers that hit the edges of 32-bit counts, of n * n and of allocation sizes.
+EDGE_NUMBERS = ["65535", "65536", "46341", "2147483647", "2147483648", "4294967295",
+                "4294967296", "4294967297", "99999999999", "00", "007"]
+
+
+def random_token(rng):
+    roll = rng.random()
+    if roll < 0.50:
+        return str(rng.randrange(10))
+    if roll < 0.70:
+        return str(rng.randrange(10, 300))
+    if roll < 0.76:
+        return rng.choice(EDGE_NUMBERS)
+    if roll < 0.86:
+        return rng.choice(["-1", "-7", "-", "-0", "-2147483648", "--1"])
+    if roll < 0.96:
+        return rng.choice(["\r", "\t", "x", "1\r", "2\t", "+3", chr(rng.randrange(256))])
+    return ""
+
+
+def random_separator(rng):
+    roll = rng.random()
+    if roll < 0.45:
+        return " "
+    if roll < 0.90:
+        return "\n"
+    return rng.choice(["\r\n", "  ", "\n\n", "\t", ""])
+
+
+def random_token_input(rng):
+    tokens = rng.randrange(0, 60)
+    text = "".join(random_token(rng) + random_separator(rng) for _ in range(tokens))
+    if text and rng.random() < 0.3:
+        text = text[:-1]  # last token ended by the end of input
+    return text.encode("latin-1")
+
+
+# Paths of the heap-indexed builds cost 2^depth; lengths 11 to 30 are the
+# programs' documented price, not a fault, and are left out. Longer paths
+# (31 and up) lie outside the tree and must be refused quickly.
+def random_path(rng, deep_paths_cheap):
+    roll = rng.random()
+    if roll < 0.85:
+        length = rng.randrange(0, 11)
+    elif deep_paths_cheap:
+        length = rng.randrange(11, 200)
+    else:
+        length = rng.choice([31, 32, 33, 40, 64, 100])
+    return "".join(rng.choice("LR") for _ in range(length))
+
+
+def random_leaf_input(rng, deep_paths_cheap):
+    pieces = []
+    for _ in range(rng.randrange(0, 25)):
+        roll = rng.random()
+        if roll < 0.70:
+            line = rng.choice("abcdyz") + " " + random_path(rng, deep_paths_cheap)
+        elif roll < 0.80:
+            line = random_path(rng, deep_paths_cheap)  # no label
+        elif roll < 0.90:
+            line = rng.choice("abz") + rng.choice(["", " "]) + rng.choice("abz") + " LR"
+        else:
+            line = "".join(chr(rng.randrange(256)) for _ in range(rng.randrange(1, 8)))
+        pieces.append(line + rng.choice(["\n", "\n", "\n", "\r\n", "", " \n"]))
+    text = "".join(pieces)
+    if text and rng.random() < 0.3:
+        text = text[:-1]
+    return text.encode("latin-1")
+
+
+def random_inputs(program, count, rng):
+    if program.startswith("leaf_word"):
+        cheap = program == "leaf_word_linked"
+        make = lambda: random_leaf_input(rng, cheap)  # noqa: E731
+    else:
+        make = lambda: random_token_input(rng)  # noqa: E731
+    inputs = [make() for _ in range(count)]
+    # A few of raw bytes, whatever the program.
+    inputs += [bytes(rng.randrange(256) for _ in range(rng.randrange(1, 40)))
+               for _ in range(count // 10)]
+    return inputs
+
+
+def mutants(data, count, rng, alphabet):
+    out = []
+    for _ in range(count):
+        where = rng.randrange(len(data) + 1)
+        kind = rng.randrange(3)
+        byte = bytes([rng.choice(alphabet)])
+        if kind == 0 and where < len(data):
+            out.append(data[:where] + byte + data[where + 1:])
+        elif kind == 1:
+            out.append(data[:where] + byte + data[where:])
+        else:
+            out.append(data[:where] + data[where + 1:])
+    return out
+
+
+# ---- running ------------------------------------------------------------
+
+def is_asan_build(program):
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def run_environment(asan):
+    env = dict(os.environ)
+    if asan:
+        # Ours first, so options already in the environment win.
+        ours = "detect_leaks=1:allocator_may_return_null=1:hard_rss_limit_mb=%d" % (
+            MEMORY_LIMIT >> 20)
+        env["ASAN_OPTIONS"] = ours + ":" + env.get("ASAN_OPTIONS", "")
+    return env
+
+
+def check_run(program, data, env, asan):
+    """Returns None when the run keeps the rules, else what went wrong."""
+    name = os.path.basename(program)
+
+    def limit_memory():
+        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+
+    try:
+        proc = subprocess.run([program], input=data, capture_output=True, env=env,
+                              timeout=RUN_TIMEOUT, preexec_fn=None if asan else limit_memory)
+    except subprocess.TimeoutExpired:
+        return "no exit within %d s" % RUN_TIMEOUT
+    if proc.returncode < 0:
+        return "killed by signal %d; stderr %r" % (-proc.returncode, proc.stderr[:3000])
+    if proc.returncode not in (0, 1):
+        return "exit status %d; stderr %r" % (proc.returncode, proc.stderr[:3000])
+    if proc.returncode == 0 and proc.stderr:
+        return "status 0 with stderr %r" % proc.stderr[:3000]
+    if proc.returncode == 1:
+        lines = proc.stderr.split(b"\n")
+        if not (len(lines) == 2 and lines[1] == b"" and lines[0].startswith(name.encode() + b": ")):
+            return "status 1 without one line '%s: ...' on stderr: %r" % (name, proc.stderr[:3000])
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--seed", type=int, default=20240601)
+    parser.add_argument("--random", type=int, default=400)
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    name = os.path.basename(program)
+    rng = random.Random("%s/%d" % (name, args.seed))
+
+    alphabet = (b"abczLR \n\r\t-0" if name.startswith("leaf_word") else b"0123456789 \n\r\t-x")
+    inputs = []
+    for data in table_inputs(name):
+        inputs += [data[:cut] for cut in cut_positions(len(data), rng)]
+        if len(data) <= 4096:
+            inputs += mutants(data, MUTANTS_PER_INPUT, rng, alphabet)
+    inputs += random_inputs(name, args.random, rng)
+    inputs = list(dict.fromkeys(inputs))
+
+    asan = is_asan_build(program)
+    env = run_environment(asan)
+    start = time.monotonic()
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for data, problem in zip(inputs, pool.map(lambda d: check_run(program, d, env, asan),
+                                                  inputs)):
+            if problem is not None:
+                failures.append((data, problem))
+    elapsed = time.monotonic() - start
+    print("%s: %d inputs in %.1f s%s, %d broke a rule"
+          % (name, len(inputs), elapsed, " (AddressSanitizer build)" if asan else "",
+             len(failures)))
+    for data, problem in failures[:10]:
+        shown = repr(data[:500]) + (" ... (%d bytes)" % len(data) if len(data) > 500 else "")
+        print("FAIL input %s\n  %s" % (shown, problem))
+    if len(failures) > 10:
+        print("... and %d more" % (len(failures) - 10))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
