@@ -388,11 +388,15 @@ def fmt_seconds(s):
 
 def table(workload, rows):
     head = ["parameters", "input MB", "median", "MB/s", "floor", "× floor", "peak MB",
-            "model MB", "peak / (model + base)"]
+            "model MB", "(peak − base) / model"]
     if workload.show_growth:
         head.append("× previous rung")
     lines = [f"### {workload.name} (`{workload.program}`)", "", workload.note, "",
              "| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    # The process baseline (C and C++ runtime, stdio buffers): the program's
+    # peak beyond its model on the workload's smallest rung.
+    measured = [row for row in rows if not row.failure]
+    base = min((row.peak - row.model for row in measured), default=0)
     previous = None
     for row in rows:
         if row.failure:
@@ -401,7 +405,6 @@ def table(workload, rows):
             lines.append("| " + " | ".join(cells) + " |")
             previous = None
             continue
-        base = row.floor_peak
         cells = [
             row.label,
             fmt_bytes(row.input_bytes),
@@ -411,7 +414,7 @@ def table(workload, rows):
             f"{row.seconds / row.floor_seconds:.2f}",
             fmt_bytes(row.peak),
             fmt_bytes(row.model),
-            f"{row.peak / (row.model + base):.2f}",
+            f"{(row.peak - base) / row.model:.2f}" if row.model >= MB else "",
         ]
         if workload.show_growth:
             cells.append(f"{row.seconds / previous.seconds:.2f}" if previous else "")
@@ -429,6 +432,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=5, help="runs per rung (at least 5)")
     parser.add_argument("--only", action="append", default=[],
                         help="run only workloads whose name starts with this (repeatable)")
+    parser.add_argument("--last", type=int, default=0,
+                        help="run only the last N rungs of each ladder")
     parser.add_argument("--timeout", type=float, default=120, help="seconds per run")
     parser.add_argument("--no-build", action="store_true",
                         help="use the binaries already in the build tree as they are")
@@ -463,9 +468,10 @@ def main():
         "(10^6 bytes) per second of it, `floor` the median time of `bench_floor` (reads every "
         "byte with getchar_unlocked and nothing else) on the same input, `× floor` the ratio of "
         "the two. `peak MB` is the largest ru_maxrss over the runs; `model MB` what the data "
-        "model itself needs; `base` is the floor's own peak (the C library and stdio buffers, "
-        "about 1.3 MB), so the last column is 1.00 when the program takes nothing beyond its "
-        "data and the process baseline. Output goes to /dev/null.",
+        "model itself needs; `base` is the program's peak beyond its model on the smallest "
+        "rung (the C and C++ runtime and stdio buffers, some 3 MB), so the last column is "
+        "1.00 when the program takes nothing beyond its data (shown from a 1 MB model up). "
+        "Output goes to /dev/null.",
         "",
     ]
     failed = False
@@ -476,7 +482,7 @@ def main():
             continue
         exe = build_dir / "bin" / workload.program
         rows = []
-        for rung in workload.rungs(args.small):
+        for rung in workload.rungs(args.small)[-args.last if args.last else 0:]:
             print(f"bench: {workload.name} {rung.label}", file=sys.stderr, flush=True)
             row = measure(workload, rung, exe, tools / "bench_floor", inputs_dir, tools,
                           args.repeat, args.timeout, args.keep_inputs)
