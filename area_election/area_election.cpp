@@ -1,0 +1,418 @@
+// Elections over a graph of areas. Candidate i starts in its headquarters
+// area; in every round each area that has not voted yet and has a neighbour
+// holding a candidate tallies its neighbours' candidates and picks a winner
+// under both rules. The outcomes of a round are applied only when the round
+// ends, so round r decides exactly the areas r edges from their nearest
+// headquarters. At the end the assignments are sorted and counted in place.
+#include "area_election/area_election.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/checked_alloc.hpp"
+#include "common/quicksort.hpp"
+#include "common/token_reader.hpp"
+
+namespace {
+
+constexpr const char* program = "area_election";
+
+// read_int_or_marker's result for a token that starts with '-'.
+constexpr int marker_result = '-';
+
+// One node of an area's singly linked adjacency list.
+struct neighbour {
+    std::uint32_t id;  // the adjacent area
+    neighbour* next;   // null in the last node
+};
+
+struct area {
+    std::uint32_t id;               // equal to the index in areas
+    std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
+    neighbour* neighbours;          // the most recently read edge first
+    area* next;                     // the following area in election_areas
+};
+
+// Adjacency nodes are taken from fixed chunks instead of one allocation each:
+// every edge costs two nodes, and chunks keep them close together for the
+// walks of the rounds. The chunks are chained newest first.
+constexpr std::uint32_t neighbours_per_chunk = 4095;  // a chunk just under 64 KiB
+
+struct neighbour_chunk {
+    neighbour_chunk* previous;
+    neighbour nodes[neighbours_per_chunk];
+};
+
+struct neighbour_pool {
+    neighbour_chunk* last = nullptr;
+    std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
+};
+
+// The whole state of one run. The arrays free themselves; the adjacency
+// nodes go with free_neighbours.
+struct election {
+    std::uint32_t n = 0;  // areas
+    std::uint32_t k = 0;  // candidates; also the no-candidate value in hqA and hqB
+    heap_ptr<area[]> areas;
+    neighbour_pool pool;
+    heap_ptr<std::uint32_t[]> hqA;          // candidate of each area under rule A, or k
+    heap_ptr<std::uint32_t[]> hqB;          // the same under rule B
+    area* election_areas = nullptr;         // the areas that are not headquarters, highest id first
+    heap_ptr<std::uint32_t[]> candidatesA;  // rule A tallies of the area being elected
+    heap_ptr<std::uint32_t[]> candidatesB;  // rule B tallies
+    heap_ptr<std::uint32_t[]> changes;      // one round's outcomes: area id, winnerA, winnerB
+};
+
+[[nodiscard]] neighbour* new_neighbour(neighbour_pool* pool) {
+    if (pool->used == neighbours_per_chunk) {
+        neighbour_chunk* chunk = allocate_array<neighbour_chunk>(1);
+        if (chunk == nullptr) {
+            return nullptr;
+        }
+        chunk->previous = pool->last;
+        pool->last = chunk;
+        pool->used = 0;
+    }
+    return &pool->last->nodes[pool->used++];
+}
+
+// Puts a node for area id at the front of the list of a. False: out of memory.
+[[nodiscard]] bool add_neighbour(area* a, std::uint32_t id, neighbour_pool* pool) {
+    neighbour* node = new_neighbour(pool);
+    if (node == nullptr) {
+        return false;
+    }
+    node->id = id;
+    node->next = a->neighbours;
+    a->neighbours = node;
+    return true;
+}
+
+// Releases every adjacency node of every area: they all live in the chunks.
+void free_neighbours(neighbour_pool* pool) {
+    while (pool->last != nullptr) {
+        neighbour_chunk* previous = pool->last->previous;
+        std::free(pool->last);
+        pool->last = previous;
+    }
+    pool->used = neighbours_per_chunk;
+}
+
+// True when no character is left; the character looked at is put back. The
+// reader cannot tell "a token ended by the end of input" from "no token at
+// all", and the messages about a cut input need that difference.
+[[nodiscard]] bool input_ended(std::FILE* in) {
+    const int c = std::getc(in);
+    if (c == EOF) {
+        return true;
+    }
+    std::ungetc(c, in);
+    return false;
+}
+
+// Turns the sorted array into counts in place: afterwards array[c] holds the
+// number of occurrences of every value c that occurs. A count is stored at a
+// position the scan has already passed as long as every value below c occurs
+// too, which holds for assignments: every candidate holds its headquarters.
+// Values of n or more can only form the last runs of a sorted array, so the
+// check on the last run reports them; the guard inside the scan keeps the
+// stores of such runs inside the array.
+void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
+    if (n == 0) {
+        return;
+    }
+    std::uint32_t latest_cand = array[0];
+    std::uint32_t count_latest = 1;
+    for (std::uint32_t i = 1; i < n; ++i) {
+        if (array[i] == latest_cand) {
+            ++count_latest;
+            continue;
+        }
+        if (latest_cand < n) {
+            array[latest_cand] = count_latest;
+        }
+        latest_cand = array[i];
+        count_latest = 1;
+    }
+    if (latest_cand < n) {
+        array[latest_cand] = count_latest;
+    } else {
+        std::fputs("We somehow got a candidate with id >= n!\n", out);
+    }
+}
+
+// n, the areas and the edge pairs up to the terminator. index1 is shared with
+// the headquarters reading on purpose: a marker in the place of a
+// headquarters id leaves it unchanged, as it does everywhere else.
+[[nodiscard]] int read_graph(console io, election* e, std::uint32_t* index1) {
+    if (input_ended(io.in)) {
+        return report_failure(io.err, program, "empty input");
+    }
+    std::uint32_t n = 0;  // a marker in its place leaves it 0
+    const int after_n = read_int_or_marker(io.in, &n);
+    if (n == 0) {
+        return report_failure(io.err, program, "the number of areas is 0");
+    }
+    if (after_n == 0) {
+        return report_failure(io.err, program,
+                              "input ends before the end of the edges, at edge pair 1");
+    }
+    e->n = n;
+    e->areas.reset(allocate_array<area>(n));
+    area* areas = e->areas.get();
+    if (areas == nullptr) {
+        return report_out_of_memory(io.err, program);
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        areas[i] = area{i, 0, nullptr, nullptr};
+    }
+
+    // A marker as the second id keeps the previous pair's value (0 before the
+    // first pair), which is then checked like any id.
+    std::uint32_t index2 = 0;
+    for (std::uint64_t pair = 1;; ++pair) {
+        const int after_first = read_int_or_marker(io.in, index1);
+        if (after_first == marker_result) {
+            return 0;
+        }
+        if (after_first == 0) {
+            return report_failure(io.err, program,
+                                  "input ends before the end of the edges, at edge pair %llu",
+                                  static_cast<unsigned long long>(pair));
+        }
+        if (*index1 >= n) {
+            return report_failure(io.err, program, "edge pair %llu: area id %u is not below %u",
+                                  static_cast<unsigned long long>(pair), *index1, n);
+        }
+        const int after_second = read_int_or_marker(io.in, &index2);
+        if (after_second == 0 || std::feof(io.in) != 0) {
+            return report_failure(io.err, program,
+                                  "input ends before the end of the edges, at edge pair %llu",
+                                  static_cast<unsigned long long>(pair));
+        }
+        if (index2 >= n) {
+            return report_failure(io.err, program, "edge pair %llu: area id %u is not below %u",
+                                  static_cast<unsigned long long>(pair), index2, n);
+        }
+        if (!add_neighbour(&areas[*index1], index2, &e->pool) ||
+            !add_neighbour(&areas[index2], *index1, &e->pool)) {
+            return report_out_of_memory(io.err, program);
+        }
+    }
+}
+
+// The second half of the terminator, k, the first output line and the
+// headquarters ids.
+[[nodiscard]] int read_candidates(console io, election* e, std::uint32_t* index1) {
+    const std::uint32_t n = e->n;
+    std::uint32_t discarded = 0;
+    (void)read_int_or_marker(io.in, &discarded);
+    if (input_ended(io.in)) {
+        return report_failure(io.err, program, "input ends before the number of candidates");
+    }
+    std::uint32_t k = 0;  // a marker in its place leaves it 0
+    (void)read_int_or_marker(io.in, &k);
+    if (k == 0) {
+        return report_failure(io.err, program, "the number of candidates is 0");
+    }
+    if (k > n) {
+        return report_failure(io.err, program,
+                              "the number of candidates %u is above the number of areas %u", k, n);
+    }
+    e->k = k;
+    // n is printed through the int conversion: above 2^31 - 1 it shows negative.
+    std::fprintf(io.out, "%d %d\n", static_cast<int>(n), static_cast<int>(n));
+
+    e->hqA.reset(allocate_array<std::uint32_t>(n));
+    e->hqB.reset(allocate_array<std::uint32_t>(n));
+    std::uint32_t* hqA = e->hqA.get();
+    if (hqA == nullptr || e->hqB == nullptr) {
+        return report_out_of_memory(io.err, program);
+    }
+    std::fill_n(hqA, n, k);
+    area* areas = e->areas.get();
+    for (std::uint32_t i = 0; i < k; ++i) {
+        // Only the last id may be ended by the end of input; an earlier one
+        // leaves nothing for this check to find.
+        if (input_ended(io.in)) {
+            return report_failure(io.err, program,
+                                  "input ends before the headquarters of candidate %u", i);
+        }
+        (void)read_int_or_marker(io.in, index1);
+        const std::uint32_t h = *index1;
+        if (h >= n) {
+            return report_failure(io.err, program,
+                                  "headquarters of candidate %u: area id %u is not below %u", i, h,
+                                  n);
+        }
+        if (areas[h].election_status == 1) {
+            return report_failure(
+                io.err, program,
+                "headquarters of candidate %u: area %u is already the headquarters of candidate %u",
+                i, h, hqA[h]);
+        }
+        hqA[h] = i;
+        areas[h].election_status = 1;
+    }
+    return 0;
+}
+
+// Every area is a headquarters: each candidate holds exactly its own.
+[[nodiscard]] int answer_all_headquarters(console io, election* e) {
+    std::uint32_t* hqA = e->hqA.get();
+    quicksort(hqA, std::uint32_t{0}, e->n - 1);
+    count_in_place(hqA, e->n, io.out);
+    for (std::uint32_t i = 0; i < e->k; ++i) {
+        std::fprintf(io.out, "%d %d\n", static_cast<int>(hqA[i]), static_cast<int>(hqA[i]));
+    }
+    return finish_output(io.out, io.err, program);
+}
+
+// hqB starts as a copy of hqA; election_areas lists the other areas from the
+// highest id down; the round buffers are allocated once at their full size.
+[[nodiscard]] int prepare_rounds(console io, election* e) {
+    const std::uint32_t n = e->n;
+    std::copy_n(e->hqA.get(), n, e->hqB.get());
+    area* areas = e->areas.get();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (areas[i].election_status == 0) {
+            areas[i].next = e->election_areas;
+            e->election_areas = &areas[i];
+        }
+    }
+    e->candidatesA.reset(allocate_array<std::uint32_t>(e->k));
+    e->candidatesB.reset(allocate_array<std::uint32_t>(e->k));
+    // One record per area that is not a headquarters: at most one election each.
+    e->changes.reset(allocate_array<std::uint32_t>(std::uint64_t{3} * (n - e->k)));
+    if (e->candidatesA == nullptr || e->candidatesB == nullptr || e->changes == nullptr) {
+        return report_out_of_memory(io.err, program);
+    }
+    return 0;
+}
+
+struct winners {
+    std::uint32_t winnerA;
+    std::uint32_t winnerB;
+};
+
+// Rule A: the smallest non-zero tally, a tie to the highest id. Rule B: the
+// largest tally, a tie to the lowest id. Some tally is non-zero.
+[[nodiscard]] winners decide(const std::uint32_t* candidatesA, const std::uint32_t* candidatesB,
+                             std::uint32_t k) {
+    std::uint32_t min_count = candidatesA[0];
+    std::uint32_t winnerA = 0;
+    std::uint32_t max_count = candidatesB[0];
+    std::uint32_t winnerB = 0;
+    for (std::uint32_t i = 1; i < k; ++i) {
+        const std::uint32_t c = candidatesA[i];
+        if (c != 0 && (min_count == 0 || c <= min_count)) {
+            min_count = c;
+            winnerA = i;
+        }
+        if (candidatesB[i] > max_count) {
+            max_count = candidatesB[i];
+            winnerB = i;
+        }
+    }
+    return {winnerA, winnerB};
+}
+
+// Runs the rounds and returns elections_count. The rounds stop when every
+// area holds a candidate, or after a round that recorded no election: the
+// areas still waiting then have no path to a headquarters.
+[[nodiscard]] std::uint32_t run_rounds(election* e) {
+    const std::uint32_t n = e->n;
+    const std::uint32_t k = e->k;
+    std::uint32_t* hqA = e->hqA.get();
+    std::uint32_t* hqB = e->hqB.get();
+    std::uint32_t* candidatesA = e->candidatesA.get();
+    std::uint32_t* candidatesB = e->candidatesB.get();
+    std::uint32_t* changes = e->changes.get();
+    std::uint32_t elections_count = k;
+    while (e->election_areas != nullptr && elections_count != n) {
+        std::uint64_t changes_count = 0;
+        for (area* a = e->election_areas; a != nullptr; a = a->next) {
+            if (a->election_status == 1) {
+                continue;
+            }
+            std::fill_n(candidatesA, k, 0u);
+            std::fill_n(candidatesB, k, 0u);
+            for (const neighbour* v = a->neighbours; v != nullptr; v = v->next) {
+                if (hqA[v->id] == k) {
+                    continue;
+                }
+                ++candidatesA[hqA[v->id]];
+                ++candidatesB[hqB[v->id]];
+                a->election_status = 1;
+            }
+            if (a->election_status == 0) {
+                continue;
+            }
+            const winners w = decide(candidatesA, candidatesB, k);
+            changes[changes_count] = a->id;
+            changes[changes_count + 1] = w.winnerA;
+            changes[changes_count + 2] = w.winnerB;
+            changes_count += 3;
+            ++elections_count;
+        }
+        if (changes_count == 0) {
+            break;
+        }
+        // Applied only now, so no area counts an outcome of its own round.
+        for (std::uint64_t i = 0; i < changes_count; i += 3) {
+            hqA[changes[i]] = changes[i + 1];
+            hqB[changes[i]] = changes[i + 2];
+        }
+    }
+    return elections_count;
+}
+
+// Sorts and counts both assignments and prints one line per candidate.
+// Areas left without a candidate hold k, sort after every candidate and are
+// counted at position k, which is not printed.
+void print_counts(console io, election* e) {
+    std::uint32_t* hqA = e->hqA.get();
+    std::uint32_t* hqB = e->hqB.get();
+    quicksort(hqA, std::uint32_t{0}, e->n - 1);
+    quicksort(hqB, std::uint32_t{0}, e->n - 1);
+    count_in_place(hqA, e->n, io.out);
+    count_in_place(hqB, e->n, io.out);
+    for (std::uint32_t i = 0; i < e->k; ++i) {
+        std::fprintf(io.out, "%u %u\n", hqA[i], hqB[i]);
+    }
+}
+
+[[nodiscard]] int elect(console io, election* e) {
+    std::uint32_t index1 = 0;
+    if (const int status = read_graph(io, e, &index1); status != 0) {
+        return status;
+    }
+    if (const int status = read_candidates(io, e, &index1); status != 0) {
+        return status;
+    }
+    if (e->k == e->n) {
+        return answer_all_headquarters(io, e);
+    }
+    if (const int status = prepare_rounds(io, e); status != 0) {
+        return status;
+    }
+    const std::uint32_t unreached = e->n - run_rounds(e);
+    print_counts(io, e);
+    const int status = finish_output(io.out, io.err, program);
+    if (status == 0 && unreached != 0) {
+        std::fprintf(io.err, "%s: %u %s no path to a headquarters\n", program, unreached,
+                     unreached == 1 ? "area has" : "areas have");
+    }
+    return status;
+}
+
+}  // namespace
+
+int run_area_election(console io) {
+    election e{};
+    const int status = elect(io, &e);
+    free_neighbours(&e.pool);
+    return status;
+}

@@ -1,0 +1,7 @@
+#include <cstdio>
+
+#include "area_election/area_election.hpp"
+
+int main() {
+    return run_area_election({stdin, stdout, stderr});
+}
