@@ -218,7 +218,8 @@ int run_submatrix_classes(console io) {
     if (at_end(io.in)) {
         return report_failure(io.err, program, "empty input");
     }
-    // n and k come first; with n = 0 and k = 0 the input may end at k.
+    // The count of numbers still wanted is known in steps: n and k at least,
+    // then k and the n * n values, then the values and the 4 * k corners.
     number_source source{io.in, 2};
     std::int32_t n = 0;
     std::int32_t k = 0;
