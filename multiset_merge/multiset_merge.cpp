@@ -21,11 +21,12 @@ constexpr std::uint64_t first_block_elements = 4096;
 
 // The input and whether a read has met its end. read_unsigned_int returns 0
 // both when the end of input closes a number and when the read starts at the
-// end (and stores a made-up value). A read that meets the end before the last
-// value of a multiset is an error either way; before the last value of a
-// multiset and before every other number, one character is looked ahead, so
-// the number that ends the input is always a real one and a missing number is
-// named exactly. Values other than the last are read without look-ahead.
+// end, storing a made-up value. So before every number that may close a part
+// of the input (the leading numbers, a count, the last value of a multiset,
+// an index) one character is looked ahead: the number that ends the input is
+// then a real one, and a missing number is named exactly. The values before a
+// multiset's last need no look-ahead, since the end of input there is an
+// error either way; the input's bulk is read at the reader's full speed.
 struct number_source {
     std::FILE* in;
     bool ended;
@@ -60,6 +61,7 @@ template <class T>
     if (grown == nullptr) {
         return false;
     }
+    // realloc has moved or kept the old block; only the new pointer is valid.
     static_cast<void>(block.release());
     block.reset(grown);
     capacity = wanted;
@@ -90,15 +92,25 @@ void release_state(merge_state& state) {
     state.is_sorted.reset();
 }
 
+[[nodiscard]] int report_values_missing(std::FILE* err, std::uint32_t index, std::uint32_t count) {
+    return report_failure(err, program, "input ends inside the values of multiset %u (count %u)",
+                          index, count);
+}
+
 // Reads multiset `index`: its count, then the values straight into their
 // positions. Returns the exit status; on success *multiset owns the array.
-[[nodiscard]] int read_multiset(number_source& source, std::uint32_t index,
-                                std::uint32_t** multiset, std::FILE* err) {
+// Kept out of line: inlined into the run routine, the value loop runs short
+// of registers and reads the input about a quarter slower.
+[[nodiscard, gnu::noinline]] int read_multiset(number_source& source, std::uint32_t index,
+                                               std::uint32_t** multiset, std::FILE* err) {
     if (!number_follows(source)) {
         return report_failure(err, program, "input ends before the count of multiset %u", index);
     }
     std::uint32_t count = 0;
     read_number(source, &count);
+    if (count != 0 && source.ended) {
+        return report_values_missing(err, index, count);
+    }
     const std::uint64_t words = std::uint64_t{count} + 1;
     std::uint64_t capacity = std::min(words, first_block_elements);
     heap_ptr<std::uint32_t[]> block(allocate_array<std::uint32_t>(capacity));
@@ -106,16 +118,24 @@ void release_state(merge_state& state) {
         return report_out_of_memory(err, program);
     }
     block[0] = count;
-    for (std::uint64_t position = 1; position <= count; ++position) {
+    // Before the last value, meeting the end of input is an error whatever
+    // the reader stored, so the reader's result alone is checked.
+    for (std::uint64_t position = 1; position < count; ++position) {
         if (position == capacity && !grow_block(block, capacity, words)) {
             return report_out_of_memory(err, program);
         }
-        if (source.ended || (position == count && !number_follows(source))) {
-            return report_failure(err, program,
-                                  "input ends inside the values of multiset %u (count %u)", index,
-                                  count);
+        if (read_unsigned_int(source.in, &block[position]) == 0) {
+            return report_values_missing(err, index, count);
         }
-        read_number(source, &block[position]);
+    }
+    if (count != 0) {
+        if (count == capacity && !grow_block(block, capacity, words)) {
+            return report_out_of_memory(err, program);
+        }
+        if (!number_follows(source)) {
+            return report_values_missing(err, index, count);
+        }
+        read_number(source, &block[count]);
     }
     *multiset = block.release();
     return 0;
@@ -173,8 +193,8 @@ void release_state(merge_state& state) {
                              std::uint32_t operation, const char* which, std::uint32_t* index,
                              std::FILE* err) {
     if (!number_follows(source)) {
-        return report_failure(err, program, "input ends before the %s index of operation %u",
-                              which, operation);
+        return report_failure(err, program, "input ends before the %s index of operation %u", which,
+                              operation);
     }
     read_number(source, index);
     if (*index >= state.multiset_count) {

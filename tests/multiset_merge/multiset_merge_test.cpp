@@ -1,0 +1,80 @@
+// The merge on counts that cannot be given as input in a test, and the
+// program's allocations under a budget.
+#include "multiset_merge/multiset_merge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "tests/support/memory_run.hpp"
+
+namespace {
+
+// A counted array holding `values` whose element 0 claims `count`; the merge
+// reads no further than its new count, so a claimed count may exceed the
+// values present as long as the limit stops the merge first.
+heap_ptr<std::uint32_t[]> counted(std::uint32_t count,
+                                  std::initializer_list<std::uint32_t> values) {
+    heap_ptr<std::uint32_t[]> block(allocate_array<std::uint32_t>(values.size() + 1));
+    block[0] = count;
+    std::uint32_t* next = block.get() + 1;
+    for (const std::uint32_t value : values) {
+        *next++ = value;
+    }
+    return block;
+}
+
+// 4294967295 + 2 wraps to 1 in 32 bits, which is below the limit 3.
+TEST(multiset_union_test, total_past_32_bits_is_cut_at_the_limit) {
+    auto first = counted(4294967295u, {1, 4, 6, 8});
+    const auto second = counted(2, {2, 5});
+    const auto merged = multiset_union(std::move(first), second.get(), 3);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged[0], 3u);
+    EXPECT_EQ(merged[1], 1u);
+    EXPECT_EQ(merged[2], 2u);
+    EXPECT_EQ(merged[3], 4u);
+}
+
+// Restores the unlimited budget whatever a test does.
+class multiset_merge_budget_test : public ::testing::Test {
+   protected:
+    void TearDown() override { set_allocation_budget(unlimited_budget); }
+};
+
+TEST_F(multiset_merge_budget_test, counts_with_nothing_behind_them_claim_no_memory) {
+    set_allocation_budget(1u << 20);
+    const auto values = run_in_memory(run_multiset_merge, "1 0 0\n4294967295 1 2 3");
+    EXPECT_EQ(values.status, 1);
+    EXPECT_EQ(values.out, "");
+    EXPECT_EQ(values.err,
+              "multiset_merge: input ends inside the values of multiset 0 (count 4294967295)\n");
+
+    set_allocation_budget(1u << 20);
+    const auto table = run_in_memory(run_multiset_merge, "4294967295 0 0\n0\n3 1 2 3\n");
+    EXPECT_EQ(table.status, 1);
+    EXPECT_EQ(table.err, "multiset_merge: input ends before the count of multiset 2\n");
+}
+
+TEST_F(multiset_merge_budget_test, every_failed_allocation_is_reported) {
+    const std::string input = "3 4 3\n3 5 1 3\n2 2 2\n1 7\n0 1\n2 1\n1 0\n";
+    int failures = 0;
+    for (std::uint64_t budget = 0;; budget += 4) {
+        set_allocation_budget(budget);
+        const auto run = run_in_memory(run_multiset_merge, input);
+        if (run.status == 0) {
+            EXPECT_EQ(run.out, "7 2\n");
+            EXPECT_EQ(run.err, "");
+            break;
+        }
+        ++failures;
+        ASSERT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "multiset_merge: out of memory\n");
+    }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace
