@@ -236,12 +236,14 @@ void release_state(merge_state& state) {
 }  // namespace
 
 int is_sum_odd(const std::uint32_t* multiset) {
-    const std::uint64_t count = multiset[0];
-    std::uint32_t parity = 0;
-    for (std::uint64_t position = 1; position <= count; ++position) {
-        parity ^= multiset[position] & 1u;
+    // The lowest bit of the exclusive-or of the values is the exclusive-or of
+    // their lowest bits; whole words let the loop run on vector registers.
+    const std::uint32_t* const end = multiset + 1 + std::uint64_t{multiset[0]};
+    std::uint32_t bits = 0;
+    for (const std::uint32_t* value = multiset + 1; value != end; ++value) {
+        bits ^= *value;
     }
-    return static_cast<int>(parity);
+    return static_cast<int>(bits & 1u);
 }
 
 heap_ptr<std::uint32_t[]> multiset_union(heap_ptr<std::uint32_t[]> first,
@@ -257,18 +259,23 @@ heap_ptr<std::uint32_t[]> multiset_union(heap_ptr<std::uint32_t[]> first,
         // Positions reach count + 1, which is 2^32 for the largest count.
         std::uint64_t i = 1;
         std::uint64_t j = 1;
-        for (std::uint64_t k = 1; k <= new_count; ++k) {
-            if (i <= count1 && j <= count2) {
-                if (first[i] <= second[j]) {
-                    merged[k] = first[i++];
-                } else {
-                    merged[k] = second[j++];
-                }
-            } else if (i <= count1) {
-                merged[k] = first[i++];
-            } else {
-                merged[k] = second[j++];
-            }
+        std::uint64_t k = 1;
+        // While both have values: the smaller, the first's on equal values.
+        // The choice is made without a branch, since on interleaved values
+        // it is a coin toss the processor would often guess wrong.
+        while (k <= new_count && i <= count1 && j <= count2) {
+            const std::uint32_t from_first = first[i];
+            const std::uint32_t from_second = second[j];
+            const bool take_first = from_first <= from_second;
+            merged[k] = take_first ? from_first : from_second;
+            i += take_first ? 1 : 0;
+            j += take_first ? 0 : 1;
+            ++k;
+        }
+        // One of them is used up: the rest comes from the other.
+        const std::uint32_t* rest = i <= count1 ? &first[i] : &second[j];
+        for (; k <= new_count; ++k) {
+            merged[k] = *rest++;
         }
     }
     first.reset();
