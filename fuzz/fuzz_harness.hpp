@@ -1,7 +1,9 @@
 // Runs one program in-process on the fuzzer's bytes and checks the rules
-// every run must keep whatever the input: exit status 0 or 1, nothing on
-// standard error after status 0, and exactly one line "<program>: ..." after
-// status 1. A broken rule traps, so libFuzzer saves the input as a crash.
+// every run must keep whatever the input: exit status 0 or 1; after status 1
+// exactly one line "<program>: ..." on standard error; after status 0 nothing
+// there, or one such line (a warning, as the election program gives for areas
+// it cannot reach). A broken rule traps, so libFuzzer saves the input as a
+// crash.
 //
 // Standard output goes to a sink that discards it: the trace programs print
 // lines per step, and a memory stream would grow with them. Standard error is
@@ -77,8 +79,8 @@ int run_one_input(run_fn run, const char* program, const std::uint8_t* data, std
     if (status != 0 && status != 1) {
         fail(program, "exit status is neither 0 nor 1", err_text);
     }
-    if (status == 0 && !err_text.empty()) {
-        fail(program, "status 0 with text on standard error", err_text);
+    if (status == 0 && !err_text.empty() && !is_one_error_line(err_text, program)) {
+        fail(program, "status 0 with more than one line \"<program>: ...\"", err_text);
     }
     if (status == 1 && !is_one_error_line(err_text, program)) {
         fail(program, "status 1 without exactly one line \"<program>: ...\"", err_text);

@@ -1,0 +1,39 @@
+// Allocation caps for the programs whose documented cost grows with the size
+// of what they allocate, so that no input of the fuzzer's length spends
+// seconds on work that is the programs' own price rather than a fault. Each
+// cap shrinks as the input grows; short inputs still reach large structures
+// and the out-of-memory path.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+inline constexpr std::uint64_t largest_budget = 64u << 20;
+
+// The heap-indexed leaf-word builds: their arrays cover every node down to
+// the deepest path, 2^(depth + 2) bytes for the two, and every store step near
+// the root scans the whole array again (check_for_leaves). A run costs about
+// lines x array bytes, so the cap is work_bytes / input length (a 30-byte
+// input may still reach depth 18 with leaf_word's 2^25).
+inline std::uint64_t leaf_word_budget(std::size_t input_size, std::uint64_t work_bytes) {
+    return std::clamp<std::uint64_t>(work_bytes / (input_size + 1), 4u << 10, largest_budget);
+}
+
+// The election rounds: every round walks all areas that are not
+// headquarters and clears k tallies for each one still waiting, and areas
+// with no path to a headquarters wait in every round. Rounds and candidates
+// both come from the input's own tokens, so a run costs about
+// areas x input length^2; the area count is bounded through the cap
+// (about 44 bytes per area). The floor of 128 KiB still holds the areas of
+// any well-formed input of the fuzzer's length (4 KiB); the top of 4 MiB
+// (some 95,000 areas) keeps a run of a few rounds well under a second.
+inline std::uint64_t area_election_budget(std::size_t input_size) {
+    const std::uint64_t size = input_size + 1;
+    return std::clamp<std::uint64_t>((std::uint64_t{1} << 36) / (size * size), 128u << 10,
+                                     4u << 20);
+}
+
+}  // namespace fuzz
