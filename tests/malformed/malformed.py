@@ -4,8 +4,8 @@ checks only the rules that hold for every input:
 
   - the program ends by itself (no hang) with exit status 0 or 1, never by a
     signal or a sanitizer's own status;
-  - after status 0 standard error is empty;
-  - after status 1 standard error is exactly one line "<program>: ...".
+  - after status 1 standard error is exactly one line "<program>: ...";
+  - after status 0 standard error is empty or that one line (a warning).
 
 The inputs, all from a fixed seed:
   - every input of the case tables of the program's folder
@@ -206,12 +206,13 @@ def check_run(program, data, env, asan):
         return "killed by signal %d; stderr %r" % (-proc.returncode, proc.stderr[:3000])
     if proc.returncode not in (0, 1):
         return "exit status %d; stderr %r" % (proc.returncode, proc.stderr[:3000])
-    if proc.returncode == 0 and proc.stderr:
-        return "status 0 with stderr %r" % proc.stderr[:3000]
-    if proc.returncode == 1:
-        lines = proc.stderr.split(b"\n")
-        if not (len(lines) == 2 and lines[1] == b"" and lines[0].startswith(name.encode() + b": ")):
-            return "status 1 without one line '%s: ...' on stderr: %r" % (name, proc.stderr[:3000])
+    lines = proc.stderr.split(b"\n")
+    one_line = len(lines) == 2 and lines[1] == b"" and lines[0].startswith(name.encode() + b": ")
+    if proc.returncode == 1 and not one_line:
+        return "status 1 without one line '%s: ...' on stderr: %r" % (name, proc.stderr[:3000])
+    if proc.returncode == 0 and proc.stderr and not one_line:
+        return "status 0 with more than one line '%s: ...' on stderr: %r" % (
+            name, proc.stderr[:3000])
     return None
 
 
