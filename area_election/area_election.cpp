@@ -35,17 +35,21 @@ struct area {
     area* next;                     // the following area in election_areas
 };
 
-// Adjacency nodes are taken from fixed chunks instead of one allocation each:
-// every edge costs two nodes, and chunks keep them close together for the
-// walks of the rounds. The chunks are chained newest first.
-constexpr std::uint32_t neighbours_per_chunk = 4095;  // a chunk just under 64 KiB
+// Adjacency nodes are taken from fixed chunks instead of one allocation each,
+// two nodes per edge pair side by side: the node for the second area (in the
+// first area's list) and the node for the first area (in the second area's
+// list), so each node's owner is the id in its partner. The pairs are read
+// before the areas exist and linked into the lists once the whole input is
+// known (link_neighbours). Chunks are chained oldest first.
+constexpr std::uint32_t neighbours_per_chunk = 4094;  // even, a chunk just under 64 KiB
 
 struct neighbour_chunk {
-    neighbour_chunk* previous;
+    neighbour_chunk* following;
     neighbour nodes[neighbours_per_chunk];
 };
 
 struct neighbour_pool {
+    neighbour_chunk* first = nullptr;
     neighbour_chunk* last = nullptr;
     std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
 };
@@ -55,8 +59,9 @@ struct neighbour_pool {
 struct election {
     std::uint32_t n = 0;  // areas
     std::uint32_t k = 0;  // candidates; also the no-candidate value in hqA and hqB
-    heap_ptr<area[]> areas;
     neighbour_pool pool;
+    heap_ptr<std::uint32_t[]> headquarters;  // the k headquarters ids as read
+    heap_ptr<area[]> areas;
     heap_ptr<std::uint32_t[]> hqA;          // candidate of each area under rule A, or k
     heap_ptr<std::uint32_t[]> hqB;          // the same under rule B
     area* election_areas = nullptr;         // the areas that are not headquarters, highest id first
@@ -65,38 +70,57 @@ struct election {
     heap_ptr<std::uint32_t[]> changes;      // one round's outcomes: area id, winnerA, winnerB
 };
 
-[[nodiscard]] neighbour* new_neighbour(neighbour_pool* pool) {
+// Stores the two nodes of the edge pair a b. False: out of memory.
+[[nodiscard]] bool add_edge(neighbour_pool* pool, std::uint32_t a, std::uint32_t b) {
     if (pool->used == neighbours_per_chunk) {
         neighbour_chunk* chunk = allocate_array<neighbour_chunk>(1);
         if (chunk == nullptr) {
-            return nullptr;
+            return false;
         }
-        chunk->previous = pool->last;
+        chunk->following = nullptr;
+        if (pool->last == nullptr) {
+            pool->first = chunk;
+        } else {
+            pool->last->following = chunk;
+        }
         pool->last = chunk;
         pool->used = 0;
     }
-    return &pool->last->nodes[pool->used++];
+    neighbour* pair = &pool->last->nodes[pool->used];
+    pair[0] = neighbour{b, nullptr};
+    pair[1] = neighbour{a, nullptr};
+    pool->used += 2;
+    return true;
 }
 
-// Puts a node for area id at the front of the list of a. False: out of memory.
-[[nodiscard]] bool add_neighbour(area* a, std::uint32_t id, neighbour_pool* pool) {
-    neighbour* node = new_neighbour(pool);
-    if (node == nullptr) {
-        return false;
+// Puts every node at the front of its owner's list, pair by pair in reading
+// order, the node for the second area first: each list then holds its
+// neighbours in the reverse order of the edge lines, and a repeated pair or a
+// pair a a adds a node for each side.
+void link_neighbours(neighbour_pool* pool, area* areas) {
+    for (neighbour_chunk* chunk = pool->first; chunk != nullptr; chunk = chunk->following) {
+        const std::uint32_t used = chunk == pool->last ? pool->used : neighbours_per_chunk;
+        for (std::uint32_t i = 0; i < used; i += 2) {
+            neighbour* to_second = &chunk->nodes[i];
+            neighbour* to_first = &chunk->nodes[i + 1];
+            area* first = &areas[to_first->id];
+            area* second = &areas[to_second->id];
+            to_second->next = first->neighbours;
+            first->neighbours = to_second;
+            to_first->next = second->neighbours;
+            second->neighbours = to_first;
+        }
     }
-    node->id = id;
-    node->next = a->neighbours;
-    a->neighbours = node;
-    return true;
 }
 
 // Releases every adjacency node of every area: they all live in the chunks.
 void free_neighbours(neighbour_pool* pool) {
-    while (pool->last != nullptr) {
-        neighbour_chunk* previous = pool->last->previous;
-        std::free(pool->last);
-        pool->last = previous;
+    while (pool->first != nullptr) {
+        neighbour_chunk* following = pool->first->following;
+        std::free(pool->first);
+        pool->first = following;
     }
+    pool->last = nullptr;
     pool->used = neighbours_per_chunk;
 }
 
@@ -143,10 +167,14 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
 }
 
-// n, the areas and the edge pairs up to the terminator. index1 is shared with
-// the headquarters reading on purpose: a marker in the place of a
-// headquarters id leaves it unchanged, as it does everywhere else.
-[[nodiscard]] int read_graph(console io, election* e, std::uint32_t* index1) {
+// Everything is read and checked before any array of n entries exists: a
+// large n costs memory only for an input that is complete. The edge pairs
+// and the headquarters ids grow with the input.
+
+// n and the edge pairs up to the terminator. index1 is shared with the
+// headquarters reading on purpose: a marker in the place of a headquarters id
+// leaves it unchanged, as it does everywhere else.
+[[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
         return report_failure(io.err, program, "empty input");
     }
@@ -160,14 +188,6 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
                               "input ends before the end of the edges, at edge pair 1");
     }
     e->n = n;
-    e->areas.reset(allocate_array<area>(n));
-    area* areas = e->areas.get();
-    if (areas == nullptr) {
-        return report_out_of_memory(io.err, program);
-    }
-    for (std::uint32_t i = 0; i < n; ++i) {
-        areas[i] = area{i, 0, nullptr, nullptr};
-    }
 
     // A marker as the second id keeps the previous pair's value (0 before the
     // first pair), which is then checked like any id.
@@ -196,15 +216,14 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
             return report_failure(io.err, program, "edge pair %llu: area id %u is not below %u",
                                   static_cast<unsigned long long>(pair), index2, n);
         }
-        if (!add_neighbour(&areas[*index1], index2, &e->pool) ||
-            !add_neighbour(&areas[index2], *index1, &e->pool)) {
+        if (!add_edge(&e->pool, *index1, index2)) {
             return report_out_of_memory(io.err, program);
         }
     }
 }
 
 // The second half of the terminator, k, the first output line and the
-// headquarters ids.
+// headquarters ids, each checked against n as it is read.
 [[nodiscard]] int read_candidates(console io, election* e, std::uint32_t* index1) {
     const std::uint32_t n = e->n;
     std::uint32_t discarded = 0;
@@ -225,14 +244,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     // n is printed through the int conversion: above 2^31 - 1 it shows negative.
     std::fprintf(io.out, "%d %d\n", static_cast<int>(n), static_cast<int>(n));
 
-    e->hqA.reset(allocate_array<std::uint32_t>(n));
-    e->hqB.reset(allocate_array<std::uint32_t>(n));
-    std::uint32_t* hqA = e->hqA.get();
-    if (hqA == nullptr || e->hqB == nullptr) {
-        return report_out_of_memory(io.err, program);
-    }
-    std::fill_n(hqA, n, k);
-    area* areas = e->areas.get();
+    std::uint32_t capacity = 0;
     for (std::uint32_t i = 0; i < k; ++i) {
         // Only the last id may be ended by the end of input; an earlier one
         // leaves nothing for this check to find.
@@ -241,12 +253,47 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
                                   "input ends before the headquarters of candidate %u", i);
         }
         (void)read_int_or_marker(io.in, index1);
-        const std::uint32_t h = *index1;
-        if (h >= n) {
+        if (*index1 >= n) {
             return report_failure(io.err, program,
-                                  "headquarters of candidate %u: area id %u is not below %u", i, h,
-                                  n);
+                                  "headquarters of candidate %u: area id %u is not below %u", i,
+                                  *index1, n);
         }
+        if (i == capacity) {
+            capacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                k, std::max<std::uint64_t>(64, std::uint64_t{capacity} * 2)));
+            std::uint32_t* grown = reallocate_array(e->headquarters.get(), capacity);
+            if (grown == nullptr) {
+                return report_out_of_memory(io.err, program);
+            }
+            (void)e->headquarters.release();
+            e->headquarters.reset(grown);
+        }
+        e->headquarters[i] = *index1;
+    }
+    return 0;
+}
+
+// The areas with their adjacency lists and the assignment arrays: hqA holds
+// each headquarters' candidate and k everywhere else. A repeated
+// headquarters id is found here, in the order of the list.
+[[nodiscard]] int place_areas(console io, election* e) {
+    const std::uint32_t n = e->n;
+    const std::uint32_t k = e->k;
+    e->areas.reset(allocate_array<area>(n));
+    e->hqA.reset(allocate_array<std::uint32_t>(n));
+    e->hqB.reset(allocate_array<std::uint32_t>(n));
+    area* areas = e->areas.get();
+    std::uint32_t* hqA = e->hqA.get();
+    if (areas == nullptr || hqA == nullptr || e->hqB == nullptr) {
+        return report_out_of_memory(io.err, program);
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        areas[i] = area{i, 0, nullptr, nullptr};
+    }
+    link_neighbours(&e->pool, areas);
+    std::fill_n(hqA, n, k);
+    for (std::uint32_t i = 0; i < k; ++i) {
+        const std::uint32_t h = e->headquarters[i];
         if (areas[h].election_status == 1) {
             return report_failure(
                 io.err, program,
@@ -289,6 +336,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     if (e->candidatesA == nullptr || e->candidatesB == nullptr || e->changes == nullptr) {
         return report_out_of_memory(io.err, program);
     }
+    std::fill_n(e->candidatesA.get(), e->k, 0u);
+    std::fill_n(e->candidatesB.get(), e->k, 0u);
     return 0;
 }
 
@@ -298,13 +347,16 @@ struct winners {
 };
 
 // Rule A: the smallest non-zero tally, a tie to the highest id. Rule B: the
-// largest tally, a tie to the lowest id. Some tally is non-zero.
-[[nodiscard]] winners decide(const std::uint32_t* candidatesA, const std::uint32_t* candidatesB,
+// largest tally, a tie to the lowest id. Some tally is non-zero. Each tally
+// is zeroed once read, so both arrays are all zero again for the next area.
+[[nodiscard]] winners decide(std::uint32_t* candidatesA, std::uint32_t* candidatesB,
                              std::uint32_t k) {
     std::uint32_t min_count = candidatesA[0];
     std::uint32_t winnerA = 0;
     std::uint32_t max_count = candidatesB[0];
     std::uint32_t winnerB = 0;
+    candidatesA[0] = 0;
+    candidatesB[0] = 0;
     for (std::uint32_t i = 1; i < k; ++i) {
         const std::uint32_t c = candidatesA[i];
         if (c != 0 && (min_count == 0 || c <= min_count)) {
@@ -315,6 +367,8 @@ struct winners {
             max_count = candidatesB[i];
             winnerB = i;
         }
+        candidatesA[i] = 0;
+        candidatesB[i] = 0;
     }
     return {winnerA, winnerB};
 }
@@ -337,8 +391,8 @@ struct winners {
             if (a->election_status == 1) {
                 continue;
             }
-            std::fill_n(candidatesA, k, 0u);
-            std::fill_n(candidatesB, k, 0u);
+            // The tallies are all zero here: decide clears what it read, and
+            // an area that counted nobody wrote nothing.
             for (const neighbour* v = a->neighbours; v != nullptr; v = v->next) {
                 if (hqA[v->id] == k) {
                     continue;
@@ -386,10 +440,13 @@ void print_counts(console io, election* e) {
 
 [[nodiscard]] int elect(console io, election* e) {
     std::uint32_t index1 = 0;
-    if (const int status = read_graph(io, e, &index1); status != 0) {
+    if (const int status = read_edges(io, e, &index1); status != 0) {
         return status;
     }
     if (const int status = read_candidates(io, e, &index1); status != 0) {
+        return status;
+    }
+    if (const int status = place_areas(io, e); status != 0) {
         return status;
     }
     if (e->k == e->n) {
