@@ -12,9 +12,10 @@
 //
 // Input outside the line grammar stops the program with one error line:
 // no label at all, a path deeper than max_depth, or a labelled node below a
-// node that has no label (whose letter the search would otherwise read). The
-// labels array starts zeroed, and 0 is no letter, so that last check can see
-// which nodes were labelled.
+// node that has no label (whose never-written element of `tree` the search
+// would read as a letter). For that last check a bitmap, `labelled`, keeps
+// one bit per node; it costs an eighth of an array, where zeroing `tree`
+// would double the memory a deep path touches.
 #pragma once
 
 #include <cinttypes>
@@ -37,6 +38,7 @@ inline constexpr const char* program_name = with_trace ? "leaf_word_trace" : "le
 struct tree_arrays {
     heap_ptr<std::uint8_t[]> tree;
     heap_ptr<std::uint8_t[]> if_leaf;
+    heap_ptr<std::uint64_t[]> labelled;  // bit p set once a line has labelled node p
     std::uint32_t tree_size;
 };
 
@@ -54,23 +56,34 @@ struct current_line {
     return t->tree[0];
 }
 
+[[nodiscard]] constexpr std::uint32_t bitmap_words(std::uint32_t nodes) {
+    return (nodes + 63) / 64;
+}
+
+[[nodiscard]] inline bool is_labelled(const tree_arrays* t, std::uint32_t node) {
+    return ((t->labelled[node / 64] >> (node % 64)) & 1) != 0;
+}
+
+// The elements of `tree` stay unwritten until a line labels the node.
 [[nodiscard]] inline bool allocate_arrays(tree_arrays* t) {
     t->tree_size = std::uint32_t{2} << initial_depth;
     t->tree.reset(allocate_array<std::uint8_t>(t->tree_size));
     t->if_leaf.reset(allocate_array<std::uint8_t>(t->tree_size));
-    if (!t->tree || !t->if_leaf) {
+    t->labelled.reset(allocate_array<std::uint64_t>(bitmap_words(t->tree_size)));
+    if (!t->tree || !t->if_leaf || !t->labelled) {
         return false;
     }
-    std::memset(t->tree.get(), 0, t->tree_size);
     std::memset(t->if_leaf.get(), 0, t->tree_size);
+    std::memset(t->labelled.get(), 0, bitmap_words(t->tree_size) * sizeof(std::uint64_t));
     t->tree[0] = initial_depth;
     t->if_leaf[0] = initial_depth;
     return true;
 }
 
 // realloc into the owner; on failure the old block stays owned and is freed later.
-[[nodiscard]] inline bool resize_array(heap_ptr<std::uint8_t[]>* block, std::uint32_t bytes) {
-    std::uint8_t* resized = reallocate_array(block->get(), bytes);
+template <class T>
+[[nodiscard]] bool resize_array(heap_ptr<T[]>* block, std::uint32_t count) {
+    T* resized = reallocate_array(block->get(), count);
     if (resized == nullptr) {
         return false;
     }
@@ -79,21 +92,26 @@ struct current_line {
     return true;
 }
 
-// Grows both arrays to cover every node down to `depth`; the new elements
-// are 0 (no label, no leaf).
+// Grows the arrays to cover every node down to `depth`. The new flags are 0
+// and the new nodes unlabelled; their elements of `tree` stay unwritten.
 [[nodiscard]] inline bool grow_arrays(tree_arrays* t, std::uint32_t depth) {
     const std::uint32_t old_size = t->tree_size;
     const std::uint32_t new_size = std::uint32_t{2} << depth;
     if (!resize_array(&t->tree, new_size)) {
         return false;
     }
-    std::memset(t->tree.get() + old_size, 0, new_size - old_size);
     t->tree[0] = static_cast<std::uint8_t>(depth);
     if (!resize_array(&t->if_leaf, new_size)) {
         return false;
     }
     std::memset(t->if_leaf.get() + old_size, 0, new_size - old_size);
     t->if_leaf[0] = static_cast<std::uint8_t>(depth);
+    const std::uint32_t old_words = bitmap_words(old_size);
+    if (!resize_array(&t->labelled, bitmap_words(new_size))) {
+        return false;
+    }
+    std::memset(t->labelled.get() + old_words, 0,
+                (bitmap_words(new_size) - old_words) * sizeof(std::uint64_t));
     t->tree_size = new_size;
     return true;
 }
@@ -152,6 +170,7 @@ template <bool with_trace>
     }
     std::uint8_t* if_leaf = t->if_leaf.get();
     t->tree[position] = line->label;
+    t->labelled[position / 64] |= std::uint64_t{1} << (position % 64);
     if constexpr (with_trace) {
         std::fprintf(trace, "tree[%u] = %c\n", position, line->label);
     }
@@ -195,13 +214,20 @@ template <bool with_trace>
 }
 
 // True when some labelled node of the subtree of `root` lies below it. The
-// subtree's nodes on each level are one contiguous run of indices.
+// subtree's nodes on each level are one contiguous run of indices; a run of
+// 64 or more starts at a multiple of 64 and is read a word at a time.
 [[nodiscard]] inline bool has_label_below(const tree_arrays* t, std::uint32_t root) {
-    const std::uint8_t* tree = t->tree.get();
-    for (std::uint64_t first = 2 * std::uint64_t{root}, count = 2; first < t->tree_size;
-         first *= 2, count *= 2) {
-        for (std::uint64_t i = first; i < first + count; ++i) {
-            if (tree[i] != 0) {
+    for (std::uint32_t first = 2 * root, count = 2; first < t->tree_size; first *= 2, count *= 2) {
+        if (count < 64) {
+            for (std::uint32_t i = first; i < first + count; ++i) {
+                if (is_labelled(t, i)) {
+                    return true;
+                }
+            }
+            continue;
+        }
+        for (std::uint32_t word = first / 64; word < (first + count) / 64; ++word) {
+            if (t->labelled[word] != 0) {
                 return true;
             }
         }
@@ -214,11 +240,10 @@ template <bool with_trace>
 // node has a leaf at or below it, so checking the ancestors of each leaf finds
 // whether such a node exists; only then is the tree walked to name the first.
 [[nodiscard]] inline std::uint32_t find_unlabelled_ancestor(const tree_arrays* t) {
-    const std::uint8_t* tree = t->tree.get();
     bool found = false;
     for (std::uint32_t i = next_leaf(t, 1); !found && i < t->tree_size; i = next_leaf(t, i + 1)) {
         for (std::uint32_t ancestor = i / 2; ancestor != 0; ancestor /= 2) {
-            if (tree[ancestor] == 0) {
+            if (!is_labelled(t, ancestor)) {
                 found = true;
                 break;
             }
@@ -229,10 +254,10 @@ template <bool with_trace>
     }
     // Walk labelled nodes in depth-first order; an unlabelled node either is
     // the answer or has nothing labelled below and is skipped whole, so the
-    // walk reads each element at most about twice.
+    // walk reads each bit at most about twice.
     std::uint32_t node = 1;
     for (;;) {
-        if (tree[node] == 0) {
+        if (!is_labelled(t, node)) {
             if (has_label_below(t, node)) {
                 return node;
             }
