@@ -116,6 +116,26 @@ template <class T>
     return true;
 }
 
+// The check lines are most of a long trace; these write them without
+// printf's parsing of the format ("%s", "%u").
+inline void put_text(std::FILE* trace, const char* text) {
+    for (; *text != 0; ++text) {
+        putc_unlocked(*text, trace);
+    }
+}
+
+inline void put_uint(std::FILE* trace, std::uint32_t value) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        putc_unlocked(digits[--count], trace);
+    }
+}
+
 // 1 when the flag of `position` or of any node below it, down to the depth of
 // the tree, is set. path_len, the depth of `position`, is less than the depth
 // of the tree; the recursion reads the deepest level directly from one level
@@ -124,13 +144,20 @@ template <bool with_trace>
 [[nodiscard]] std::uint8_t check_for_leaves(const std::uint8_t* if_leaf, std::uint32_t position,
                                             std::uint32_t path_len, std::FILE* trace) {
     if constexpr (with_trace) {
-        std::fprintf(trace, "current position = %u, path_len = %u\n", position, path_len);
+        // "current position = %u, path_len = %u\n"
+        put_text(trace, "current position = ");
+        put_uint(trace, position);
+        put_text(trace, ", path_len = ");
+        put_uint(trace, path_len);
+        putc_unlocked('\n', trace);
     }
     if (if_leaf[position] != 0) {
         return 1;
     }
     if constexpr (with_trace) {
-        std::fprintf(trace, "2*position = %u\n", 2 * position);
+        put_text(trace, "2*position = ");  // "2*position = %u\n"
+        put_uint(trace, 2 * position);
+        putc_unlocked('\n', trace);
     }
     std::uint8_t left;
     std::uint8_t right;
@@ -143,7 +170,9 @@ template <bool with_trace>
     }
     const auto result = static_cast<std::uint8_t>(left | right);
     if constexpr (with_trace) {
-        std::fprintf(trace, "Result of check: %d\n", result);
+        put_text(trace, "Result of check: ");  // "Result of check: %d\n"
+        putc_unlocked('0' + result, trace);
+        putc_unlocked('\n', trace);
     }
     return result;
 }
