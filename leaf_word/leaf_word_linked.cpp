@@ -1,8 +1,8 @@
 // The leaf-word task over linked nodes, created on demand while each path is
 // read. Only nodes on given paths exist, so depth costs memory per node, not
 // 2^depth. The walks over the finished tree (the search, the error naming)
-// follow the parent links instead of recursing, so no depth fits the stack
-// less than another; nodes come from a pool released in one piece.
+// follow the parent links instead of recursing, so the stack stays flat
+// however deep the tree; nodes come from a pool released in one piece.
 #include "leaf_word/leaf_word_linked.hpp"
 
 #include <cstdint>
