@@ -2,7 +2,8 @@
 //
 //   bench_measure <timeout-seconds> <input-file> <program>
 //
-// prints "<seconds> <max-rss-kib> <exit-status>" on standard output. The
+// prints "<seconds> <max-rss-kib> <exit-status> <user-seconds> <system-seconds>"
+// on standard output. The
 // program's standard input is the file, its standard output /dev/null and its
 // standard error this tool's standard error.
 //
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     }
     const double seconds = now() - start;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("%.6f %ld %d\n", seconds, usage.ru_maxrss, code);
+    const auto cpu = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    std::printf("%.6f %ld %d %.6f %.6f\n", seconds, usage.ru_maxrss, code, cpu(usage.ru_utime),
+                cpu(usage.ru_stime));
     return 0;
 }

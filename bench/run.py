@@ -336,7 +336,7 @@ def run_once(tools, exe, input_path, timeout):
         err = ferr.read(400).decode("latin-1")
     if result.returncode != 0:
         return Sample(0, 0, -1, err)
-    seconds, max_rss_kib, status = result.stdout.split()
+    seconds, max_rss_kib, status = result.stdout.split()[:3]
     return Sample(float(seconds), int(max_rss_kib) * 1024, int(status), err)
 
 
