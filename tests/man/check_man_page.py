@@ -8,6 +8,15 @@
       sections every page of the suite has, in order; and the rendered
       EXAMPLES section shows the example input and output lines verbatim, so
       what a reader copies from the screen is what the program reads and prints.
+      Skips (status 77) when groff or man is not installed.
+
+  check_man_page.py diagnostics PAGE TESTS_DIR
+      Every error line "<program>: ..." that a case table under TESTS_DIR
+      (tests/**/*.json, field "stderr") expects from the program is one of the
+      lines the page's DIAGNOSTICS section lists: a bold macro line (.B, .BI,
+      .BR) whose text starts with "<program>: ", its italic parts (.BI)
+      standing for any text. So a message changed in the code and its tests
+      cannot leave the page behind.
 
   check_man_page.py example PAGE PROGRAM EXAMPLE_INPUT
       The example input of the page is byte for byte the file EXAMPLE_INPUT
@@ -18,12 +27,13 @@
 The example blocks are found in the page source: a comment line
 `.\\" example-input` or `.\\" example-output` stands right before an .EX
 block, and the block's lines up to .EE are the bytes, each line ended by a
-newline. `.\\" example-output without-final-newline` marks an answer whose
-last line has no newline. Inside a block only the escapes \\- (minus),
-\\e (backslash), \\& (nothing: an empty line, or a leading dot) and \\(aq
-(apostrophe) may appear; anything else fails the check rather than being
-guessed at.
+newline; ` without-final-newline` after the marker says the last line has
+none. Inside a block only the escapes \\- (minus), \\e (backslash), \\&
+(nothing: an empty line, or a leading dot) and \\(aq (apostrophe) may
+appear; anything else fails the check rather than being guessed at.
 """
+import glob
+import json
 import os
 import re
 import shutil
@@ -47,7 +57,7 @@ def unescape(line, where):
     def replace(match):
         name = match.group(1)
         if name not in ESCAPES:
-            raise PageError("%s: escape \\%s is not allowed in an example block" % (where, name))
+            raise PageError("%s: escape \\%s is not allowed here" % (where, name))
         return ESCAPES[name]
 
     return ESCAPE_RE.sub(replace, line)
@@ -107,8 +117,8 @@ def find_run(rendered, lines):
     """True when the lines stand as consecutive rendered lines, under one indent."""
     for start in range(len(rendered) - len(lines) + 1):
         first = rendered[start]
-        indent = len(first) - len(first.lstrip(" "))
-        if indent == 0 or first[indent:] != lines[0].rstrip(" "):
+        indent = len(first) - len(lines[0].rstrip(" "))
+        if indent <= 0 or first[:indent].strip() != "" or first[indent:] != lines[0].rstrip(" "):
             continue
         if all(rendered[start + j][:indent].strip() == ""
                and rendered[start + j][indent:] == lines[j].rstrip(" ")
@@ -163,6 +173,62 @@ def check_render(page):
     return problems
 
 
+def roff_arguments(text):
+    """The arguments of a macro line: words, or double-quoted strings."""
+    return [quoted if quoted or not bare else bare
+            for quoted, bare in re.findall(r'"([^"]*)"|(\S+)', text)]
+
+
+def documented_patterns(page, program):
+    """Regular expressions for the error lines listed under DIAGNOSTICS."""
+    with open(page, encoding="ascii") as f:
+        source = f.read()
+    match = re.search(r"^\.SH DIAGNOSTICS\n(.*?)^\.SH ", source, re.M | re.S)
+    if not match:
+        raise PageError("%s: no DIAGNOSTICS section" % page)
+    patterns = []
+    for line in match.group(1).split("\n"):
+        macro = re.match(r"\.(B|BI|BR) (.*)$", line)
+        if not macro:
+            continue
+        parts = roff_arguments(macro.group(2))
+        if not parts or not parts[0].startswith(program + ": "):
+            continue
+        parts = [unescape(part, page) for part in parts]
+        if macro.group(1) == "BR":
+            parts = parts[:1]  # the rest is roman punctuation
+        regex = "".join(re.escape(part) if i % 2 == 0 or macro.group(1) != "BI" else ".+?"
+                        for i, part in enumerate(parts))
+        patterns.append(re.compile(regex))
+    if not patterns:
+        raise PageError("%s: DIAGNOSTICS lists no line starting with '%s: '" % (page, program))
+    return patterns
+
+
+def check_diagnostics(page, tests_dir):
+    program = os.path.basename(page)[:-len(".1")]
+    patterns = documented_patterns(page, program)
+    expected = set()
+    for table in sorted(glob.glob(os.path.join(tests_dir, "**", "*.json"), recursive=True)):
+        with open(table, encoding="utf-8") as f:
+            cases = json.load(f)
+        if not isinstance(cases, list):
+            continue
+        for case in cases:
+            if isinstance(case, dict) and isinstance(case.get("stderr"), str):
+                for line in case["stderr"].split("\n"):
+                    if line.startswith(program + ": "):
+                        expected.add((line, os.path.relpath(table, tests_dir), case.get("name")))
+    problems = []
+    for line, table, name in sorted(expected):
+        if not any(pattern.fullmatch(line) for pattern in patterns):
+            problems.append("%s, case %s: the error line %r is not listed under DIAGNOSTICS"
+                            % (table, name, line))
+    print("%d distinct error lines of %s checked against %d documented forms"
+          % (len({line for line, _, _ in expected}), program, len(patterns)))
+    return problems
+
+
 def check_example(page, program, example_input):
     if not os.path.exists(program):
         print("skipped: %s has not been built" % program)
@@ -196,6 +262,8 @@ def main(argv):
             problems = check_render(argv[2])
             if problems is None:
                 return SKIP
+        elif len(argv) == 4 and argv[1] == "diagnostics":
+            problems = check_diagnostics(argv[2], argv[3])
         elif len(argv) == 5 and argv[1] == "example":
             problems = check_example(argv[2], argv[3], argv[4])
             if problems is None:
