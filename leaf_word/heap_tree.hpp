@@ -417,6 +417,28 @@ template <bool with_trace>
     return true;
 }
 
+// What a character does to the tree. left and right are 0 and 1, the bit a
+// step adds to the position.
+enum class char_kind : std::uint8_t { left = 0, right = 1, label, newline, space, other };
+
+[[nodiscard]] inline char_kind kind_of(int c) {
+    static constexpr auto table = [] {
+        struct kinds {
+            char_kind of[256];
+        } t{};
+        for (int i = 0; i < 256; ++i) {
+            t.of[i] = i == 'L'               ? char_kind::left
+                      : i == 'R'             ? char_kind::right
+                      : i >= 'a' && i <= 'z' ? char_kind::label
+                      : i == '\n'            ? char_kind::newline
+                      : i == ' '             ? char_kind::space
+                                             : char_kind::other;
+        }
+        return t;
+    }();
+    return table.of[static_cast<unsigned char>(c)];
+}
+
 template <bool with_trace>
 [[nodiscard]] int run(console io) {
     constexpr const char* program = program_name<with_trace>;
@@ -428,40 +450,54 @@ template <bool with_trace>
         std::fputs("Start reading in elements:\n", io.out);
     }
 
+    // The line's state lives in locals while characters arrive, where the
+    // compiler can keep it in registers; `line` is filled for a store.
     current_line line{};
+    std::uint32_t position = 0;
+    std::uint32_t path_len = 0;
     std::uint64_t line_number = 1;  // for messages only
     for (int read_in = getc_unlocked(io.in); read_in != EOF; read_in = getc_unlocked(io.in)) {
-        if (read_in >= 'a' && read_in <= 'z') {
-            // A label starts the line anew at the root.
-            line = current_line{true, static_cast<std::uint8_t>(read_in), 1, 0};
-            if constexpr (with_trace) {
-                std::fprintf(io.out, "\nLabel: %c\n", read_in);
-            }
-        } else if (read_in == 'L' || read_in == 'R') {
+        const char_kind kind = kind_of(read_in);
+        // Most characters are path letters, L and R in no order a branch could
+        // guess: one table look-up and one test for both (kinds 0 and 1), and
+        // the step adds the kind itself, without a branch on which it is.
+        if (kind == char_kind::left || kind == char_kind::right) {
             if (!line.open) {
                 continue;
             }
-            if (line.path_len == max_depth) {
+            if (path_len == max_depth) {
                 return report_failure(io.err, program,
                                       "line %" PRIu64 ": path reaches depth %u, deeper than %u",
                                       line_number, max_depth + 1, max_depth);
             }
-            line.position = 2 * line.position + (read_in == 'R' ? 1 : 0);
-            ++line.path_len;
+            position = 2 * position + static_cast<std::uint32_t>(kind);
+            ++path_len;
             if constexpr (with_trace) {
                 std::putc(read_in, io.out);
             }
-        } else if (read_in == '\n') {
+        } else if (kind == char_kind::label) {
+            // A label starts the line anew at the root.
+            line = current_line{true, static_cast<std::uint8_t>(read_in), 1, 0};
+            position = 1;
+            path_len = 0;
+            if constexpr (with_trace) {
+                std::fprintf(io.out, "\nLabel: %c\n", read_in);
+            }
+        } else if (kind == char_kind::newline) {
+            line.position = position;
+            line.path_len = path_len;
             if (line.open && !store_line<with_trace>(&t, &line, true, io.out)) {
                 return report_out_of_memory(io.err, program);
             }
             ++line_number;
-        } else if (read_in == ' ') {
+        } else if (kind == char_kind::space) {
             if constexpr (with_trace) {
                 std::fputs("Branches to reach position: ", io.out);
             }
         }
     }
+    line.position = position;
+    line.path_len = path_len;
 
     // The end of input stores the current line once more: a last line
     // without a newline is stored here, one with a newline again, unchanged.
