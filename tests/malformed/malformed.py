@@ -14,10 +14,13 @@ The inputs, all from a fixed seed:
     plus a few one-byte mutations of each;
   - a few hundred random inputs biased towards the program's alphabet.
 
-Under AddressSanitizer a failed allocation returns null (the program reports
-"out of memory") and a run may not go beyond 4 GiB resident; an ordinary build
-runs under a 4 GiB address-space limit instead, so a count that the input
-never backs fails an allocation rather than exhausting the machine.
+Memory is limited so that a huge count fails an allocation, which the
+program reports as "out of memory", instead of exhausting the machine: an
+ordinary build runs under a 4 GiB address-space limit; under AddressSanitizer
+(which needs a vast address space) a block above 2 GiB is refused, a failed
+allocation returns null instead of aborting, and a run may not go beyond
+4 GiB resident. The sanitizer's own warning line for a refused block is not
+counted as the program's output.
 
 Usage: malformed.py PROGRAM [--seed N] [--random N] [--jobs N] [--verbose]
 """
@@ -27,6 +30,7 @@ import glob
 import json
 import os
 import random
+import re
 import resource
 import subprocess
 import sys
@@ -39,10 +43,14 @@ from run_cases import to_bytes  # noqa: E402
 FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
 RUN_TIMEOUT = 20  # seconds per run; every input here is small
 MEMORY_LIMIT = 4 << 30  # bytes
+ASAN_LARGEST_BLOCK_MB = 2048
+ASAN_REFUSED_BLOCK = re.compile(
+    rb"==[0-9]+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ bytes\n")
 
 # Whole-input cuts: every position up to this length, a sample beyond it.
 ALL_CUTS_UP_TO = 400
 SAMPLED_CUTS = 200
+LONG_INPUT = 1 << 16
 MUTANTS_PER_INPUT = 4
 
 
@@ -68,9 +76,12 @@ def table_inputs(program):
 def cut_positions(length, rng):
     if length <= ALL_CUTS_UP_TO:
         return range(length)
+    # Every short prefix; a run on a long one costs about the whole input, so
+    # a long input gets fewer of them.
     edge = ALL_CUTS_UP_TO // 4
-    middle = rng.sample(range(edge, length - edge), min(SAMPLED_CUTS, length - 2 * edge))
-    return sorted(set(range(edge)) | set(middle) | set(range(length - edge, length)))
+    sampled, tail = (SAMPLED_CUTS, edge) if length <= LONG_INPUT else (20, 5)
+    middle = rng.sample(range(edge, length - edge), min(sampled, length - 2 * edge))
+    return sorted(set(range(edge)) | set(middle) | set(range(length - tail, length)))
 
 
 # ---- random inputs ------------------------------------------------------
@@ -112,9 +123,35 @@ def random_token_input(rng):
     return text.encode("latin-1")
 
 
-# Paths of the heap-indexed builds cost 2^depth; lengths 11 to 30 are the
-# programs' documented price, not a fault, and are left out. Longer paths
-# (31 and up) lie outside the tree and must be refused quickly.
+# The heap-indexed builds allocate and scan 2^depth bytes for the deepest
+# node stored, and an L or R without a label of its own goes on from the node
+# of the line before, so depth adds up over lines. Inputs that store a node
+# deeper than the build's limit here (the programs take up to 30) cost the
+# builds' documented price rather than finding a fault, and are left out. A
+# path that reaches depth 31 lies outside the tree and must be refused at
+# once, so what follows it does not count.
+HEAP_DEPTH_LIMIT = {"leaf_word": 16, "leaf_word_trace": 12}
+
+
+def deepest_stored(data):
+    depth = deepest = 0
+    for byte in data:
+        if 97 <= byte <= 122:
+            depth = 0
+        elif byte in (76, 82):
+            depth += 1
+            if depth > 30:
+                return deepest
+        elif byte == 10:
+            deepest = max(deepest, depth)
+    return max(deepest, depth)
+
+
+def affordable(program, data):
+    limit = HEAP_DEPTH_LIMIT.get(program)
+    return limit is None or deepest_stored(data) <= limit
+
+
 def random_path(rng, deep_paths_cheap):
     roll = rng.random()
     if roll < 0.85:
@@ -184,8 +221,8 @@ def run_environment(asan):
     env = dict(os.environ)
     if asan:
         # Ours first, so options already in the environment win.
-        ours = "detect_leaks=1:allocator_may_return_null=1:hard_rss_limit_mb=%d" % (
-            MEMORY_LIMIT >> 20)
+        ours = ("detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=%d:"
+                "hard_rss_limit_mb=%d" % (ASAN_LARGEST_BLOCK_MB, MEMORY_LIMIT >> 20))
         env["ASAN_OPTIONS"] = ours + ":" + env.get("ASAN_OPTIONS", "")
     return env
 
@@ -193,24 +230,21 @@ def run_environment(asan):
 def check_run(program, data, env, asan):
     """Returns None when the run keeps the rules, else what went wrong."""
     name = os.path.basename(program)
-
-    def limit_memory():
-        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
-
     try:
         proc = subprocess.run([program], input=data, capture_output=True, env=env,
-                              timeout=RUN_TIMEOUT, preexec_fn=None if asan else limit_memory)
+                              timeout=RUN_TIMEOUT)
     except subprocess.TimeoutExpired:
         return "no exit within %d s" % RUN_TIMEOUT
     if proc.returncode < 0:
         return "killed by signal %d; stderr %r" % (-proc.returncode, proc.stderr[:3000])
     if proc.returncode not in (0, 1):
         return "exit status %d; stderr %r" % (proc.returncode, proc.stderr[:3000])
-    lines = proc.stderr.split(b"\n")
+    stderr = ASAN_REFUSED_BLOCK.sub(b"", proc.stderr) if asan else proc.stderr
+    lines = stderr.split(b"\n")
     one_line = len(lines) == 2 and lines[1] == b"" and lines[0].startswith(name.encode() + b": ")
     if proc.returncode == 1 and not one_line:
         return "status 1 without one line '%s: ...' on stderr: %r" % (name, proc.stderr[:3000])
-    if proc.returncode == 0 and proc.stderr and not one_line:
+    if proc.returncode == 0 and stderr and not one_line:
         return "status 0 with more than one line '%s: ...' on stderr: %r" % (
             name, proc.stderr[:3000])
     return None
@@ -235,10 +269,14 @@ def main():
         if len(data) <= 4096:
             inputs += mutants(data, MUTANTS_PER_INPUT, rng, alphabet)
     inputs += random_inputs(name, args.random, rng)
-    inputs = list(dict.fromkeys(inputs))
+    inputs = [data for data in dict.fromkeys(inputs) if affordable(name, data)]
 
     asan = is_asan_build(program)
     env = run_environment(asan)
+    if not asan:
+        # Inherited by every run; set here rather than between fork and exec,
+        # which would make each start copy this process.
+        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
     start = time.monotonic()
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
