@@ -14,6 +14,10 @@
 //   leaf_tree    depth lines every node down to depth-1 and half the nodes of
 //                             the deepest level, each given once, then repeated
 //                             lines up to `lines` in all, shuffled
+//   leaf_tree_listed depth lines
+//                             the same tree listed in depth-first order (a node
+//                             before its subtree, left before right), the
+//                             listing repeated up to `lines` lines
 //   submatrix    n k         n x n values in -99999 .. 99999, k random queries
 //   multiset     m min max limit ops
 //                             m multisets of min .. max random 32-bit values in
@@ -240,6 +244,47 @@ void leaf_tree(text_out& out, random_source& source, std::uint32_t depth, std::u
                  order.size());
 }
 
+// The node set of leaf_tree: the full tree down to depth - 1, then a random
+// half of the deepest level, each with a random label.
+void leaf_listed(text_out& out, random_source& source, std::uint32_t depth, std::uint32_t lines) {
+    const std::uint32_t deepest = 1u << depth;
+    std::vector<char> label(2 * std::size_t{deepest}, 0);
+    std::size_t nodes = 0;
+    for (std::uint32_t index = 1; index < 2 * deepest; ++index) {
+        if (index < deepest || (next_random(source) & 1) != 0) {
+            label[index] = static_cast<char>('a' + random_below(source, 26));
+            ++nodes;
+        }
+    }
+    // Depth-first order without recursion: next node after `index` is its
+    // left child if present, else the right sibling of the nearest ancestor
+    // (or itself) that is a left child with a present sibling.
+    std::size_t written = 0;
+    while (written < lines) {
+        std::uint32_t index = 1;
+        while (index != 0 && written < lines) {
+            put_tree_line(out, index, label[index]);
+            ++written;
+            if (2 * std::size_t{index} < label.size() && label[2 * index] != 0) {
+                index *= 2;
+                continue;
+            }
+            if (2 * std::size_t{index} + 1 < label.size() && label[2 * index + 1] != 0) {
+                index = 2 * index + 1;
+                continue;
+            }
+            while (index != 0 && ((index & 1) != 0 || label[index + 1] == 0)) {
+                index /= 2;
+            }
+            if (index != 0) {
+                ++index;
+            }
+        }
+    }
+    std::fprintf(stderr, "{\"depth\": %u, \"nodes\": %zu, \"lines\": %zu}\n", depth, nodes,
+                 written);
+}
+
 void submatrix(text_out& out, random_source& source, std::uint32_t n, std::uint32_t k) {
     put_unsigned(out, n);
     put_char(out, ' ');
@@ -320,6 +365,7 @@ void multiset_sorted(text_out& out, std::uint32_t count) {
     std::fputs(
         "usage: bench_generate <workload> <seed> <parameters...>\n"
         "  area_random n edges k | area_star n k | area_path n k | leaf_tree depth lines\n"
+        "  leaf_tree_listed depth lines\n"
         "  submatrix n k | multiset m min max limit ops | multiset_sorted count\n",
         stderr);
     std::exit(2);
@@ -361,6 +407,12 @@ int main(int argc, char** argv) {
             usage();
         }
         leaf_tree(out, source, depth, p(4, 1));
+    } else if (workload == "leaf_tree_listed") {
+        const std::uint32_t depth = p(3, 0);
+        if (depth > 30) {
+            usage();
+        }
+        leaf_listed(out, source, depth, p(4, 1));
     } else if (workload == "submatrix") {
         submatrix(out, source, p(3, 1), p(4, 1));
     } else if (workload == "multiset") {

@@ -103,12 +103,16 @@ def leaf_shape(target):
     return depth, lines
 
 
-def leaf_rungs(small):
+def leaf_rungs(small, generator="leaf_tree"):
     rungs = []
     for target in byte_ladder(small):
         depth, lines = leaf_shape(target)
-        rungs.append(Rung(["leaf_tree", depth, lines], f"depth={depth} lines={lines}"))
+        rungs.append(Rung([generator, depth, lines], f"depth={depth} lines={lines}"))
     return rungs
+
+
+def leaf_listed_rungs(small):
+    return leaf_rungs(small, "leaf_tree_listed")
 
 
 def leaf_trace_rungs(small):
@@ -206,9 +210,19 @@ WORKLOADS = [
              "a path with a headquarters at each end: every round walks all areas, "
              "so time grows as n times the rounds (n^2 / 2)",
              area_path_rungs, area_model, show_growth=True),
-    Workload("leaf_word", "leaf_word", "bushy tree, half of the lines repeated",
+    Workload("leaf_word_listed", "leaf_word",
+             "bushy tree listed in depth-first order (a node before its subtree), the "
+             "listing repeated: reading-dominated",
+             leaf_listed_rungs, heap_tree_model),
+    Workload("leaf_word", "leaf_word",
+             "the same tree, lines in random order, half of them repeats: every line "
+             "lands on a random node, so deep trees are bound by cache misses",
              leaf_rungs, heap_tree_model),
-    Workload("leaf_word_linked", "leaf_word_linked", "the same inputs as leaf_word",
+    Workload("leaf_word_linked_listed", "leaf_word_linked",
+             "the inputs of leaf_word_listed", leaf_listed_rungs, linked_tree_model),
+    Workload("leaf_word_linked", "leaf_word_linked",
+             "the inputs of leaf_word (random order): each line walks its path from the "
+             "root through nodes scattered over memory",
              leaf_rungs, linked_tree_model),
     Workload("leaf_word_trace", "leaf_word_trace",
              "the same inputs at moderate sizes (the trace is large)",
