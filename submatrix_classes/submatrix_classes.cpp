@@ -138,6 +138,34 @@ enum class fill_result { filled, input_ended, out_of_memory };
     return static_cast<std::int64_t>(sum);
 }
 
+// The four cells of a query lie anywhere in the table. Reading them at once
+// would wait for each query's misses in turn; instead the cells of a query are
+// asked for as it is read and summed query_lag queries later, so the misses
+// of several queries overlap. The sums are stored in query order as before.
+// (Inlined on purpose: a prefetch has no visible effect, and GCC drops a call
+// to a function that only prefetches.)
+constexpr std::int32_t query_lag = 8;
+
+[[gnu::always_inline]] inline void prefetch_query(const prefix_table& table,
+                                                  const std::int32_t corners[4]) {
+    const std::uint64_t n = table.side;
+    const std::uint64_t* cells = table.cells.get();
+    const auto top = static_cast<std::uint64_t>(corners[0]);
+    const auto left = static_cast<std::uint64_t>(corners[1]);
+    const auto bottom = static_cast<std::uint64_t>(corners[2]);
+    const auto right = static_cast<std::uint64_t>(corners[3]);
+    __builtin_prefetch(&cells[bottom * n + right]);
+    if (top != 0) {
+        __builtin_prefetch(&cells[(top - 1) * n + right]);
+    }
+    if (left != 0) {
+        __builtin_prefetch(&cells[bottom * n + left - 1]);
+    }
+    if (top != 0 && left != 0) {
+        __builtin_prefetch(&cells[(top - 1) * n + left - 1]);
+    }
+}
+
 constexpr const char* corner_names[4] = {"top row", "left column", "bottom row", "right column"};
 
 // "Current submatrix sum: %lld\n" is written once per query; formatting it by
@@ -262,8 +290,17 @@ int run_submatrix_classes(console io) {
     heap_ptr<std::int64_t[]> sub_sums;
     std::uint64_t sums_capacity = 0;
     std::uint64_t sum_all = 0;
+    std::int32_t pending[query_lag][4];  // the corners of the last queries read
+    const auto sum_query = [&](std::int32_t i) {
+        const std::int64_t sum = query_sum(table, pending[i % query_lag]);
+        sub_sums[static_cast<std::uint64_t>(i)] = sum;
+        sum_all += static_cast<std::uint64_t>(sum);
+    };
     for (std::int32_t i = 0; i < k; ++i) {
-        std::int32_t corners[4];
+        if (i >= query_lag) {
+            sum_query(i - query_lag);  // frees the slot this query is read into
+        }
+        std::int32_t* corners = pending[i % query_lag];
         for (std::int32_t j = 0; j < 4; ++j) {
             if (!next_number(&source, &corners[j])) {
                 return report_failure(io.err, program, "input ends at corner %d of query %d", j + 1,
@@ -285,9 +322,10 @@ int run_submatrix_classes(console io) {
             !grow(&sub_sums, &sums_capacity, static_cast<std::uint64_t>(k))) {
             return report_out_of_memory(io.err, program);
         }
-        const std::int64_t sum = query_sum(table, corners);
-        sub_sums[at] = sum;
-        sum_all += static_cast<std::uint64_t>(sum);
+        prefetch_query(table, corners);
+    }
+    for (std::int32_t i = k > query_lag ? k - query_lag : 0; i < k; ++i) {
+        sum_query(i);
     }
 
     quicksort<std::int64_t, std::int32_t>(sub_sums.get(), 0, k - 1);
