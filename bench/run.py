@@ -408,9 +408,10 @@ def table(workload, rows):
     lines = [f"### {workload.name} (`{workload.program}`)", "", workload.note, "",
              "| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     # The process baseline (C and C++ runtime, stdio buffers): the program's
-    # peak beyond its model on the workload's smallest rung.
+    # peak beyond its model on the workload's smallest rung. (A large run may
+    # peak below model + base: pages of a buffer it never touches take nothing.)
     measured = [row for row in rows if not row.failure]
-    base = min((row.peak - row.model for row in measured), default=0)
+    base = measured[0].peak - measured[0].model if measured else 0
     previous = None
     for row in rows:
         if row.failure:
