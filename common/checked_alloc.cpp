@@ -42,7 +42,9 @@ void advise_huge_pages([[maybe_unused]] void* block, [[maybe_unused]] std::uint6
 }
 }  // namespace
 
-void set_allocation_budget(std::uint64_t bytes) { allocation_budget = bytes; }
+void set_allocation_budget(std::uint64_t bytes) {
+    allocation_budget = bytes;
+}
 
 void* checked_malloc(std::uint64_t bytes) {
     if (!take_from_budget(bytes)) {

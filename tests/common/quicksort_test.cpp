@@ -37,8 +37,8 @@ TEST(partition_test, split_separates_small_from_large) {
 TEST(quicksort_test, unsigned_order_puts_high_bit_values_last) {
     std::vector<std::uint32_t> values = {2147483648u, 1, 4294967295u, 0, 7, 7, 2147483647u};
     quicksort<std::uint32_t, std::uint32_t>(values.data(), 0, 6);
-    EXPECT_EQ(values, (std::vector<std::uint32_t>{0, 1, 7, 7, 2147483647u, 2147483648u,
-                                                  4294967295u}));
+    EXPECT_EQ(values,
+              (std::vector<std::uint32_t>{0, 1, 7, 7, 2147483647u, 2147483648u, 4294967295u}));
 }
 
 TEST(quicksort_test, signed_order_puts_negatives_first) {

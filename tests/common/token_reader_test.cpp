@@ -10,7 +10,7 @@ namespace {
 
 // A stream over a copy of text; the fixture closes it.
 class token_reader_test : public ::testing::Test {
-protected:
+   public:
     std::FILE* open(const std::string& text) {
         TearDown();
         buffer_ = text;
@@ -31,7 +31,7 @@ protected:
         return left;
     }
 
-private:
+   private:
     std::string buffer_;
     std::FILE* stream_ = nullptr;
 };
@@ -43,7 +43,9 @@ struct reader_case {
     const char* rest;  // what the next read starts at
 };
 
-constexpr std::uint32_t wrap(std::int64_t v) { return static_cast<std::uint32_t>(v); }
+constexpr std::uint32_t wrap(std::int64_t v) {
+    return static_cast<std::uint32_t>(v);
+}
 
 // Cases on which all three readers agree (no leading '-').
 const reader_case common_cases[] = {
@@ -62,34 +64,28 @@ const reader_case common_cases[] = {
     {"1 2", 1, 32, "2"},
 };
 
-TEST_F(token_reader_test, unsigned_reader_folds_every_character) {
+// Runs one reader over every common case; value_t is the reader's target type.
+template <class value_t, class reader_fn>
+void check_common_cases(token_reader_test* fixture, reader_fn reader) {
     for (const reader_case& c : common_cases) {
-        std::uint32_t value = 12345;
-        const int result = read_unsigned_int(open(c.text), &value);
-        EXPECT_EQ(value, c.value) << c.text;
+        value_t value = 12345;
+        const int result = reader(fixture->open(c.text), &value);
+        EXPECT_EQ(static_cast<std::uint32_t>(value), c.value) << c.text;
         EXPECT_EQ(result, c.result) << c.text;
-        EXPECT_EQ(rest(), c.rest) << c.text;
+        EXPECT_EQ(fixture->rest(), c.rest) << c.text;
     }
+}
+
+TEST_F(token_reader_test, unsigned_reader_folds_every_character) {
+    check_common_cases<std::uint32_t>(this, read_unsigned_int);
 }
 
 TEST_F(token_reader_test, marker_reader_matches_on_plain_tokens) {
-    for (const reader_case& c : common_cases) {
-        std::uint32_t value = 12345;
-        const int result = read_int_or_marker(open(c.text), &value);
-        EXPECT_EQ(value, c.value) << c.text;
-        EXPECT_EQ(result, c.result) << c.text;
-        EXPECT_EQ(rest(), c.rest) << c.text;
-    }
+    check_common_cases<std::uint32_t>(this, read_int_or_marker);
 }
 
 TEST_F(token_reader_test, signed_reader_matches_on_plain_tokens) {
-    for (const reader_case& c : common_cases) {
-        std::int32_t value = 12345;
-        const int result = read_signed_int(open(c.text), &value);
-        EXPECT_EQ(static_cast<std::uint32_t>(value), c.value) << c.text;
-        EXPECT_EQ(result, c.result) << c.text;
-        EXPECT_EQ(rest(), c.rest) << c.text;
-    }
+    check_common_cases<std::int32_t>(this, read_signed_int);
 }
 
 TEST_F(token_reader_test, unsigned_reader_takes_minus_as_a_digit) {
@@ -103,10 +99,10 @@ TEST_F(token_reader_test, marker_consumes_exactly_three_characters) {
         const char* text;
         const char* rest;
     } cases[] = {
-        {"-1 7", "7"},     // '-', one digit and its separator: consumed whole
+        {"-1 7", "7"},  // '-', one digit and its separator: consumed whole
         {"-1\n7", "7"},
-        {"-12 7", " 7"},   // a longer marker leaves its tail for the next read
-        {"-", ""},         // reads past the end are harmless
+        {"-12 7", " 7"},  // a longer marker leaves its tail for the next read
+        {"-", ""},        // reads past the end are harmless
     };
     for (const auto& c : cases) {
         std::uint32_t value = 99;
