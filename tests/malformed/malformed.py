@@ -41,7 +41,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests"))
 from run_cases import to_bytes  # noqa: E402
 
 FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
-RUN_TIMEOUT = 20  # seconds per run; every input here is small
+# Seconds per run. Most runs take milliseconds; the allowance is for a
+# loaded two-core machine running the whole suite under the sanitizers.
+RUN_TIMEOUT = 60
 MEMORY_LIMIT = 4 << 30  # bytes
 ASAN_LARGEST_BLOCK_MB = 2048
 ASAN_REFUSED_BLOCK = re.compile(
@@ -52,6 +54,9 @@ ALL_CUTS_UP_TO = 400
 SAMPLED_CUTS = 200
 LONG_INPUT = 1 << 16
 MUTANTS_PER_INPUT = 4
+# Cuts and mutants beyond this many are sampled, so the test's time stays
+# bounded as the case tables grow.
+MOST_TABLE_INPUTS = 1200
 
 
 def folder_of(program):
@@ -268,6 +273,9 @@ def main():
         inputs += [data[:cut] for cut in cut_positions(len(data), rng)]
         if len(data) <= 4096:
             inputs += mutants(data, MUTANTS_PER_INPUT, rng, alphabet)
+    inputs = list(dict.fromkeys(inputs))
+    if len(inputs) > MOST_TABLE_INPUTS:
+        inputs = rng.sample(inputs, MOST_TABLE_INPUTS)
     inputs += random_inputs(name, args.random, rng)
     inputs = [data for data in dict.fromkeys(inputs) if affordable(name, data)]
 
