@@ -127,8 +127,9 @@ def leaf_trace_rungs(small):
 def submatrix_matrix_rungs(small):
     rungs = []
     for target in byte_ladder(small):
-        # A value is about 6.4 bytes (five digits, a sign half the time, a separator).
-        n = min(4000, max(2, round((target / 6.4) ** 0.5)))
+        # A value is about 6.4 bytes (five digits, a sign half the time, a
+        # separator); 6.25 makes the top rung n = 4000 (about 102 MB).
+        n = min(4000, max(2, round((target / 6.25) ** 0.5)))
         k = min(1000, max(1, n // 4))
         rungs.append(Rung(["submatrix", n, k], f"n={n} k={k}"))
     return rungs
