@@ -93,6 +93,9 @@ struct election {
     return true;
 }
 
+// Nodes ahead (16 pairs) whose areas link_neighbours asks for early.
+constexpr std::uint32_t link_prefetch_distance = 32;
+
 // Puts every node at the front of its owner's list, pair by pair in reading
 // order, the node for the second area first: each list then holds its
 // neighbours in the reverse order of the edge lines, and a repeated pair or a
@@ -101,6 +104,12 @@ void link_neighbours(neighbour_pool* pool, area* areas) {
     for (neighbour_chunk* chunk = pool->first; chunk != nullptr; chunk = chunk->following) {
         const std::uint32_t used = chunk == pool->last ? pool->used : neighbours_per_chunk;
         for (std::uint32_t i = 0; i < used; i += 2) {
+            // The areas of a pair are anywhere in a large array; asking for
+            // those of a pair further on lets their loads overlap.
+            if (i + link_prefetch_distance + 1 < used) {
+                __builtin_prefetch(&areas[chunk->nodes[i + link_prefetch_distance].id], 1);
+                __builtin_prefetch(&areas[chunk->nodes[i + link_prefetch_distance + 1].id], 1);
+            }
             neighbour* to_second = &chunk->nodes[i];
             neighbour* to_first = &chunk->nodes[i + 1];
             area* first = &areas[to_first->id];
@@ -128,7 +137,7 @@ void free_neighbours(neighbour_pool* pool) {
 // reader cannot tell "a token ended by the end of input" from "no token at
 // all", and the messages about a cut input need that difference.
 [[nodiscard]] bool input_ended(std::FILE* in) {
-    const int c = std::getc(in);
+    const int c = getc_unlocked(in);
     if (c == EOF) {
         return true;
     }
@@ -373,6 +382,56 @@ struct winners {
     return {winnerA, winnerB};
 }
 
+// The nodes of one list lie anywhere in the chunks, so walking a list is a
+// chain of cache misses. A round therefore takes the waiting areas in groups
+// (in list order) and first walks their lists side by side, one node of each
+// in turn, noting the neighbour ids: the loads of different lists overlap.
+// Each area is then tallied from its ids, in list order, exactly as a walk of
+// its own list would; a list longer than lane_depth is finished by walking on.
+// Nothing a round reads changes within the round, so the outcome is the same.
+constexpr std::uint32_t batch_lanes = 16;
+constexpr std::uint32_t lane_depth = 32;
+
+struct walk_batch {
+    struct lane {
+        area* a;
+        const neighbour* rest;  // the first node not gathered, or null
+        std::uint32_t gathered;
+    };
+    lane lanes[batch_lanes];
+    std::uint32_t ids[batch_lanes][lane_depth];
+    std::uint32_t size = 0;
+};
+
+// Takes up to batch_lanes waiting areas from `from` on; returns where to go on.
+[[nodiscard]] area* start_batch(area* from, walk_batch* batch) {
+    for (; from != nullptr && batch->size < batch_lanes; from = from->next) {
+        if (from->election_status == 0) {
+            batch->lanes[batch->size++] = {from, from->neighbours, 0};
+        }
+    }
+    return from;
+}
+
+// Notes up to lane_depth neighbour ids of each area of the batch, taking one
+// node of every list in turn.
+void gather_neighbours(walk_batch* batch) {
+    for (std::uint32_t step = 0; step < lane_depth; ++step) {
+        bool walked = false;
+        for (std::uint32_t l = 0; l < batch->size; ++l) {
+            walk_batch::lane& lane = batch->lanes[l];
+            if (lane.rest != nullptr) {
+                batch->ids[l][lane.gathered++] = lane.rest->id;
+                lane.rest = lane.rest->next;
+                walked = true;
+            }
+        }
+        if (!walked) {
+            return;
+        }
+    }
+}
+
 // Runs the rounds and returns elections_count. The rounds stop when every
 // area holds a candidate, or after a round that recorded no election: the
 // areas still waiting then have no path to a headquarters.
@@ -387,29 +446,40 @@ struct winners {
     std::uint32_t elections_count = k;
     while (e->election_areas != nullptr && elections_count != n) {
         std::uint64_t changes_count = 0;
-        for (area* a = e->election_areas; a != nullptr; a = a->next) {
-            if (a->election_status == 1) {
-                continue;
-            }
-            // The tallies are all zero here: decide clears what it read, and
-            // an area that counted nobody wrote nothing.
-            for (const neighbour* v = a->neighbours; v != nullptr; v = v->next) {
-                if (hqA[v->id] == k) {
+        area* next_area = e->election_areas;
+        while (next_area != nullptr) {
+            walk_batch batch;
+            next_area = start_batch(next_area, &batch);
+            gather_neighbours(&batch);
+            for (std::uint32_t l = 0; l < batch.size; ++l) {
+                area* a = batch.lanes[l].a;
+                const auto count = [&](std::uint32_t id) {
+                    if (hqA[id] == k) {
+                        return;
+                    }
+                    ++candidatesA[hqA[id]];
+                    ++candidatesB[hqB[id]];
+                    a->election_status = 1;
+                };
+                // The neighbours in list order: those gathered, then the rest
+                // of a long list. The tallies are all zero here: decide clears
+                // what it read, and an area that counted nobody wrote nothing.
+                for (std::uint32_t i = 0; i < batch.lanes[l].gathered; ++i) {
+                    count(batch.ids[l][i]);
+                }
+                for (const neighbour* v = batch.lanes[l].rest; v != nullptr; v = v->next) {
+                    count(v->id);
+                }
+                if (a->election_status == 0) {
                     continue;
                 }
-                ++candidatesA[hqA[v->id]];
-                ++candidatesB[hqB[v->id]];
-                a->election_status = 1;
+                const winners w = decide(candidatesA, candidatesB, k);
+                changes[changes_count] = a->id;
+                changes[changes_count + 1] = w.winnerA;
+                changes[changes_count + 2] = w.winnerB;
+                changes_count += 3;
+                ++elections_count;
             }
-            if (a->election_status == 0) {
-                continue;
-            }
-            const winners w = decide(candidatesA, candidatesB, k);
-            changes[changes_count] = a->id;
-            changes[changes_count + 1] = w.winnerA;
-            changes[changes_count + 2] = w.winnerB;
-            changes_count += 3;
-            ++elections_count;
         }
         if (changes_count == 0) {
             break;
@@ -469,7 +539,12 @@ void print_counts(console io, election* e) {
 
 int run_area_election(console io) {
     election e{};
+    // The input is read under one lock of the stream, taken here, instead of
+    // one lock per character: read_int_or_marker and input_ended read with
+    // getc_unlocked.
+    flockfile(io.in);
     const int status = elect(io, &e);
+    funlockfile(io.in);
     free_neighbours(&e.pool);
     return status;
 }

@@ -9,7 +9,7 @@
 // characters, whatever they are, with the target left unchanged.
 //
 // The readers take the stream so tests can feed them memory; with `in` equal
-// to stdin, getc/getc_unlocked are exactly getchar/getchar_unlocked.
+// to stdin, getc_unlocked is exactly getchar_unlocked.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,11 @@ inline int finish_token(std::uint32_t& value, next_char next) {
     }
 }
 
-// Locked reads, as the election program's getchar.
+// The election program's reader. Its caller holds the stream's lock for the
+// whole input (flockfile), so the reads themselves take none: a lock per
+// character made the edge list read three to four times slower.
 inline int read_int_or_marker(std::FILE* in, std::uint32_t* num) {
-    const auto next = [in] { return std::getc(in); };
+    const auto next = [in] { return getc_unlocked(in); };
     const int digit = next();
     if (digit == '-') {
         next();
