@@ -385,21 +385,23 @@ struct winners {
 // The nodes of one list lie anywhere in the chunks, so walking a list is a
 // chain of cache misses. A round therefore takes the waiting areas in groups
 // (in list order) and first walks their lists side by side, one node of each
-// in turn, noting the neighbour ids: the loads of different lists overlap.
-// Each area is then tallied from its ids, in list order, exactly as a walk of
-// its own list would; a list longer than lane_depth is finished by walking on.
-// Nothing a round reads changes within the round, so the outcome is the same.
+// in turn, noting the candidates of the neighbours that have one: the loads
+// of different lists overlap. Each area is then tallied from its notes, as a
+// walk of its own list would tally it; a list longer than lane_depth is
+// finished by walking on. hqA and hqB do not change within a round, so the
+// outcome is the same.
 constexpr std::uint32_t batch_lanes = 16;
 constexpr std::uint32_t lane_depth = 32;
 
 struct walk_batch {
     struct lane {
         area* a;
-        const neighbour* rest;  // the first node not gathered, or null
-        std::uint32_t gathered;
+        const neighbour* rest;  // the first node not walked yet, or null
+        std::uint32_t votes;    // neighbours noted with a candidate
     };
     lane lanes[batch_lanes];
-    std::uint32_t ids[batch_lanes][lane_depth];
+    std::uint32_t voteA[batch_lanes][lane_depth];
+    std::uint32_t voteB[batch_lanes][lane_depth];
     std::uint32_t size = 0;
 };
 
@@ -413,17 +415,24 @@ struct walk_batch {
     return from;
 }
 
-// Notes up to lane_depth neighbour ids of each area of the batch, taking one
-// node of every list in turn.
-void gather_neighbours(walk_batch* batch) {
+// Walks up to lane_depth nodes of each list of the batch, one node of every
+// list in turn, and notes hqA and hqB of each neighbour that has a candidate.
+void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32_t* hqB,
+                  std::uint32_t k) {
     for (std::uint32_t step = 0; step < lane_depth; ++step) {
         bool walked = false;
         for (std::uint32_t l = 0; l < batch->size; ++l) {
             walk_batch::lane& lane = batch->lanes[l];
-            if (lane.rest != nullptr) {
-                batch->ids[l][lane.gathered++] = lane.rest->id;
-                lane.rest = lane.rest->next;
-                walked = true;
+            if (lane.rest == nullptr) {
+                continue;
+            }
+            const std::uint32_t id = lane.rest->id;
+            lane.rest = lane.rest->next;
+            walked = true;
+            if (hqA[id] != k) {
+                batch->voteA[l][lane.votes] = hqA[id];
+                batch->voteB[l][lane.votes] = hqB[id];
+                ++lane.votes;
             }
         }
         if (!walked) {
@@ -450,25 +459,27 @@ void gather_neighbours(walk_batch* batch) {
         while (next_area != nullptr) {
             walk_batch batch;
             next_area = start_batch(next_area, &batch);
-            gather_neighbours(&batch);
+            gather_votes(&batch, hqA, hqB, k);
             for (std::uint32_t l = 0; l < batch.size; ++l) {
                 area* a = batch.lanes[l].a;
-                const auto count = [&](std::uint32_t id) {
-                    if (hqA[id] == k) {
-                        return;
-                    }
-                    ++candidatesA[hqA[id]];
-                    ++candidatesB[hqB[id]];
-                    a->election_status = 1;
-                };
-                // The neighbours in list order: those gathered, then the rest
-                // of a long list. The tallies are all zero here: decide clears
-                // what it read, and an area that counted nobody wrote nothing.
-                for (std::uint32_t i = 0; i < batch.lanes[l].gathered; ++i) {
-                    count(batch.ids[l][i]);
+                // The tallies are all zero here: decide clears what it read,
+                // and an area that counted nobody wrote nothing.
+                const std::uint32_t votes = batch.lanes[l].votes;
+                for (std::uint32_t i = 0; i < votes; ++i) {
+                    ++candidatesA[batch.voteA[l][i]];
+                    ++candidatesB[batch.voteB[l][i]];
                 }
+                if (votes != 0) {
+                    a->election_status = 1;
+                }
+                // The rest of a long list.
                 for (const neighbour* v = batch.lanes[l].rest; v != nullptr; v = v->next) {
-                    count(v->id);
+                    if (hqA[v->id] == k) {
+                        continue;
+                    }
+                    ++candidatesA[hqA[v->id]];
+                    ++candidatesB[hqB[v->id]];
+                    a->election_status = 1;
                 }
                 if (a->election_status == 0) {
                     continue;
