@@ -361,8 +361,8 @@ class Row:
     input_bytes: int
     seconds: float
     floor_seconds: float
+    ratio: float  # median over the runs of program time / floor time of the same run
     peak: int
-    floor_peak: int
     model: int
     failure: str = ""
 
@@ -370,24 +370,26 @@ class Row:
 def measure(workload, rung, exe, floor, inputs_dir, tools, repeat, timeout, keep_inputs):
     path, meta = generate(tools, inputs_dir, rung)
     size = path.stat().st_size
-    times, floor_times, peaks, floor_peaks = [], [], [], []
+    times, floor_times, ratios, peaks = [], [], [], []
     failure = ""
     for _ in range(repeat):
+        # The floor and the program back to back: the ratio of one pair sees
+        # the same load on the machine, which drifts between pairs.
         base = run_once(tools, floor, path, timeout)
         sample = run_once(tools, exe, path, timeout)
         if sample.status != 0:
             failure = f"exit status {sample.status}: {sample.stderr.strip()[:120]}"
             break
         floor_times.append(base.seconds)
-        floor_peaks.append(base.max_rss)
         times.append(sample.seconds)
+        ratios.append(sample.seconds / base.seconds)
         peaks.append(sample.max_rss)
     if size >= KEEP_LIMIT and not keep_inputs:
         path.unlink()
     if failure:
         return Row(rung.label, size, 0, 0, 0, 0, workload.model(meta), failure)
     return Row(rung.label, size, statistics.median(times), statistics.median(floor_times),
-               max(peaks), statistics.median(floor_peaks), workload.model(meta))
+               statistics.median(ratios), max(peaks), workload.model(meta))
 
 
 # ------------------------------------------------------------------- output
@@ -427,7 +429,7 @@ def table(workload, rows):
             fmt_seconds(row.seconds),
             f"{row.input_bytes / MB / row.seconds:.0f}",
             fmt_seconds(row.floor_seconds),
-            f"{row.seconds / row.floor_seconds:.2f}",
+            f"{row.ratio:.2f}",
             fmt_bytes(row.peak),
             fmt_bytes(row.model),
             f"{(row.peak - base) / row.model:.2f}" if row.model >= MB else "",
@@ -445,7 +447,8 @@ def main():
                         help="short ladders (up to about 10^6 bytes), for CI")
     parser.add_argument("--out", type=Path, help="markdown file to write")
     parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "release")
-    parser.add_argument("--repeat", type=int, default=5, help="runs per rung (at least 5)")
+    parser.add_argument("--repeat", type=int,
+                        help="runs per rung, at least 5 (default: 5 with --small, else 7)")
     parser.add_argument("--only", action="append", default=[],
                         help="run only workloads whose name starts with this (repeatable)")
     parser.add_argument("--last", type=int, default=0,
@@ -456,6 +459,8 @@ def main():
     parser.add_argument("--keep-inputs", action="store_true",
                         help="keep inputs of 20 MB and more after their rung")
     args = parser.parse_args()
+    if args.repeat is None:
+        args.repeat = 5 if args.small else 7
     if args.repeat < 5:
         parser.error("--repeat must be at least 5")
 
@@ -482,8 +487,9 @@ def main():
         "",
         "Columns: `median` is the median wall time of the program, `MB/s` input megabytes "
         "(10^6 bytes) per second of it, `floor` the median time of `bench_floor` (reads every "
-        "byte with getchar_unlocked and nothing else) on the same input, `× floor` the ratio of "
-        "the two. `peak MB` is the largest ru_maxrss over the runs; `model MB` what the data "
+        "byte with getchar_unlocked and nothing else) on the same input, `× floor` the median, "
+        "over the runs, of the program's time over the floor's time in the same run (the two "
+        "run back to back, so each ratio sees one load of the machine). `peak MB` is the largest ru_maxrss over the runs; `model MB` what the data "
         "model itself needs; `base` is the program's peak beyond its model on the smallest "
         "rung (the C and C++ runtime and stdio buffers, some 3 MB), so the last column is "
         "1.00 when the program takes nothing beyond its data (shown from a 1 MB model up). "
