@@ -484,6 +484,8 @@ def main():
         f"{'Small' if args.small else 'Full'} run of `bench/run.py`, "
         f"{datetime.date.today().isoformat()}, {args.repeat} runs per rung, seed {SEED}.",
         f"Machine: {cpu_summary()}. Compiler: {compiler_summary(build_dir)}.",
+        "Reproduce: `python3 bench/run.py --out bench/results.md` (it configures and builds "
+        "build/release if needed; `--only NAME` and `--last N` run a part).",
         "",
         "Columns: `median` is the median wall time of the program, `MB/s` input megabytes "
         "(10^6 bytes) per second of it, `floor` the median time of `bench_floor` (reads every "
