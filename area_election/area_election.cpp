@@ -133,18 +133,6 @@ void free_neighbours(neighbour_pool* pool) {
     pool->used = neighbours_per_chunk;
 }
 
-// True when no character is left; the character looked at is put back. The
-// reader cannot tell "a token ended by the end of input" from "no token at
-// all", and the messages about a cut input need that difference.
-[[nodiscard]] bool input_ended(std::FILE* in) {
-    const int c = getc_unlocked(in);
-    if (c == EOF) {
-        return true;
-    }
-    std::ungetc(c, in);
-    return false;
-}
-
 // Turns the sorted array into counts in place: afterwards array[c] holds the
 // number of occurrences of every value c that occurs. A count is stored at a
 // position the scan has already passed as long as every value below c occurs
@@ -345,8 +333,6 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     if (e->candidatesA == nullptr || e->candidatesB == nullptr || e->changes == nullptr) {
         return report_out_of_memory(io.err, program);
     }
-    std::fill_n(e->candidatesA.get(), e->k, 0u);
-    std::fill_n(e->candidatesB.get(), e->k, 0u);
     return 0;
 }
 
@@ -356,16 +342,13 @@ struct winners {
 };
 
 // Rule A: the smallest non-zero tally, a tie to the highest id. Rule B: the
-// largest tally, a tie to the lowest id. Some tally is non-zero. Each tally
-// is zeroed once read, so both arrays are all zero again for the next area.
-[[nodiscard]] winners decide(std::uint32_t* candidatesA, std::uint32_t* candidatesB,
+// largest tally, a tie to the lowest id. Some tally is non-zero.
+[[nodiscard]] winners decide(const std::uint32_t* candidatesA, const std::uint32_t* candidatesB,
                              std::uint32_t k) {
     std::uint32_t min_count = candidatesA[0];
     std::uint32_t winnerA = 0;
     std::uint32_t max_count = candidatesB[0];
     std::uint32_t winnerB = 0;
-    candidatesA[0] = 0;
-    candidatesB[0] = 0;
     for (std::uint32_t i = 1; i < k; ++i) {
         const std::uint32_t c = candidatesA[i];
         if (c != 0 && (min_count == 0 || c <= min_count)) {
@@ -376,8 +359,6 @@ struct winners {
             max_count = candidatesB[i];
             winnerB = i;
         }
-        candidatesA[i] = 0;
-        candidatesB[i] = 0;
     }
     return {winnerA, winnerB};
 }
@@ -462,8 +443,10 @@ void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32
             gather_votes(&batch, hqA, hqB, k);
             for (std::uint32_t l = 0; l < batch.size; ++l) {
                 area* a = batch.lanes[l].a;
-                // The tallies are all zero here: decide clears what it read,
-                // and an area that counted nobody wrote nothing.
+                // Every waiting area starts from cleared tallies, whether
+                // or not any neighbour of it holds a candidate yet.
+                std::fill_n(candidatesA, k, 0u);
+                std::fill_n(candidatesB, k, 0u);
                 const std::uint32_t votes = batch.lanes[l].votes;
                 for (std::uint32_t i = 0; i < votes; ++i) {
                     ++candidatesA[batch.voteA[l][i]];
@@ -550,12 +533,7 @@ void print_counts(console io, election* e) {
 
 int run_area_election(console io) {
     election e{};
-    // The input is read under one lock of the stream, taken here, instead of
-    // one lock per character: read_int_or_marker and input_ended read with
-    // getc_unlocked.
-    flockfile(io.in);
     const int status = elect(io, &e);
-    funlockfile(io.in);
     free_neighbours(&e.pool);
     return status;
 }

@@ -9,7 +9,7 @@
 // characters, whatever they are, with the target left unchanged.
 //
 // The readers take the stream so tests can feed them memory; with `in` equal
-// to stdin, getc_unlocked is exactly getchar_unlocked.
+// to stdin, getc and getc_unlocked are exactly getchar and getchar_unlocked.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +30,10 @@ inline int finish_token(std::uint32_t& value, next_char next) {
     }
 }
 
-// The election program's reader. Its caller holds the stream's lock for the
-// whole input (flockfile), so the reads themselves take none: a lock per
-// character made the edge list read three to four times slower.
+// The election program's reader: the ordinary locked read, one lock per
+// character.
 inline int read_int_or_marker(std::FILE* in, std::uint32_t* num) {
-    const auto next = [in] { return getc_unlocked(in); };
+    const auto next = [in] { return std::getc(in); };
     const int digit = next();
     if (digit == '-') {
         next();
@@ -68,4 +67,17 @@ inline int read_unsigned_int(std::FILE* in, std::uint32_t* num) {
     const int result = finish_token(value, next);
     *num = value;
     return result;
+}
+
+// True when no character is left; otherwise the character looked at is put
+// back. A reader returns 0 both for a token ended by the end of input and for
+// a read that found nothing, so a caller that must tell a cut input from a
+// complete one looks first.
+[[nodiscard]] inline bool input_ended(std::FILE* in) {
+    const int next = std::getc(in);
+    if (next == EOF) {
+        return true;
+    }
+    std::ungetc(next, in);
+    return false;
 }
