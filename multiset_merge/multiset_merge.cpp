@@ -37,13 +37,8 @@ struct number_source {
     if (source.ended) {
         return false;
     }
-    const int next = getc_unlocked(source.in);
-    if (next == EOF) {
-        source.ended = true;
-        return false;
-    }
-    std::ungetc(next, source.in);
-    return true;
+    source.ended = input_ended(source.in);
+    return !source.ended;
 }
 
 void read_number(number_source& source, std::uint32_t* num) {

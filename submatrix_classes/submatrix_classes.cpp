@@ -25,15 +25,6 @@ struct number_source {
     std::uint64_t still_wanted;  // numbers to read, the next one included
 };
 
-[[nodiscard]] bool at_end(std::FILE* in) {
-    const int next = getc_unlocked(in);
-    if (next == EOF) {
-        return true;
-    }
-    ungetc(next, in);
-    return false;
-}
-
 // False when the input ends at this number while more are wanted, or ended
 // before the last one.
 [[nodiscard]] bool next_number(number_source* source, std::int32_t* num) {
@@ -41,7 +32,7 @@ struct number_source {
     if (source->still_wanted != 0) {
         return read_signed_int(source->in, num) != 0;
     }
-    if (at_end(source->in)) {
+    if (input_ended(source->in)) {
         return false;
     }
     static_cast<void>(read_signed_int(source->in, num));
@@ -243,7 +234,7 @@ struct class_counts {
 }  // namespace
 
 int run_submatrix_classes(console io) {
-    if (at_end(io.in)) {
+    if (input_ended(io.in)) {
         return report_failure(io.err, program, "empty input");
     }
     // The count of numbers still wanted is known in steps: n and k at least,
