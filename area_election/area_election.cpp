@@ -510,6 +510,9 @@ void print_counts(console io, election* e) {
     if (const int status = read_candidates(io, e, &index1); status != 0) {
         return status;
     }
+    if (read_failed(io.in)) {
+        return report_read_error(io.err, program);
+    }
     if (const int status = place_areas(io, e); status != 0) {
         return status;
     }

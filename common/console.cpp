@@ -16,6 +16,14 @@ int report_out_of_memory(std::FILE* err, const char* program) {
     return report_failure(err, program, "out of memory");
 }
 
+bool read_failed(std::FILE* in) {
+    return std::ferror(in) != 0;
+}
+
+int report_read_error(std::FILE* err, const char* program) {
+    return report_failure(err, program, "cannot read standard input");
+}
+
 int finish_output(std::FILE* out, std::FILE* err, const char* program) {
     if (std::fflush(out) != 0 || std::ferror(out) != 0) {
         return report_failure(err, program, "cannot write standard output");

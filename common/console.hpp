@@ -19,6 +19,12 @@ struct console {
 // "<program>: out of memory", status 1.
 [[nodiscard]] int report_out_of_memory(std::FILE* err, const char* program);
 
+// A failed read ends the input as the end of file does; a program asks this
+// once its input is read, so an answer built from a cut input is never
+// reported as a success. "<program>: cannot read standard input", status 1.
+[[nodiscard]] bool read_failed(std::FILE* in);
+[[nodiscard]] int report_read_error(std::FILE* err, const char* program);
+
 // Flushes out and turns a failed write (a full disk, a closed pipe) into an
 // error line and status 1 instead of silence. Returns the exit status.
 [[nodiscard]] int finish_output(std::FILE* out, std::FILE* err, const char* program);

@@ -496,6 +496,9 @@ template <bool with_trace>
     }
     line.position = position;
     line.path_len = path_len;
+    if (read_failed(io.in)) {
+        return report_read_error(io.err, program);
+    }
 
     // The end of input stores the current line once more: a last line
     // without a newline is stored here, one with a newline again, unchanged.

@@ -233,6 +233,9 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
             }
         }
     }
+    if (read_failed(io.in)) {
+        return report_read_error(io.err, program);
+    }
     if (current == nullptr) {
         return report_failure(io.err, program, "no label in the input");
     }

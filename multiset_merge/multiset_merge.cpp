@@ -306,6 +306,9 @@ int run_multiset_merge(console io) {
     if (status == 0) {
         status = run_operations(source, state, io.err);
     }
+    if (status == 0 && read_failed(io.in)) {
+        status = report_read_error(io.err, program);
+    }
     if (status == 0) {
         std::uint64_t sum = 0;
         std::uint32_t unique_count = 0;

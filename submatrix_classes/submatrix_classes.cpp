@@ -272,6 +272,9 @@ int run_submatrix_classes(console io) {
             return report_out_of_memory(io.err, program);
     }
 
+    if (k == 0 && read_failed(io.in)) {
+        return report_read_error(io.err, program);
+    }
     if (k == 0) {
         // No sums: no classes, and the mean of nothing is taken as 0.
         std::fputs("0 0 0", io.out);
@@ -319,6 +322,9 @@ int run_submatrix_classes(console io) {
         sum_query(i);
     }
 
+    if (read_failed(io.in)) {
+        return report_read_error(io.err, program);
+    }
     quicksort<std::int64_t, std::int32_t>(sub_sums.get(), 0, k - 1);
     const class_counts counts = group_sums(io.out, sub_sums.get(), k);
     // k >= 1, so the quotient always fits.

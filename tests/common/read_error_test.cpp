@@ -1,0 +1,83 @@
+// A read error in the middle of the input must not pass for the end of file:
+// every program reports it and exits with status 1 instead of answering from
+// the part it read.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "area_election/area_election.hpp"
+#include "leaf_word/leaf_word.hpp"
+#include "leaf_word/leaf_word_linked.hpp"
+#include "leaf_word/leaf_word_trace.hpp"
+#include "multiset_merge/multiset_merge.hpp"
+#include "submatrix_classes/submatrix_classes.hpp"
+
+namespace {
+
+// A stream that yields `text` and then fails with EIO.
+struct failing_source {
+    std::string text;
+    std::size_t at = 0;
+};
+
+ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
+    auto* source = static_cast<failing_source*>(cookie);
+    if (source->at == source->text.size()) {
+        errno = EIO;
+        return -1;
+    }
+    const std::size_t count = std::min(size, source->text.size() - source->at);
+    std::memcpy(buffer, source->text.data() + source->at, count);
+    source->at += count;
+    return static_cast<ssize_t>(count);
+}
+
+struct outcome {
+    int status;
+    std::string err;
+};
+
+outcome run_failing(int (*run)(console), const std::string& text) {
+    failing_source source{text};
+    std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
+    std::FILE* out = std::fopen("/dev/null", "w");
+    char* err_data = nullptr;
+    std::size_t err_size = 0;
+    std::FILE* err = open_memstream(&err_data, &err_size);
+    const int status = run(console{in, out, err});
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    outcome result{status, std::string(err_data, err_size)};
+    std::free(err_data);
+    return result;
+}
+
+// Each input would be complete if the failed read were the end of input.
+TEST(read_error_test, every_program_reports_a_failed_read) {
+    const struct {
+        const char* name;
+        int (*run)(console);
+        const char* input;
+    } cases[] = {
+        {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
+        {"leaf_word", run_leaf_word, "a\nb L\n"},
+        {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
+        {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
+        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
+        {"submatrix_classes", run_submatrix_classes, "1 0\n5"},
+        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
+    };
+    for (const auto& c : cases) {
+        const outcome result = run_failing(c.run, c.input);
+        EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
+        EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
+            << c.name << " on " << c.input;
+    }
+}
+
+}  // namespace
