@@ -106,25 +106,44 @@ enum class fill_result { filled, input_ended, out_of_memory };
     return fill_result::filled;
 }
 
-// Four cell reads: the rectangle's corner minus the strips above and to the
-// left, plus the block counted twice. Corners in reverse order get the same
-// formula.
-[[nodiscard]] std::int64_t query_sum(const prefix_table& table, const std::int32_t corners[4]) {
+// The cells a query reads: its bottom-right corner, the cell above its top
+// row in its right column, the cell left of its left column in its bottom
+// row, and the cell above-left of its top-left corner; null where the
+// rectangle touches row 0 or column 0.
+struct query_cells {
+    const std::uint64_t* corner;
+    const std::uint64_t* above;
+    const std::uint64_t* left_of;
+    const std::uint64_t* above_left;
+};
+
+[[gnu::always_inline]] inline query_cells cells_of(const prefix_table& table,
+                                                   const std::int32_t corners[4]) {
     const std::uint64_t n = table.side;
     const std::uint64_t* cells = table.cells.get();
     const auto top = static_cast<std::uint64_t>(corners[0]);
     const auto left = static_cast<std::uint64_t>(corners[1]);
     const auto bottom = static_cast<std::uint64_t>(corners[2]);
     const auto right = static_cast<std::uint64_t>(corners[3]);
-    std::uint64_t sum = cells[bottom * n + right];
-    if (top != 0) {
-        sum -= cells[(top - 1) * n + right];
+    return {&cells[bottom * n + right], top != 0 ? &cells[(top - 1) * n + right] : nullptr,
+            left != 0 ? &cells[bottom * n + left - 1] : nullptr,
+            top != 0 && left != 0 ? &cells[(top - 1) * n + left - 1] : nullptr};
+}
+
+// Four cell reads: the rectangle's corner minus the strips above and to the
+// left, plus the block counted twice. Corners in reverse order get the same
+// formula.
+[[nodiscard]] std::int64_t query_sum(const prefix_table& table, const std::int32_t corners[4]) {
+    const query_cells c = cells_of(table, corners);
+    std::uint64_t sum = *c.corner;
+    if (c.above != nullptr) {
+        sum -= *c.above;
     }
-    if (left != 0) {
-        sum -= cells[bottom * n + left - 1];
+    if (c.left_of != nullptr) {
+        sum -= *c.left_of;
     }
-    if (top != 0 && left != 0) {
-        sum += cells[(top - 1) * n + left - 1];
+    if (c.above_left != nullptr) {
+        sum += *c.above_left;
     }
     return static_cast<std::int64_t>(sum);
 }
@@ -139,21 +158,16 @@ constexpr std::int32_t query_lag = 8;
 
 [[gnu::always_inline]] inline void prefetch_query(const prefix_table& table,
                                                   const std::int32_t corners[4]) {
-    const std::uint64_t n = table.side;
-    const std::uint64_t* cells = table.cells.get();
-    const auto top = static_cast<std::uint64_t>(corners[0]);
-    const auto left = static_cast<std::uint64_t>(corners[1]);
-    const auto bottom = static_cast<std::uint64_t>(corners[2]);
-    const auto right = static_cast<std::uint64_t>(corners[3]);
-    __builtin_prefetch(&cells[bottom * n + right]);
-    if (top != 0) {
-        __builtin_prefetch(&cells[(top - 1) * n + right]);
+    const query_cells c = cells_of(table, corners);
+    __builtin_prefetch(c.corner);
+    if (c.above != nullptr) {
+        __builtin_prefetch(c.above);
     }
-    if (left != 0) {
-        __builtin_prefetch(&cells[bottom * n + left - 1]);
+    if (c.left_of != nullptr) {
+        __builtin_prefetch(c.left_of);
     }
-    if (top != 0 && left != 0) {
-        __builtin_prefetch(&cells[(top - 1) * n + left - 1]);
+    if (c.above_left != nullptr) {
+        __builtin_prefetch(c.above_left);
     }
 }
 
@@ -272,10 +286,10 @@ int run_submatrix_classes(console io) {
             return report_out_of_memory(io.err, program);
     }
 
-    if (k == 0 && read_failed(io.in)) {
-        return report_read_error(io.err, program);
-    }
     if (k == 0) {
+        if (read_failed(io.in)) {
+            return report_read_error(io.err, program);
+        }
         // No sums: no classes, and the mean of nothing is taken as 0.
         std::fputs("0 0 0", io.out);
         return finish_output(io.out, io.err, program);
