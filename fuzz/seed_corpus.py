@@ -9,38 +9,14 @@ Usage: seed_corpus.py OUT_DIR PROGRAM... [--max-bytes N]
 Writes OUT_DIR/<program>/ for each program (emptied first).
 """
 import argparse
-import glob
 import hashlib
-import json
 import os
 import shutil
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
-from run_cases import to_bytes  # noqa: E402
-
-FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
-
-
-def folder_of(program):
-    for folder in FOLDERS:
-        if program.startswith(folder):
-            return folder
-    raise SystemExit("no folder for program %r" % program)
-
-
-def inputs_of(program):
-    example = os.path.join(ROOT, "examples", program + ".in")
-    if os.path.exists(example):
-        with open(example, "rb") as f:
-            yield f.read()
-    pattern = os.path.join(ROOT, "tests", folder_of(program), "*.json")
-    for table in sorted(glob.glob(pattern)):
-        with open(table, encoding="utf-8") as f:
-            for case in json.load(f):
-                yield to_bytes(case["input"])
-
+from run_cases import known_inputs  # noqa: E402
 
 def main():
     parser = argparse.ArgumentParser()
@@ -52,7 +28,7 @@ def main():
         target = os.path.join(args.out_dir, program)
         shutil.rmtree(target, ignore_errors=True)
         os.makedirs(target)
-        seeds = {data[: args.max_bytes] for data in inputs_of(program)}
+        seeds = {data[: args.max_bytes] for data in known_inputs(program)}
         for data in seeds:
             name = hashlib.sha1(data).hexdigest()
             with open(os.path.join(target, name), "wb") as f:

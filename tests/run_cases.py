@@ -19,6 +19,7 @@ missing final newline is visible. Fields of a case:
 Usage: run_cases.py PROGRAM TABLE [--case NAME]   (no --case: every case)
        run_cases.py --list TABLE                  (case names, one a line)
 """
+import glob
 import json
 import os
 import resource
@@ -36,6 +37,30 @@ def to_bytes(value):
         else:
             out += piece["repeat"].encode("latin-1") * int(piece["times"])
     return bytes(out)
+
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
+
+
+def folder_of(program):
+    for folder in FOLDERS:
+        if program.startswith(folder):
+            return folder
+    raise SystemExit("no folder for program %r" % program)
+
+
+def known_inputs(program):
+    """The program's example input, then every input of its folder's case
+    tables (tests/<folder>/*.json), in order, repeats included."""
+    example = os.path.join(ROOT, "examples", program + ".in")
+    if os.path.exists(example):
+        with open(example, "rb") as f:
+            yield f.read()
+    for table in sorted(glob.glob(os.path.join(ROOT, "tests", folder_of(program), "*.json"))):
+        with open(table, encoding="utf-8") as f:
+            for case in json.load(f):
+                yield to_bytes(case["input"])
 
 
 def show(data, limit=2000):

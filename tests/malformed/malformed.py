@@ -26,8 +26,6 @@ Usage: malformed.py PROGRAM [--seed N] [--random N] [--jobs N] [--verbose]
 """
 import argparse
 import concurrent.futures
-import glob
-import json
 import os
 import random
 import re
@@ -38,9 +36,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
-from run_cases import to_bytes  # noqa: E402
+from run_cases import known_inputs  # noqa: E402
 
-FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
 # Seconds per run. Most runs take milliseconds; the allowance is for a
 # loaded two-core machine running the whole suite under the sanitizers.
 RUN_TIMEOUT = 60
@@ -59,23 +56,8 @@ MUTANTS_PER_INPUT = 4
 MOST_TABLE_INPUTS = 1200
 
 
-def folder_of(program):
-    for folder in FOLDERS:
-        if program.startswith(folder):
-            return folder
-    raise SystemExit("malformed.py: no folder for program %r" % program)
-
-
 def table_inputs(program):
-    inputs = []
-    example = os.path.join(ROOT, "examples", program + ".in")
-    if os.path.exists(example):
-        with open(example, "rb") as f:
-            inputs.append(f.read())
-    for table in sorted(glob.glob(os.path.join(ROOT, "tests", folder_of(program), "*.json"))):
-        with open(table, encoding="utf-8") as f:
-            inputs.extend(to_bytes(case["input"]) for case in json.load(f))
-    return list(dict.fromkeys(inputs))  # distinct, in order
+    return list(dict.fromkeys(known_inputs(program)))  # distinct, in order
 
 
 def cut_positions(length, rng):
