@@ -173,16 +173,15 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
 // leaves it unchanged, as it does everywhere else.
 [[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
-        return report_failure(io.err, program, "empty input");
+        return report_failure(io, "empty input");
     }
     std::uint32_t n = 0;  // a marker in its place leaves it 0
     const int after_n = read_int_or_marker(io.in, &n);
     if (n == 0) {
-        return report_failure(io.err, program, "the number of areas is 0");
+        return report_failure(io, "the number of areas is 0");
     }
     if (after_n == 0) {
-        return report_failure(io.err, program,
-                              "input ends before the end of the edges, at edge pair 1");
+        return report_failure(io, "input ends before the end of the edges, at edge pair 1");
     }
     e->n = n;
 
@@ -195,26 +194,24 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
             return 0;
         }
         if (after_first == 0) {
-            return report_failure(io.err, program,
-                                  "input ends before the end of the edges, at edge pair %llu",
+            return report_failure(io, "input ends before the end of the edges, at edge pair %llu",
                                   static_cast<unsigned long long>(pair));
         }
         if (*index1 >= n) {
-            return report_failure(io.err, program, "edge pair %llu: area id %u is not below %u",
+            return report_failure(io, "edge pair %llu: area id %u is not below %u",
                                   static_cast<unsigned long long>(pair), *index1, n);
         }
         const int after_second = read_int_or_marker(io.in, &index2);
         if (after_second == 0 || std::feof(io.in) != 0) {
-            return report_failure(io.err, program,
-                                  "input ends before the end of the edges, at edge pair %llu",
+            return report_failure(io, "input ends before the end of the edges, at edge pair %llu",
                                   static_cast<unsigned long long>(pair));
         }
         if (index2 >= n) {
-            return report_failure(io.err, program, "edge pair %llu: area id %u is not below %u",
+            return report_failure(io, "edge pair %llu: area id %u is not below %u",
                                   static_cast<unsigned long long>(pair), index2, n);
         }
         if (!add_edge(&e->pool, *index1, index2)) {
-            return report_out_of_memory(io.err, program);
+            return report_out_of_memory(io);
         }
     }
 }
@@ -226,16 +223,16 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     std::uint32_t discarded = 0;
     (void)read_int_or_marker(io.in, &discarded);
     if (input_ended(io.in)) {
-        return report_failure(io.err, program, "input ends before the number of candidates");
+        return report_failure(io, "input ends before the number of candidates");
     }
     std::uint32_t k = 0;  // a marker in its place leaves it 0
     (void)read_int_or_marker(io.in, &k);
     if (k == 0) {
-        return report_failure(io.err, program, "the number of candidates is 0");
+        return report_failure(io, "the number of candidates is 0");
     }
     if (k > n) {
-        return report_failure(io.err, program,
-                              "the number of candidates %u is above the number of areas %u", k, n);
+        return report_failure(io, "the number of candidates %u is above the number of areas %u", k,
+                              n);
     }
     e->k = k;
     // n is printed through the int conversion: above 2^31 - 1 it shows negative.
@@ -246,13 +243,11 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         // Only the last id may be ended by the end of input; an earlier one
         // leaves nothing for this check to find.
         if (input_ended(io.in)) {
-            return report_failure(io.err, program,
-                                  "input ends before the headquarters of candidate %u", i);
+            return report_failure(io, "input ends before the headquarters of candidate %u", i);
         }
         (void)read_int_or_marker(io.in, index1);
         if (*index1 >= n) {
-            return report_failure(io.err, program,
-                                  "headquarters of candidate %u: area id %u is not below %u", i,
+            return report_failure(io, "headquarters of candidate %u: area id %u is not below %u", i,
                                   *index1, n);
         }
         if (i == capacity) {
@@ -260,7 +255,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
                 k, std::max<std::uint64_t>(64, std::uint64_t{capacity} * 2)));
             std::uint32_t* grown = reallocate_array(e->headquarters.get(), capacity);
             if (grown == nullptr) {
-                return report_out_of_memory(io.err, program);
+                return report_out_of_memory(io);
             }
             (void)e->headquarters.release();
             e->headquarters.reset(grown);
@@ -282,7 +277,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     area* areas = e->areas.get();
     std::uint32_t* hqA = e->hqA.get();
     if (areas == nullptr || hqA == nullptr || e->hqB == nullptr) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
     for (std::uint32_t i = 0; i < n; ++i) {
         areas[i] = area{i, 0, nullptr, nullptr};
@@ -293,7 +288,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         const std::uint32_t h = e->headquarters[i];
         if (areas[h].election_status == 1) {
             return report_failure(
-                io.err, program,
+                io,
                 "headquarters of candidate %u: area %u is already the headquarters of candidate %u",
                 i, h, hqA[h]);
         }
@@ -311,7 +306,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     for (std::uint32_t i = 0; i < e->k; ++i) {
         std::fprintf(io.out, "%d %d\n", static_cast<int>(hqA[i]), static_cast<int>(hqA[i]));
     }
-    return finish_output(io.out, io.err, program);
+    return finish_output(io);
 }
 
 // hqB starts as a copy of hqA; election_areas lists the other areas from the
@@ -331,7 +326,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     // One record per area that is not a headquarters: at most one election each.
     e->changes.reset(allocate_array<std::uint32_t>(std::uint64_t{3} * (n - e->k)));
     if (e->candidatesA == nullptr || e->candidatesB == nullptr || e->changes == nullptr) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
     return 0;
 }
@@ -511,7 +506,7 @@ void print_counts(console io, election* e) {
         return status;
     }
     if (read_failed(io.in)) {
-        return report_read_error(io.err, program);
+        return report_read_error(io);
     }
     if (const int status = place_areas(io, e); status != 0) {
         return status;
@@ -524,19 +519,19 @@ void print_counts(console io, election* e) {
     }
     const std::uint32_t unreached = e->n - run_rounds(e);
     print_counts(io, e);
-    const int status = finish_output(io.out, io.err, program);
+    const int status = finish_output(io);
     if (status == 0 && unreached != 0) {
-        std::fprintf(io.err, "%s: %u %s no path to a headquarters\n", program, unreached,
-                     unreached == 1 ? "area has" : "areas have");
+        (void)report_failure(io, "%u %s no path to a headquarters", unreached,
+                             unreached == 1 ? "area has" : "areas have");
     }
     return status;
 }
 
 }  // namespace
 
-int run_area_election(console io) {
+int run_area_election(console streams) {
     election e{};
-    const int status = elect(io, &e);
+    const int status = elect(with_name(streams, program), &e);
     free_neighbours(&e.pool);
     return status;
 }

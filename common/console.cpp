@@ -2,31 +2,31 @@
 
 #include <cstdarg>
 
-int report_failure(std::FILE* err, const char* program, const char* format, ...) {
-    std::fprintf(err, "%s: ", program);
+int report_failure(console io, const char* format, ...) {
+    std::fprintf(io.err, "%s: ", io.program);
     std::va_list args;
     va_start(args, format);
-    std::vfprintf(err, format, args);
+    std::vfprintf(io.err, format, args);
     va_end(args);
-    std::fputc('\n', err);
+    std::fputc('\n', io.err);
     return 1;
 }
 
-int report_out_of_memory(std::FILE* err, const char* program) {
-    return report_failure(err, program, "out of memory");
+int report_out_of_memory(console io) {
+    return report_failure(io, "out of memory");
 }
 
 bool read_failed(std::FILE* in) {
     return std::ferror(in) != 0;
 }
 
-int report_read_error(std::FILE* err, const char* program) {
-    return report_failure(err, program, "cannot read standard input");
+int report_read_error(console io) {
+    return report_failure(io, "cannot read standard input");
 }
 
-int finish_output(std::FILE* out, std::FILE* err, const char* program) {
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        return report_failure(err, program, "cannot write standard output");
+int finish_output(console io) {
+    if (std::fflush(io.out) != 0 || std::ferror(io.out) != 0) {
+        return report_failure(io, "cannot write standard output");
     }
     return 0;
 }

@@ -1,6 +1,8 @@
-// The three streams a program talks to. Production passes stdin, stdout and
-// stderr; tests and fuzz targets pass in-memory streams, so every program can
-// run in-process on a byte buffer with no change to its reading loop.
+// The three streams a program talks to, and the name it signs its error lines
+// with. Production passes stdin, stdout and stderr; tests and fuzz targets pass
+// in-memory streams, so every program can run in-process on a byte buffer with
+// no change to its reading loop. Callers give only the streams: each
+// run_<program> routine names itself (with_name) before it reports anything.
 #pragma once
 
 #include <cstdio>
@@ -9,22 +11,28 @@ struct console {
     std::FILE* in;
     std::FILE* out;
     std::FILE* err;
+    const char* program = "";
 };
 
+[[nodiscard]] constexpr console with_name(console io, const char* program) {
+    io.program = program;
+    return io;
+}
+
 // Writes "<program>: <message>\n" to err and returns exit status 1, so a
-// failing path reads `return report_failure(io.err, program, "...", ...);`.
-[[nodiscard]] int report_failure(std::FILE* err, const char* program, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+// failing path reads `return report_failure(io, "...", ...);`.
+[[nodiscard]] int report_failure(console io, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // "<program>: out of memory", status 1.
-[[nodiscard]] int report_out_of_memory(std::FILE* err, const char* program);
+[[nodiscard]] int report_out_of_memory(console io);
 
 // A failed read ends the input as the end of file does; a program asks this
 // once its input is read, so an answer built from a cut input is never
 // reported as a success. "<program>: cannot read standard input", status 1.
 [[nodiscard]] bool read_failed(std::FILE* in);
-[[nodiscard]] int report_read_error(std::FILE* err, const char* program);
+[[nodiscard]] int report_read_error(console io);
 
 // Flushes out and turns a failed write (a full disk, a closed pipe) into an
 // error line and status 1 instead of silence. Returns the exit status.
-[[nodiscard]] int finish_output(std::FILE* out, std::FILE* err, const char* program);
+[[nodiscard]] int finish_output(console io);

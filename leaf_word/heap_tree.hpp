@@ -314,14 +314,13 @@ inline void write_path(std::FILE* to, std::uint32_t node) {
 }
 
 // "leaf_word: node LR has no label but a node below it has".
-[[nodiscard]] inline int report_unlabelled(std::FILE* err, const char* program,
-                                           std::uint32_t node) {
+[[nodiscard]] inline int report_unlabelled(console io, std::uint32_t node) {
     if (node == 1) {
-        return report_failure(err, program, "the root has no label but a node below it has");
+        return report_failure(io, "the root has no label but a node below it has");
     }
-    std::fprintf(err, "%s: node ", program);
-    write_path(err, node);
-    std::fputs(" has no label but a node below it has\n", err);
+    std::fprintf(io.err, "%s: node ", io.program);
+    write_path(io.err, node);
+    std::fputs(" has no label but a node below it has\n", io.err);
     return 1;
 }
 
@@ -438,11 +437,11 @@ enum class char_kind : std::uint8_t { left = 0, right = 1, label, newline, space
 }
 
 template <bool with_trace>
-[[nodiscard]] int run(console io) {
-    constexpr const char* program = program_name<with_trace>;
+[[nodiscard]] int run(console streams) {
+    const console io = with_name(streams, program_name<with_trace>);
     tree_arrays t{};
     if (!allocate_arrays(&t)) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
     if constexpr (with_trace) {
         std::fputs("Start reading in elements:\n", io.out);
@@ -464,8 +463,7 @@ template <bool with_trace>
                 continue;
             }
             if (path_len == max_depth) {
-                return report_failure(io.err, program,
-                                      "line %" PRIu64 ": path reaches depth %u, deeper than %u",
+                return report_failure(io, "line %" PRIu64 ": path reaches depth %u, deeper than %u",
                                       line_number, max_depth + 1, max_depth);
             }
             position = 2 * position + static_cast<std::uint32_t>(kind);
@@ -485,7 +483,7 @@ template <bool with_trace>
             line.position = position;
             line.path_len = path_len;
             if (line.open && !store_line<with_trace>(&t, &line, true, io.out)) {
-                return report_out_of_memory(io.err, program);
+                return report_out_of_memory(io);
             }
             ++line_number;
         } else if (kind == char_kind::space) {
@@ -497,27 +495,27 @@ template <bool with_trace>
     line.position = position;
     line.path_len = path_len;
     if (read_failed(io.in)) {
-        return report_read_error(io.err, program);
+        return report_read_error(io);
     }
 
     // The end of input stores the current line once more: a last line
     // without a newline is stored here, one with a newline again, unchanged.
     if (!line.open) {
-        return report_failure(io.err, program, "no label in the input");
+        return report_failure(io, "no label in the input");
     }
     if (!store_line<with_trace>(&t, &line, false, io.out)) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
     if (const std::uint32_t node = find_unlabelled_ancestor(&t); node != 0) {
-        return report_unlabelled(io.err, program, node);
+        return report_unlabelled(io, node);
     }
     if constexpr (with_trace) {
         dump_leaf_flags(&t, io.out);
     }
     if (!print_largest_word<with_trace>(&t, io.out)) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
-    return finish_output(io.out, io.err, program);
+    return finish_output(io);
 }
 
 }  // namespace heap_core

@@ -154,9 +154,9 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
 }
 
 // "leaf_word_linked: node LR has no label but a node below it has".
-[[nodiscard]] int report_unlabelled(std::FILE* err, const node* unlabelled) {
+[[nodiscard]] int report_unlabelled(console io, const node* unlabelled) {
     if (unlabelled->parent == nullptr) {
-        return report_failure(err, program, "the root has no label but a node below it has");
+        return report_failure(io, "the root has no label but a node below it has");
     }
     std::uint64_t depth = 0;
     for (const node* up = unlabelled; up->parent != nullptr; up = up->parent) {
@@ -164,14 +164,14 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     }
     heap_ptr<char[]> path(allocate_array<char>(depth + 1));
     if (!path) {
-        return report_out_of_memory(err, program);
+        return report_out_of_memory(io);
     }
     path[depth] = 0;
     std::uint64_t at = depth;
     for (const node* up = unlabelled; up->parent != nullptr; up = up->parent) {
         path[--at] = up == up->parent->left ? 'L' : 'R';
     }
-    return report_failure(err, program, "node %s has no label but a node below it has", path.get());
+    return report_failure(io, "node %s has no label but a node below it has", path.get());
 }
 
 // Everything after the tree is built: the search, its error and the answer.
@@ -180,23 +180,23 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     heap_ptr<std::uint8_t[]> largest_word(
         allocate_array<std::uint8_t>(std::uint64_t{tree_size} + 1));
     if (!largest_word) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
     largest_word[0] = 'a';
     std::uint32_t word_len = 1;
     if (const node* unlabelled = find_largest_word(root, largest_word.get(), &word_len)) {
-        return report_unlabelled(io.err, unlabelled);
+        return report_unlabelled(io, unlabelled);
     }
     largest_word[word_len] = 0;
     std::fprintf(io.out, "%s", reinterpret_cast<const char*>(largest_word.get()));
-    return finish_output(io.out, io.err, program);
+    return finish_output(io);
 }
 
 // Reads the input and builds the tree; the answer or an error line follows.
 [[nodiscard]] int build_and_search(console io, node_pool* pool) {
     node* root = new_node(pool, nullptr);
     if (root == nullptr) {
-        return report_out_of_memory(io.err, program);
+        return report_out_of_memory(io);
     }
     node* current = nullptr;  // none until the first label
     std::uint8_t label = 0;
@@ -215,13 +215,13 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
                 continue;
             }
             if (path_len == std::numeric_limits<std::uint32_t>::max()) {
-                return report_failure(io.err, program, "path longer than %u letters", path_len - 1);
+                return report_failure(io, "path longer than %u letters", path_len - 1);
             }
             node** child = read_in == 'L' ? &current->left : &current->right;
             if (*child == nullptr) {
                 *child = new_node(pool, current);
                 if (*child == nullptr) {
-                    return report_out_of_memory(io.err, program);
+                    return report_out_of_memory(io);
                 }
             }
             current = *child;
@@ -234,10 +234,10 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
         }
     }
     if (read_failed(io.in)) {
-        return report_read_error(io.err, program);
+        return report_read_error(io);
     }
     if (current == nullptr) {
-        return report_failure(io.err, program, "no label in the input");
+        return report_failure(io, "no label in the input");
     }
     current->label = label;  // the last line once more
     if (path_len > tree_size) {
@@ -248,9 +248,9 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
 
 }  // namespace
 
-int run_leaf_word_linked(console io) {
+int run_leaf_word_linked(console streams) {
     node_pool pool{nullptr, 0, nullptr};
-    const int status = build_and_search(io, &pool);
+    const int status = build_and_search(with_name(streams, program), &pool);
     free_tree(&pool);
     return status;
 }

@@ -87,9 +87,9 @@ void release_state(merge_state& state) {
     state.is_sorted.reset();
 }
 
-[[nodiscard]] int report_values_missing(std::FILE* err, std::uint32_t index, std::uint32_t count) {
-    return report_failure(err, program, "input ends inside the values of multiset %u (count %u)",
-                          index, count);
+[[nodiscard]] int report_values_missing(console io, std::uint32_t index, std::uint32_t count) {
+    return report_failure(io, "input ends inside the values of multiset %u (count %u)", index,
+                          count);
 }
 
 // Reads multiset `index`: its count, then the values straight into their
@@ -97,38 +97,38 @@ void release_state(merge_state& state) {
 // Kept out of line: inlined into the run routine, the value loop runs short
 // of registers and reads the input about a quarter slower.
 [[nodiscard, gnu::noinline]] int read_multiset(number_source& source, std::uint32_t index,
-                                               std::uint32_t** multiset, std::FILE* err) {
+                                               std::uint32_t** multiset, console io) {
     if (!number_follows(source)) {
-        return report_failure(err, program, "input ends before the count of multiset %u", index);
+        return report_failure(io, "input ends before the count of multiset %u", index);
     }
     std::uint32_t count = 0;
     read_number(source, &count);
     if (count != 0 && source.ended) {
-        return report_values_missing(err, index, count);
+        return report_values_missing(io, index, count);
     }
     const std::uint64_t words = std::uint64_t{count} + 1;
     std::uint64_t capacity = std::min(words, first_block_elements);
     heap_ptr<std::uint32_t[]> block(allocate_array<std::uint32_t>(capacity));
     if (!block) {
-        return report_out_of_memory(err, program);
+        return report_out_of_memory(io);
     }
     block[0] = count;
     // Before the last value, meeting the end of input is an error whatever
     // the reader stored, so the reader's result alone is checked.
     for (std::uint64_t position = 1; position < count; ++position) {
         if (position == capacity && !grow_block(block, capacity, words)) {
-            return report_out_of_memory(err, program);
+            return report_out_of_memory(io);
         }
         if (read_unsigned_int(source.in, &block[position]) == 0) {
-            return report_values_missing(err, index, count);
+            return report_values_missing(io, index, count);
         }
     }
     if (count != 0) {
         if (count == capacity && !grow_block(block, capacity, words)) {
-            return report_out_of_memory(err, program);
+            return report_out_of_memory(io);
         }
         if (!number_follows(source)) {
-            return report_values_missing(err, index, count);
+            return report_values_missing(io, index, count);
         }
         read_number(source, &block[count]);
     }
@@ -138,17 +138,17 @@ void release_state(merge_state& state) {
 
 // Reads the three leading numbers and every multiset, and sets up the empty
 // result. Returns the exit status.
-[[nodiscard]] int read_input(number_source& source, merge_state& state, std::FILE* err) {
+[[nodiscard]] int read_input(number_source& source, merge_state& state, console io) {
     if (!number_follows(source)) {
-        return report_failure(err, program, "empty input");
+        return report_failure(io, "empty input");
     }
     read_number(source, &state.multiset_count);
     if (!number_follows(source)) {
-        return report_failure(err, program, "input ends before the size limit");
+        return report_failure(io, "input ends before the size limit");
     }
     read_number(source, &state.size_limit);
     if (!number_follows(source)) {
-        return report_failure(err, program, "input ends before the operation count");
+        return report_failure(io, "input ends before the operation count");
     }
     read_number(source, &state.operation_count);
 
@@ -156,15 +156,15 @@ void release_state(merge_state& state) {
     state.multisets_capacity = std::min(count, first_block_elements);
     state.multisets.reset(allocate_array<std::uint32_t*>(state.multisets_capacity));
     if (!state.multisets) {
-        return report_out_of_memory(err, program);
+        return report_out_of_memory(io);
     }
     while (state.multisets_read < count) {
         if (state.multisets_read == state.multisets_capacity &&
             !grow_block(state.multisets, state.multisets_capacity, count)) {
-            return report_out_of_memory(err, program);
+            return report_out_of_memory(io);
         }
         std::uint32_t* multiset = nullptr;
-        const int status = read_multiset(source, state.multisets_read, &multiset, err);
+        const int status = read_multiset(source, state.multisets_read, &multiset, io);
         if (status != 0) {
             return status;
         }
@@ -175,7 +175,7 @@ void release_state(merge_state& state) {
     state.is_sorted.reset(allocate_array<std::uint8_t>(count));
     state.result.reset(allocate_array<std::uint32_t>(1));
     if (!state.is_sorted || !state.result) {
-        return report_out_of_memory(err, program);
+        return report_out_of_memory(io);
     }
     std::memset(state.is_sorted.get(), 0, count);
     state.result[0] = 0;
@@ -186,30 +186,29 @@ void release_state(merge_state& state) {
 // `which` is "first" or "second"; `operation` counts from 1.
 [[nodiscard]] int read_index(number_source& source, const merge_state& state,
                              std::uint32_t operation, const char* which, std::uint32_t* index,
-                             std::FILE* err) {
+                             console io) {
     if (!number_follows(source)) {
-        return report_failure(err, program, "input ends before the %s index of operation %u", which,
+        return report_failure(io, "input ends before the %s index of operation %u", which,
                               operation);
     }
     read_number(source, index);
     if (*index >= state.multiset_count) {
-        return report_failure(err, program,
-                              "operation %u: %s index %u is not below the multiset count %u",
+        return report_failure(io, "operation %u: %s index %u is not below the multiset count %u",
                               operation, which, *index, state.multiset_count);
     }
     return 0;
 }
 
 // Runs every operation in input order. Returns the exit status.
-[[nodiscard]] int run_operations(number_source& source, merge_state& state, std::FILE* err) {
+[[nodiscard]] int run_operations(number_source& source, merge_state& state, console io) {
     for (std::uint32_t done = 0; done < state.operation_count; ++done) {
         const std::uint32_t operation = done + 1;
         std::uint32_t first_index = 0;
         std::uint32_t second_index = 0;
         // Both indices are checked as they are read, whichever is chosen.
-        int status = read_index(source, state, operation, "first", &first_index, err);
+        int status = read_index(source, state, operation, "first", &first_index, io);
         if (status == 0) {
-            status = read_index(source, state, operation, "second", &second_index, err);
+            status = read_index(source, state, operation, "second", &second_index, io);
         }
         if (status != 0) {
             return status;
@@ -222,7 +221,7 @@ void release_state(merge_state& state) {
         }
         state.result = multiset_union(std::move(state.result), multiset, state.size_limit);
         if (!state.result) {
-            return report_out_of_memory(err, program);
+            return report_out_of_memory(io);
         }
     }
     return 0;
@@ -299,15 +298,16 @@ void sum_all_count_unique(const std::uint32_t* multiset, std::uint64_t* sum,
     *unique_count = distinct;
 }
 
-int run_multiset_merge(console io) {
+int run_multiset_merge(console streams) {
+    const console io = with_name(streams, program);
     merge_state state{};
     number_source source{io.in, false};
-    int status = read_input(source, state, io.err);
+    int status = read_input(source, state, io);
     if (status == 0) {
-        status = run_operations(source, state, io.err);
+        status = run_operations(source, state, io);
     }
     if (status == 0 && read_failed(io.in)) {
-        status = report_read_error(io.err, program);
+        status = report_read_error(io);
     }
     if (status == 0) {
         std::uint64_t sum = 0;
@@ -319,5 +319,5 @@ int run_multiset_merge(console io) {
     if (status != 0) {
         return status;
     }
-    return finish_output(io.out, io.err, program);
+    return finish_output(io);
 }

@@ -247,9 +247,10 @@ struct class_counts {
 
 }  // namespace
 
-int run_submatrix_classes(console io) {
+int run_submatrix_classes(console streams) {
+    const console io = with_name(streams, program);
     if (input_ended(io.in)) {
-        return report_failure(io.err, program, "empty input");
+        return report_failure(io, "empty input");
     }
     // The count of numbers still wanted is known in steps: n and k at least,
     // then k and the n * n values, then the values and the 4 * k corners.
@@ -257,18 +258,18 @@ int run_submatrix_classes(console io) {
     std::int32_t n = 0;
     std::int32_t k = 0;
     if (!next_number(&source, &n)) {
-        return report_failure(io.err, program, "input ends after n, before the query count k");
+        return report_failure(io, "input ends after n, before the query count k");
     }
     if (n < 0) {
-        return report_failure(io.err, program, "negative matrix side n = %d", n);
+        return report_failure(io, "negative matrix side n = %d", n);
     }
     const auto side = static_cast<std::uint64_t>(n);
     source.still_wanted = 1 + side * side;
     if (!next_number(&source, &k)) {
-        return report_failure(io.err, program, "input ends at the query count k");
+        return report_failure(io, "input ends at the query count k");
     }
     if (k < 0) {
-        return report_failure(io.err, program, "negative query count k = %d", k);
+        return report_failure(io, "negative query count k = %d", k);
     }
     source.still_wanted = side * side + 4 * static_cast<std::uint64_t>(k);
 
@@ -278,21 +279,20 @@ int run_submatrix_classes(console io) {
         case fill_result::filled:
             break;
         case fill_result::input_ended:
-            return report_failure(io.err, program,
-                                  "input ends at the matrix value in row %llu, column %llu",
+            return report_failure(io, "input ends at the matrix value in row %llu, column %llu",
                                   static_cast<unsigned long long>(ended_at / side),
                                   static_cast<unsigned long long>(ended_at % side));
         case fill_result::out_of_memory:
-            return report_out_of_memory(io.err, program);
+            return report_out_of_memory(io);
     }
 
     if (k == 0) {
         if (read_failed(io.in)) {
-            return report_read_error(io.err, program);
+            return report_read_error(io);
         }
         // No sums: no classes, and the mean of nothing is taken as 0.
         std::fputs("0 0 0", io.out);
-        return finish_output(io.out, io.err, program);
+        return finish_output(io);
     }
 
     heap_ptr<std::int64_t[]> sub_sums;
@@ -311,24 +311,21 @@ int run_submatrix_classes(console io) {
         std::int32_t* corners = pending[i % query_lag];
         for (std::int32_t j = 0; j < 4; ++j) {
             if (!next_number(&source, &corners[j])) {
-                return report_failure(io.err, program, "input ends at corner %d of query %d", j + 1,
-                                      i + 1);
+                return report_failure(io, "input ends at corner %d of query %d", j + 1, i + 1);
             }
             if (n == 0) {
-                return report_failure(io.err, program,
-                                      "query %d, corner %d (%s) is %d, but the matrix is empty",
+                return report_failure(io, "query %d, corner %d (%s) is %d, but the matrix is empty",
                                       i + 1, j + 1, corner_names[j], corners[j]);
             }
             if (corners[j] < 0 || corners[j] >= n) {
-                return report_failure(io.err, program,
-                                      "query %d, corner %d (%s) is %d, outside 0 .. %d", i + 1,
+                return report_failure(io, "query %d, corner %d (%s) is %d, outside 0 .. %d", i + 1,
                                       j + 1, corner_names[j], corners[j], n - 1);
             }
         }
         const auto at = static_cast<std::uint64_t>(i);
         if (at == sums_capacity &&
             !grow(&sub_sums, &sums_capacity, static_cast<std::uint64_t>(k))) {
-            return report_out_of_memory(io.err, program);
+            return report_out_of_memory(io);
         }
         prefetch_query(table, corners);
     }
@@ -337,7 +334,7 @@ int run_submatrix_classes(console io) {
     }
 
     if (read_failed(io.in)) {
-        return report_read_error(io.err, program);
+        return report_read_error(io);
     }
     quicksort<std::int64_t, std::int32_t>(sub_sums.get(), 0, k - 1);
     const class_counts counts = group_sums(io.out, sub_sums.get(), k);
@@ -345,5 +342,5 @@ int run_submatrix_classes(console io) {
     const std::int64_t mean = static_cast<std::int64_t>(sum_all) / k;
     std::fprintf(io.out, "%d %d %lld", counts.count_classes, counts.max_repeat,
                  static_cast<long long>(mean));
-    return finish_output(io.out, io.err, program);
+    return finish_output(io);
 }

@@ -1,0 +1,43 @@
+#include "common/command_line.hpp"
+
+#include <cstring>
+
+#ifndef SUITE_VERSION
+#error "SUITE_VERSION is set by the build from the project's version"
+#endif
+
+namespace {
+
+void print_help(std::FILE* out, const program_about& about) {
+    std::fprintf(out,
+                 "Usage: %s < INPUT\n"
+                 "\n"
+                 "Input:  %s.\n"
+                 "Output: %s.\n"
+                 "\n"
+                 "  --help     print this text and exit\n"
+                 "  --version  print the version and exit\n"
+                 "\n"
+                 "Exit status: 0 after an answer, 1 for input it cannot answer, 2 for a\n"
+                 "usage error. Manual page: man %s\n",
+                 about.name, about.reads, about.prints, about.name);
+}
+
+}  // namespace
+
+int run_from_command_line(int argc, char** argv, const program_about& about, int (*run)(console)) {
+    const console io = with_name(console{stdin, stdout, stderr}, about.name);
+    if (argc <= 1) {
+        return run(io);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        print_help(io.out, about);
+        return finish_output(io);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fprintf(io.out, "%s %s\n", about.name, SUITE_VERSION);
+        return finish_output(io);
+    }
+    (void)report_failure(io, "takes no arguments; it reads standard input (try --help)");
+    return usage_error_status;
+}

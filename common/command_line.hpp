@@ -1,0 +1,20 @@
+// The arguments every program shares. A program reads standard input only, so
+// without arguments it runs as before; `--help` and `--version` answer on
+// standard output with status 0, and anything else is a usage error with
+// status 2, kept apart from status 1 for bad input.
+#pragma once
+
+#include "common/console.hpp"
+
+struct program_about {
+    const char* name;
+    const char* reads;   // what standard input holds, a phrase
+    const char* prints;  // what standard output gets, a phrase
+};
+
+inline constexpr int usage_error_status = 2;
+
+// Runs `run` on stdin, stdout and stderr when argc is 1; otherwise answers
+// the arguments. Returns the exit status.
+[[nodiscard]] int run_from_command_line(int argc, char** argv, const program_about& about,
+                                        int (*run)(console));
