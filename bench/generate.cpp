@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "common/decimal.hpp"
+
 namespace {
 
 // splitmix64: tiny, fast and the same everywhere, unlike the distributions of
@@ -90,15 +92,7 @@ void put_text(text_out& out, const char* text) {
 }
 
 void put_unsigned(text_out& out, std::uint64_t value) {
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        put_char(out, digits[--count]);
-    }
+    write_decimal(value, [&out](char c) { put_char(out, c); });
 }
 
 void put_signed(text_out& out, std::int64_t value) {

@@ -25,6 +25,7 @@
 
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
+#include "common/decimal.hpp"
 
 namespace heap_core {
 
@@ -123,15 +124,7 @@ inline void put_text(std::FILE* trace, const char* text) {
 }
 
 inline void put_uint(std::FILE* trace, std::uint32_t value) {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        putc_unlocked(digits[--count], trace);
-    }
+    write_decimal(value, [trace](char c) { putc_unlocked(c, trace); });
 }
 
 // 1 when the flag of `position` or of any node below it, down to the depth of

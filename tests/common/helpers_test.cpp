@@ -1,0 +1,69 @@
+// The small shared helpers with edge cases: block growth up to an exact count
+// and the decimal writer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "common/decimal.hpp"
+#include "common/grow_block.hpp"
+
+namespace {
+
+TEST(grow_block, doubles_from_first_and_stops_at_the_limit) {
+    heap_ptr<std::uint32_t[]> block;
+    std::uint64_t capacity = 0;
+    std::string sizes;
+    while (capacity < 100) {
+        ASSERT_TRUE(grow_block(&block, &capacity, 100, 16));
+        block[capacity - 1] = 7;  // every element up to the capacity is usable
+        sizes += std::to_string(capacity) + " ";
+    }
+    EXPECT_EQ(sizes, "16 32 64 100 ");
+}
+
+TEST(grow_block, a_limit_below_first_is_taken_exactly) {
+    heap_ptr<std::uint32_t[]> block;
+    std::uint64_t capacity = 0;
+    ASSERT_TRUE(grow_block(&block, &capacity, 3, 4096));
+    EXPECT_EQ(capacity, 3u);
+}
+
+TEST(grow_block, doubling_near_the_top_of_the_range_does_not_wrap) {
+    heap_ptr<std::uint8_t[]> block;
+    std::uint64_t capacity = std::numeric_limits<std::uint64_t>::max() / 2 + 1;
+    // Far more than any machine has: the request fails, nothing wraps to a
+    // small block, and the capacity is unchanged.
+    EXPECT_FALSE(grow_block(&block, &capacity, std::numeric_limits<std::uint64_t>::max(), 1));
+    EXPECT_EQ(capacity, std::numeric_limits<std::uint64_t>::max() / 2 + 1);
+}
+
+TEST(grow_block, a_failed_growth_keeps_the_contents) {
+    heap_ptr<std::uint32_t[]> block;
+    std::uint64_t capacity = 0;
+    ASSERT_TRUE(grow_block(&block, &capacity, 1000, 4));
+    block[3] = 42;
+    set_allocation_budget(0);
+    const bool grown = grow_block(&block, &capacity, 1000, 4);
+    set_allocation_budget(unlimited_budget);
+    EXPECT_FALSE(grown);
+    EXPECT_EQ(capacity, 4u);
+    EXPECT_EQ(block[3], 42u);
+}
+
+std::string decimal(std::uint64_t value) {
+    std::string text;
+    write_decimal(value, [&text](char c) { text += c; });
+    return text;
+}
+
+TEST(write_decimal, writes_every_digit) {
+    EXPECT_EQ(decimal(0), "0");
+    EXPECT_EQ(decimal(7), "7");
+    EXPECT_EQ(decimal(10), "10");
+    EXPECT_EQ(decimal(4294967295u), "4294967295");
+    EXPECT_EQ(decimal(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
+}
+
+}  // namespace
