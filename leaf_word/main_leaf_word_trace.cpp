@@ -1,11 +1,5 @@
-#include "common/command_line.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 
 int main(int argc, char** argv) {
-    constexpr program_about about{
-        "leaf_word_trace",
-        "a lettered binary tree, one node a line: label and path of L and R",
-        "a step-by-step trace, then the largest word read from a leaf up to the root",
-    };
-    return run_from_command_line(argc, argv, about, run_leaf_word_trace);
+    return run_from_command_line(argc, argv, leaf_word_trace_about, run_leaf_word_trace);
 }

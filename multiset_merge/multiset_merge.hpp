@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/checked_alloc.hpp"
+#include "common/command_line.hpp"
 #include "common/console.hpp"
 
 // 1 when the sum of the values is odd, 0 when it is even (0 for no values).
@@ -30,3 +31,10 @@ void sum_all_count_unique(const std::uint32_t* multiset, std::uint64_t* sum,
 // The whole program: reads the multisets and the operations from io.in,
 // writes "<sum> <distinct count>\n" to io.out and returns the exit status.
 [[nodiscard]] int run_multiset_merge(console io);
+
+// What --help says of the program.
+inline constexpr program_about multiset_merge_about{
+    "multiset_merge",
+    "multisets of unsigned integers and a list of merge operations",
+    "the sum and the number of distinct values of the final result",
+};

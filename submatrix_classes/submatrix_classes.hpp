@@ -5,6 +5,14 @@
 // all answers, the last line without a newline.
 #pragma once
 
+#include "common/command_line.hpp"
 #include "common/console.hpp"
 
 [[nodiscard]] int run_submatrix_classes(console io);
+
+// What --help says of the program.
+inline constexpr program_about submatrix_classes_about{
+    "submatrix_classes",
+    "an n x n integer matrix and k rectangle queries",
+    "the classes of equal query sums: count, how many are largest, mean",
+};
