@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/checked_alloc.hpp"
-#include "tests/support/memory_run.hpp"
+#include "tests/support/budget.hpp"
 
 namespace {
 
@@ -36,54 +36,21 @@ const expected_run complete_runs[] = {
     {"3\n0 1\n1 2\n-1 -1\n3\n2 0 1\n", "3 3\n1 1\n1 1\n1 1\n", ""},
 };
 
-class budget_guard {
-   public:
-    explicit budget_guard(std::uint64_t bytes) { set_allocation_budget(bytes); }
-    ~budget_guard() { set_allocation_budget(unlimited_budget); }
-};
-
-memory_run_result run_with_budget(const std::string& input, std::uint64_t budget) {
-    const budget_guard guard(budget);
-    return run_in_memory(run_area_election, input);
-}
-
-// Raises the budget by step bytes at a time until the run completes; each
-// shorter budget must fail cleanly, keeping only a prefix of the answer. A
-// step of 4 tries every budget that matters, as every block is a multiple of
-// 4 bytes; a larger step samples long inputs.
-void sweep_budgets(const std::string& input, const std::string& out, const std::string& err,
-                   std::uint64_t step) {
-    int failures = 0;
-    for (std::uint64_t budget = 0;; budget += step) {
-        ASSERT_LT(budget, std::uint64_t{1} << 24) << "never completes: " << input;
-        const memory_run_result run = run_with_budget(input, budget);
-        if (run.status == 0) {
-            EXPECT_EQ(run.out, out);
-            EXPECT_EQ(run.err, err);
-            break;
-        }
-        ++failures;
-        ASSERT_EQ(run.status, 1);
-        ASSERT_EQ(run.err, "area_election: out of memory\n") << "budget " << budget;
-        ASSERT_EQ(out.compare(0, run.out.size(), run.out), 0) << "budget " << budget;
-    }
-    EXPECT_GT(failures, 0);
-}
-
 TEST(area_election_memory, every_allocation_may_fail) {
     for (const expected_run& run : complete_runs) {
-        sweep_budgets(run.input, run.out, run.err, 4);
+        sweep_budgets(run_area_election, "area_election", run.input, {run.out, run.err}, 4);
     }
 }
 
 TEST(area_election_memory, many_node_chunks) {
-    sweep_budgets(many_edges(), "3 3\n1 2\n2 1\n", "", 1021);
+    sweep_budgets(run_area_election, "area_election", many_edges(), {"3 3\n1 2\n2 1\n", ""}, 1021);
 }
 
 // The n-sized arrays are taken once the input is complete, after the first
 // line, which shows n through the int conversion.
 TEST(area_election_memory, huge_area_count_is_out_of_memory) {
-    const memory_run_result run = run_with_budget("4000000000\n-1 -1\n1\n0\n", 64u << 20);
+    const memory_run_result run =
+        run_with_budget(run_area_election, "4000000000\n-1 -1\n1\n0\n", 64u << 20);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-294967296 -294967296\n");
     EXPECT_EQ(run.err, "area_election: out of memory\n");

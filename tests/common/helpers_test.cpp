@@ -8,6 +8,7 @@
 
 #include "common/decimal.hpp"
 #include "common/grow_block.hpp"
+#include "tests/support/budget.hpp"
 
 namespace {
 
@@ -44,10 +45,8 @@ TEST(grow_block, a_failed_growth_keeps_the_contents) {
     std::uint64_t capacity = 0;
     ASSERT_TRUE(grow_block(&block, &capacity, 1000, 4));
     block[3] = 42;
-    set_allocation_budget(0);
-    const bool grown = grow_block(&block, &capacity, 1000, 4);
-    set_allocation_budget(unlimited_budget);
-    EXPECT_FALSE(grown);
+    const budget_guard no_memory(0);
+    EXPECT_FALSE(grow_block(&block, &capacity, 1000, 4));
     EXPECT_EQ(capacity, 4u);
     EXPECT_EQ(block[3], 42u);
 }

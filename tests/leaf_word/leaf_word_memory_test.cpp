@@ -12,43 +12,9 @@
 #include "leaf_word/leaf_word.hpp"
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
-#include "tests/support/memory_run.hpp"
+#include "tests/support/budget.hpp"
 
 namespace {
-
-class budget_guard {
-   public:
-    explicit budget_guard(std::uint64_t bytes) { set_allocation_budget(bytes); }
-    ~budget_guard() { set_allocation_budget(unlimited_budget); }
-};
-
-template <class run_fn>
-memory_run_result run_with_budget(run_fn run, const std::string& input, std::uint64_t budget) {
-    const budget_guard guard(budget);
-    return run_in_memory(run, input);
-}
-
-// Raises the budget step bytes at a time until the run completes with
-// `out`; every smaller budget must fail cleanly with a prefix of `out`.
-template <class run_fn>
-void sweep_budgets(run_fn run, const char* program, const std::string& input,
-                   const std::string& out, std::uint64_t step) {
-    int failures = 0;
-    for (std::uint64_t budget = 0;; budget += step) {
-        ASSERT_LT(budget, std::uint64_t{1} << 26) << "never completes: " << input;
-        const memory_run_result result = run_with_budget(run, input, budget);
-        if (result.status == 0) {
-            EXPECT_EQ(result.out, out);
-            EXPECT_EQ(result.err, "");
-            break;
-        }
-        ++failures;
-        ASSERT_EQ(result.status, 1) << "budget " << budget;
-        ASSERT_EQ(result.err, std::string(program) + ": out of memory\n") << "budget " << budget;
-        ASSERT_EQ(out.compare(0, result.out.size(), result.out), 0) << "budget " << budget;
-    }
-    EXPECT_GT(failures, 0);
-}
 
 // Growth by one level at a time up to depth 7, then by three at once.
 const std::string growing_tree =
@@ -56,10 +22,10 @@ const std::string growing_tree =
     "y R\ny RR\ny RRR\ny RRRR\ny RRRRR\ny RRRRRR\ny RRRRRRR\ny RRRRRRRR\ny RRRRRRRRR\n";
 
 TEST(leaf_word_memory, every_allocation_may_fail) {
-    sweep_budgets(run_leaf_word, "leaf_word", growing_tree, "zyyyyyyyyya", 8);
+    sweep_budgets(run_leaf_word, "leaf_word", growing_tree, {"zyyyyyyyyya", ""}, 8);
     const memory_run_result full = run_in_memory(run_leaf_word_trace, growing_tree);
     ASSERT_EQ(full.status, 0);
-    sweep_budgets(run_leaf_word_trace, "leaf_word_trace", growing_tree, full.out, 8);
+    sweep_budgets(run_leaf_word_trace, "leaf_word_trace", growing_tree, {full.out, ""}, 8);
 }
 
 TEST(leaf_word_memory, trace_prints_nothing_when_the_arrays_fail_first) {
@@ -92,9 +58,9 @@ TEST(leaf_word_memory, linked_every_allocation_may_fail) {
     for (int i = 0; i < 3000; ++i) {
         input += "L\n";
     }
-    sweep_budgets(run_leaf_word_linked, "leaf_word_linked", input, std::string(3001, 'a') + "b",
-                  1024);
-    sweep_budgets(run_leaf_word_linked, "leaf_word_linked", "a\nb L\nc R\nd LL\n", "dba", 1);
+    sweep_budgets(run_leaf_word_linked, "leaf_word_linked", input,
+                  {std::string(3001, 'a') + "b", ""}, 1024);
+    sweep_budgets(run_leaf_word_linked, "leaf_word_linked", "a\nb L\nc R\nd LL\n", {"dba", ""}, 1);
 }
 
 }  // namespace

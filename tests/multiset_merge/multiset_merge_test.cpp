@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/support/memory_run.hpp"
+#include "tests/support/budget.hpp"
 
 namespace {
 
@@ -38,32 +38,26 @@ TEST(multiset_union_test, total_past_32_bits_is_cut_at_the_limit) {
     EXPECT_EQ(merged[3], 4u);
 }
 
-// Restores the unlimited budget whatever a test does.
-class multiset_merge_budget_test : public ::testing::Test {
-   protected:
-    void TearDown() override { set_allocation_budget(unlimited_budget); }
-};
-
-TEST_F(multiset_merge_budget_test, counts_with_nothing_behind_them_claim_no_memory) {
-    set_allocation_budget(1u << 20);
-    const auto values = run_in_memory(run_multiset_merge, "1 0 0\n4294967295 1 2 3");
+TEST(multiset_merge_budget, counts_with_nothing_behind_them_claim_no_memory) {
+    const auto values = run_with_budget(run_multiset_merge, "1 0 0\n4294967295 1 2 3", 1u << 20);
     EXPECT_EQ(values.status, 1);
     EXPECT_EQ(values.out, "");
     EXPECT_EQ(values.err,
               "multiset_merge: input ends inside the values of multiset 0 (count 4294967295)\n");
 
-    set_allocation_budget(1u << 20);
-    const auto table = run_in_memory(run_multiset_merge, "4294967295 0 0\n0\n3 1 2 3\n");
+    const auto table =
+        run_with_budget(run_multiset_merge, "4294967295 0 0\n0\n3 1 2 3\n", 1u << 20);
     EXPECT_EQ(table.status, 1);
     EXPECT_EQ(table.err, "multiset_merge: input ends before the count of multiset 2\n");
 }
 
-TEST_F(multiset_merge_budget_test, every_failed_allocation_is_reported) {
+// The answer is printed only after every allocation, so a failed run prints
+// nothing at all.
+TEST(multiset_merge_budget, every_failed_allocation_is_reported) {
     const std::string input = "3 4 3\n3 5 1 3\n2 2 2\n1 7\n0 1\n2 1\n1 0\n";
     int failures = 0;
     for (std::uint64_t budget = 0;; budget += 4) {
-        set_allocation_budget(budget);
-        const auto run = run_in_memory(run_multiset_merge, input);
+        const auto run = run_with_budget(run_multiset_merge, input, budget);
         if (run.status == 0) {
             EXPECT_EQ(run.out, "7 2\n");
             EXPECT_EQ(run.err, "");

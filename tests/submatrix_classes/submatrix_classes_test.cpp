@@ -8,16 +8,9 @@
 #include <string>
 
 #include "common/checked_alloc.hpp"
-#include "tests/support/memory_run.hpp"
+#include "tests/support/budget.hpp"
 
 namespace {
-
-memory_run_result run_with_budget(const std::string& input, std::uint64_t budget) {
-    set_allocation_budget(budget);
-    memory_run_result result = run_in_memory(run_submatrix_classes, input);
-    set_allocation_budget(unlimited_budget);
-    return result;
-}
 
 std::string repeat(const std::string& piece, int times) {
     std::string text;
@@ -28,34 +21,37 @@ std::string repeat(const std::string& piece, int times) {
 }
 
 TEST(submatrix_classes_budget, table_larger_than_the_budget_is_out_of_memory) {
-    const auto result = run_with_budget("300 1\n" + repeat("1 ", 300 * 300) + "0 0 0 0", 256 << 10);
+    const auto result = run_with_budget(run_submatrix_classes,
+                                        "300 1\n" + repeat("1 ", 300 * 300) + "0 0 0 0", 256 << 10);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "submatrix_classes: out of memory\n");
 }
 
 TEST(submatrix_classes_budget, sums_larger_than_the_budget_are_out_of_memory) {
-    const auto result = run_with_budget("1 100000\n7\n" + repeat("0 0 0 0\n", 100000), 256 << 10);
+    const auto result = run_with_budget(run_submatrix_classes,
+                                        "1 100000\n7\n" + repeat("0 0 0 0\n", 100000), 256 << 10);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "submatrix_classes: out of memory\n");
 }
 
 TEST(submatrix_classes_budget, huge_side_without_values_ends_the_input_not_the_memory) {
-    const auto result = run_with_budget("2147483647 0\n1 2 3", 1 << 20);
+    const auto result = run_with_budget(run_submatrix_classes, "2147483647 0\n1 2 3", 1 << 20);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "submatrix_classes: input ends at the matrix value in row 0, column 2\n");
 }
 
 TEST(submatrix_classes_budget, huge_query_count_without_queries_ends_the_input_not_the_memory) {
-    const auto result = run_with_budget("1 2147483647\n5\n0 0 0 0\n0 0 0 0\n", 1 << 20);
+    const auto result =
+        run_with_budget(run_submatrix_classes, "1 2147483647\n5\n0 0 0 0\n0 0 0 0\n", 1 << 20);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "submatrix_classes: input ends at corner 1 of query 3\n");
 }
 
 TEST(submatrix_classes_budget, a_run_within_the_budget_succeeds) {
-    const auto result =
-        run_with_budget("100 2\n" + repeat("1 ", 100 * 100) + "0 0 99 99\n0 0 0 0", 1 << 20);
+    const auto result = run_with_budget(
+        run_submatrix_classes, "100 2\n" + repeat("1 ", 100 * 100) + "0 0 99 99\n0 0 0 0", 1 << 20);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
