@@ -565,7 +565,9 @@ def gnuplot_script(program, series, svg):
     # A margin of a fifth of a decade around the data; tics on the decades.
     x_min, x_max = math.log10(min(sizes)) - 0.2, math.log10(max(sizes)) + 0.2
     y_min, y_max = math.log10(min(times)) - 0.2, math.log10(max(times)) + 0.2
-    y_max = max(y_max, y_min + 3.2)  # room for the slope guide above the data
+    # Room for the slope guide above the data and for a decade tic on each axis.
+    x_max = max(x_max, x_min + 1.4)
+    y_max = max(y_max, y_min + 3.2)
     x_low, x_high = math.ceil(x_min), math.floor(x_max)
     y_low, y_high = math.ceil(y_min), math.floor(y_max)
     lines = [
