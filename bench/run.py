@@ -9,12 +9,15 @@ model itself needs.
 
     python3 bench/run.py --small --out build/bench-small.md   # CI, well under a minute
     python3 bench/run.py --out bench/results.md               # full ladder, 10^3 .. 10^8 bytes
+    python3 bench/run.py --compare bench/results.md           # top rungs against the saved table
+    python3 bench/run.py --plot-only bench/results.md         # redraw bench/plots/ from a table
 
 It needs only a fresh clone and stock tools: it configures build/release with
 the release preset if that tree is missing and builds what it uses. Inputs are
 generated deterministically (bench_generate, by seed) into build/bench-inputs/.
 Times are medians over the repetitions, with the program and the floor run
-alternately, because the machines are shared and noisy.
+alternately, because the machines are shared and noisy. A full run also draws
+one log-log plot (SVG, with gnuplot) per program into plots/ beside --out.
 """
 
 import argparse
@@ -22,8 +25,11 @@ import dataclasses
 import datetime
 import hashlib
 import json
+import math
 import os
 import platform
+import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -441,28 +447,272 @@ def table(workload, rows):
     return lines
 
 
+# ------------------------------------------------------------ saved tables
+
+
+@dataclasses.dataclass
+class SavedRow:
+    label: str
+    input_bytes: int
+    seconds: float
+    floor_seconds: float
+    ratio: float
+
+
+def parse_seconds(text):
+    value, unit = text.split()
+    return float(value) / 1000 if unit == "ms" else float(value)
+
+
+def read_table(path):
+    """Reads a table written by this runner: workload name -> its measured rows
+    (failed rows are left out). The input size keeps the table's rounding."""
+    saved = {}
+    rows = None
+    for line in path.read_text().splitlines():
+        heading = re.match(r"### (\S+) \(`", line)
+        if heading:
+            rows = saved.setdefault(heading.group(1), [])
+            continue
+        if rows is None or not line.startswith("| ") or line.startswith("| parameters "):
+            continue
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) < 6 or cells[2].startswith("FAILED"):
+            continue
+        try:
+            rows.append(SavedRow(cells[0], round(float(cells[1]) * MB),
+                                 parse_seconds(cells[2]), parse_seconds(cells[4]),
+                                 float(cells[5])))
+        except ValueError:
+            continue
+    return saved
+
+
+# ------------------------------------------------------------------ compare
+SLOWER = 1.20  # a row this much slower than the saved one is marked
+
+
+def compare_table(saved_path, results):
+    """Markdown table of the new rows against the saved ones, rung by rung."""
+    saved = read_table(saved_path)
+    head = ["workload", "parameters", "saved", "new", "new / saved", "floor saved",
+            "floor new", "floor new / saved", "× floor saved", "× floor new", ""]
+    lines = [f"Comparison with `{saved_path}` (more than {SLOWER - 1:.0%} slower is marked).",
+             "", "| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    time_ratios, floor_ratios, slower = [], [], 0
+    for workload, rows in results:
+        old_rows = {row.label: row for row in saved.get(workload.name, [])}
+        for row in rows:
+            old = old_rows.get(row.label)
+            if row.failure or old is None:
+                note = f"FAILED: {row.failure}" if row.failure else "not in the saved table"
+                cells = [workload.name, row.label, note] + [""] * (len(head) - 3)
+                lines.append("| " + " | ".join(cells) + " |")
+                continue
+            time_ratio = row.seconds / old.seconds
+            floor_ratio = row.floor_seconds / old.floor_seconds
+            time_ratios.append(time_ratio)
+            floor_ratios.append(floor_ratio)
+            mark = ""
+            if time_ratio > SLOWER:
+                slower += 1
+                mark = "**slower**"
+            lines.append("| " + " | ".join([
+                workload.name, row.label, fmt_seconds(old.seconds), fmt_seconds(row.seconds),
+                f"{time_ratio:.2f}", fmt_seconds(old.floor_seconds),
+                fmt_seconds(row.floor_seconds), f"{floor_ratio:.2f}", f"{old.ratio:.2f}",
+                f"{row.ratio:.2f}", mark]) + " |")
+    lines.append("")
+    if floor_ratios:
+        lines.append(
+            f"{slower} of {len(time_ratios)} rows more than {SLOWER - 1:.0%} slower. Median "
+            f"new / saved: program {statistics.median(time_ratios):.2f}, floor "
+            f"{statistics.median(floor_ratios):.2f} (a floor well away from 1.00 means the "
+            "machine, not the program, changed speed; then read the `× floor` columns).")
+    else:
+        lines.append("No row of this run is in the saved table.")
+    return lines
+
+
+# -------------------------------------------------------------------- plots
+# One SVG per program: median time against input size on log-log axes, each
+# workload solid and its floor dashed in the same colour, so that a straight
+# line's slope is the growth (1 linear, 2 quadratic; the guide shows both).
+COLOURS = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e"]
+SIZE_UNITS = [(1e9, "GB"), (1e6, "MB"), (1e3, "kB"), (1, "B")]
+TIME_UNITS = [(1, "s"), (1e-3, "ms"), (1e-6, "µs")]
+
+
+def decade_label(value, units):
+    for scale, unit in units:
+        if value >= scale * 0.999:
+            return f"{value / scale:.0f} {unit}"
+    scale, unit = units[-1]
+    return f"{value / scale:g} {unit}"
+
+
+def decade_tics(low, high, units):
+    tics = []
+    for e in range(low, high + 1):
+        tics.append(f'"{decade_label(10.0**e, units)}" {10.0**e:.0e}')
+    return "(" + ", ".join(tics) + ")"
+
+
+def gnuplot_script(program, series, svg):
+    """series: list of (workload name, [(input bytes, seconds, floor seconds)])."""
+    sizes = [p[0] for _, points in series for p in points]
+    times = [t for _, points in series for p in points for t in p[1:]]
+    # A margin of a fifth of a decade around the data; tics on the decades.
+    x_min, x_max = math.log10(min(sizes)) - 0.2, math.log10(max(sizes)) + 0.2
+    y_min, y_max = math.log10(min(times)) - 0.2, math.log10(max(times)) + 0.2
+    # Room for the slope guide above the data and for a decade tic on each axis.
+    x_max = max(x_max, x_min + 1.4)
+    y_max = max(y_max, y_min + 3.2)
+    x_low, x_high = math.ceil(x_min), math.floor(x_max)
+    y_low, y_high = math.ceil(y_min), math.floor(y_max)
+    lines = [
+        f'set terminal svg size 720,480 fixed noenhanced font "sans,12" background "white"',
+        f'set output "{svg}"',
+        "set encoding utf8",
+        f'set title "{program}: median wall time against input size"',
+        "set logscale xy",
+        f"set xrange [{10**x_min:.3g}:{10**x_max:.3g}]",
+        f"set yrange [{10**y_min:.3g}:{10**y_max:.3g}]",
+        f"set xtics {decade_tics(x_low, x_high, SIZE_UNITS)}",
+        f"set ytics {decade_tics(y_low, y_high, TIME_UNITS)}",
+        "set mxtics 10",
+        "set mytics 10",
+        'set xlabel "input size (dashed: the floor on the same inputs)"',
+        'set ylabel "median wall time"',
+        'set grid xtics ytics lc rgb "#dddddd" lw 1 lt 1',
+        "set key outside below center horizontal width 2",
+        "set border 3",
+        "set tics nomirror",
+    ]
+    # Slope guide in the top-left corner: one decade of input against one
+    # decade (linear) and two decades (quadratic) of time.
+    gx, gy = 10 ** (x_min + 0.15), 10 ** (y_max - 2.2)
+    for slope, text in ((1, "linear"), (2, "quadratic")):
+        lines.append(f'set arrow from {gx:.4g},{gy:.4g} to {gx * 10:.4g},{gy * 10**slope:.4g} '
+                     'nohead lc rgb "#888888" lw 1 dt 3')
+        lines.append(f'set label "{text}" at {gx * 10 * 1.15:.4g},{gy * 10**slope:.4g} '
+                     'tc rgb "#888888"')
+    plots = []
+    for index, (name, points) in enumerate(series):
+        lines.append(f"${name} << EOD")
+        lines += [f"{b} {t:.4g} {f:.4g}" for b, t, f in points]
+        lines.append("EOD")
+        colour = COLOURS[index % len(COLOURS)]
+        plots.append(f'${name} using 1:2 with linespoints lc rgb "{colour}" lw 2 pt 7 '
+                     f'ps 0.6 title "{name}"')
+        plots.append(f'${name} using 1:3 with lines lc rgb "{colour}" lw 1.5 dt 2 notitle')
+    lines.append("plot " + ", \\\n     ".join(plots))
+    return "\n".join(lines) + "\n"
+
+
+def find_gnuplot():
+    """The gnuplot binary, installed from Debian's packages when missing and
+    allowed (root with apt-get, as on CI and the developers' machines); None,
+    after one line saying why, when plots cannot be drawn."""
+    found = shutil.which("gnuplot")
+    if found:
+        return found
+    if os.geteuid() != 0 or not shutil.which("apt-get"):
+        print("bench: plots skipped: gnuplot is missing (install it with "
+              "`apt-get install gnuplot-nox` as root)", file=sys.stderr)
+        return None
+    print("bench: gnuplot is missing; installing gnuplot-nox", file=sys.stderr, flush=True)
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    install = ["apt-get", "-o", "DPkg::Lock::Timeout=120", "install", "-y", "-q",
+               "--no-install-recommends", "gnuplot-nox"]
+    log = ""
+    # The package lists may be missing or stale: update them once and retry.
+    for attempt in ([install], [["apt-get", "-o", "DPkg::Lock::Timeout=120", "update", "-q"],
+                                install]):
+        for cmd in attempt:
+            result = subprocess.run(cmd, capture_output=True, text=True, env=env)
+            log = (result.stdout + result.stderr).strip()
+        if shutil.which("gnuplot"):
+            return shutil.which("gnuplot")
+    last = log.splitlines()[-1] if log else "no output"
+    print(f"bench: plots skipped: installing gnuplot-nox failed ({last})", file=sys.stderr)
+    return None
+
+
+def write_plots(table_path, series_by_workload):
+    """Draws plots/<program>.svg beside table_path from
+    {workload name: [(input bytes, seconds, floor seconds)]}."""
+    families = {}
+    for workload in WORKLOADS:
+        # Log axes: a zero (a time below the table's rounding) has no place.
+        points = [p for p in series_by_workload.get(workload.name, []) if min(p) > 0]
+        if points:
+            families.setdefault(workload.program, []).append((workload.name, points))
+    if not families:
+        print(f"bench: no measured rows to plot for {table_path}", file=sys.stderr)
+        return
+    gnuplot = find_gnuplot()
+    if not gnuplot:
+        return
+    plots_dir = table_path.parent / "plots"
+    plots_dir.mkdir(parents=True, exist_ok=True)
+    for program, series in families.items():
+        svg = plots_dir / f"{program}.svg"
+        script = gnuplot_script(program, series, svg.name)
+        result = subprocess.run([gnuplot], input=script, capture_output=True, text=True,
+                                cwd=plots_dir)
+        if result.returncode != 0:
+            print(f"bench: gnuplot failed on {svg}: {result.stderr.strip()}", file=sys.stderr)
+            continue
+        print(f"bench: wrote {svg}", file=sys.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--small", action="store_true",
-                        help="short ladders (up to about 10^6 bytes), for CI")
+                        help="short ladders (up to about 10^6 bytes), for CI; draws no plots")
     parser.add_argument("--out", type=Path, help="markdown file to write")
     parser.add_argument("--build-dir", type=Path, default=ROOT / "build" / "release")
     parser.add_argument("--repeat", type=int,
-                        help="runs per rung, at least 5 (default: 5 with --small, else 7)")
+                        help="runs per rung, at least 3 (default: 5 with --small or "
+                        "--compare, else 7)")
     parser.add_argument("--only", action="append", default=[],
                         help="run only workloads whose name starts with this (repeatable)")
     parser.add_argument("--last", type=int, default=0,
-                        help="run only the last N rungs of each ladder")
+                        help="run only the last N rungs of each ladder (--compare: default 2)")
     parser.add_argument("--timeout", type=float, default=120, help="seconds per run")
     parser.add_argument("--no-build", action="store_true",
                         help="use the binaries already in the build tree as they are")
     parser.add_argument("--keep-inputs", action="store_true",
                         help="keep inputs of 20 MB and more after their rung")
+    parser.add_argument("--compare", type=Path, metavar="TABLE",
+                        help="rerun the top rungs and print each against this saved table "
+                        "(--out then writes the comparison)")
+    parser.add_argument("--no-plots", action="store_true",
+                        help="draw no plots beside --out")
+    parser.add_argument("--plot-only", type=Path, metavar="TABLE",
+                        help="run nothing: draw the plots of a saved table into plots/ "
+                        "beside it")
     args = parser.parse_args()
+    if args.plot_only:
+        if not args.plot_only.is_file():
+            parser.error(f"--plot-only: no table at {args.plot_only}")
+        saved = read_table(args.plot_only)
+        write_plots(args.plot_only, {
+            name: [(row.input_bytes, row.seconds, row.floor_seconds) for row in rows]
+            for name, rows in saved.items()})
+        return 0
+    if args.compare:
+        if not args.compare.is_file():
+            parser.error(f"--compare: no table at {args.compare}")
+        if args.out and args.out.resolve() == args.compare.resolve():
+            parser.error("--out would overwrite the table compared with")
+        if not args.last:
+            args.last = 2
     if args.repeat is None:
-        args.repeat = 5 if args.small else 7
-    if args.repeat < 5:
-        parser.error("--repeat must be at least 5")
+        args.repeat = 5 if args.small or args.compare else 7
+    if args.repeat < 3:
+        parser.error("--repeat must be at least 3")
 
     build_dir = args.build_dir.resolve()
     workloads = [w for w in WORKLOADS
@@ -499,6 +749,7 @@ def main():
         "",
     ]
     failed = False
+    results = []
     for workload in workloads:
         if workload.program not in built:
             out += [f"### {workload.name} (`{workload.program}`)", "",
@@ -513,11 +764,19 @@ def main():
             failed |= bool(row.failure)
             rows.append(row)
         out += table(workload, rows) + [""]
+        results.append((workload, rows))
     out.append(f"Total time of this run: {time.monotonic() - started:.0f} s.")
+    if args.compare:
+        out = compare_table(args.compare, results)
     text = "\n".join(out) + "\n"
     if args.out:
         args.out.parent.mkdir(parents=True, exist_ok=True)
         args.out.write_text(text)
+        if not (args.compare or args.small or args.no_plots):
+            write_plots(args.out, {
+                workload.name: [(row.input_bytes, row.seconds, row.floor_seconds)
+                                for row in rows if not row.failure]
+                for workload, rows in results})
     print(text)
     return 1 if failed else 0
 
