@@ -83,10 +83,10 @@ def run_case(program, case):
         if closed:
             os.close(0)
 
-    proc = subprocess.run([program] + case.get("args", []),
-                          input=None if closed else to_bytes(case.get("input", "")),
-                          capture_output=True, preexec_fn=set_limits,
-                          timeout=case.get("timeout", 120))
+    # A closed input starts as /dev/null, so descriptor 0 is there to close.
+    feed = {"stdin": subprocess.DEVNULL} if closed else {"input": to_bytes(case.get("input", ""))}
+    proc = subprocess.run([program] + case.get("args", []), capture_output=True,
+                          preexec_fn=set_limits, timeout=case.get("timeout", 120), **feed)
     problems = []
     status = case.get("status", 0)
     if proc.returncode < 0:
