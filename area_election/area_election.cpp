@@ -173,7 +173,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
 // leaves it unchanged, as it does everywhere else.
 [[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
-        return report_failure(io, "empty input");
+        return read_failed(io.in) ? report_read_error(io) : report_failure(io, "empty input");
     }
     std::uint32_t n = 0;  // a marker in its place leaves it 0
     const int after_n = read_int_or_marker(io.in, &n);

@@ -1,17 +1,85 @@
-# Runs each program on its example input, examples/<program>.in, and shows
-# the input, the output and the exit status.
+# Runs each program on its example input, examples/<program>.in, shows the
+# input, the output and the exit status, and says whether the output is
+# byte for byte the expected one, examples/<program>.out, with status 0.
+# Fails when one is not. Needs nothing but CMake (cmake -P):
+#   cmake -DBIN_DIR=<dir of the programs> -DEXAMPLES_DIR=<this dir> -P run_examples.cmake
+# The outputs are kept in examples/ under the current directory (the build
+# directory when run by the run_examples target) for a look after a failure.
+
+# Prints a file as it is; a text whose last line has no newline gets one and a
+# mark, so the next line of the display starts on a line of its own.
+function(show_file path)
+  file(READ ${path} text)
+  if(text STREQUAL "")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "(nothing)")
+    return()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${path})
+  string(LENGTH "${text}" length)
+  math(EXPR last "${length} - 1")
+  string(SUBSTRING "${text}" ${last} 1 last_char)
+  if(NOT last_char STREQUAL "\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "(no newline at end)")
+  endif()
+endfunction()
+
+set(output_dir ${CMAKE_CURRENT_BINARY_DIR}/examples)
+file(MAKE_DIRECTORY ${output_dir})
 file(GLOB inputs ${EXAMPLES_DIR}/*.in)
+set(matching "")
+set(failing "")
 foreach(input IN LISTS inputs)
   get_filename_component(program ${input} NAME_WE)
   if(NOT EXISTS ${BIN_DIR}/${program})
     continue()
   endif()
+  set(expected ${EXAMPLES_DIR}/${program}.out)
+  set(output ${output_dir}/${program}.out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "==> ${program} < examples/${program}.in")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${input})
+  show_file(${input})
+  execute_process(COMMAND ${BIN_DIR}/${program} INPUT_FILE ${input} OUTPUT_FILE ${output}
+                  ERROR_VARIABLE errors RESULT_VARIABLE status)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "--- output")
-  execute_process(COMMAND ${BIN_DIR}/${program} INPUT_FILE ${input} RESULT_VARIABLE status)
-  # Two of the answers end without a newline; close the line before the status.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "")
+  show_file(${output})
+  if(NOT errors STREQUAL "")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "--- standard error")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${errors}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "--- exit status ${status}")
+
+  if(NOT EXISTS ${expected})
+    set(verdict "FAILS: there is no expected output examples/${program}.out")
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${output} ${expected}
+                    RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
+    if(differs)
+      set(verdict "FAILS: the output differs from examples/${program}.out")
+    elseif(NOT status STREQUAL "0")
+      set(verdict "FAILS: the output matches examples/${program}.out, but the exit status is not 0")
+    else()
+      set(verdict "matches examples/${program}.out")
+    endif()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "--- ${program}: ${verdict}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "")
+  if(verdict MATCHES "^FAILS")
+    list(APPEND failing ${program})
+  else()
+    list(APPEND matching ${program})
+  endif()
 endforeach()
+
+list(LENGTH matching matching_count)
+list(LENGTH failing failing_count)
+math(EXPR run_count "${matching_count} + ${failing_count}")
+if(run_count EQUAL 0)
+  message(FATAL_ERROR "no program built in ${BIN_DIR} has an example in ${EXAMPLES_DIR}")
+endif()
+if(failing_count GREATER 0)
+  list(JOIN failing ", " failing_names)
+  message(FATAL_ERROR "${failing_count} of ${run_count} examples do not give the expected "
+                      "output: ${failing_names}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+                "All ${run_count} examples give the expected output.")

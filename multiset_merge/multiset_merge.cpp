@@ -140,7 +140,7 @@ void release_state(merge_state& state) {
 // result. Returns the exit status.
 [[nodiscard]] int read_input(number_source& source, merge_state& state, console io) {
     if (!number_follows(source)) {
-        return report_failure(io, "empty input");
+        return read_failed(io.in) ? report_read_error(io) : report_failure(io, "empty input");
     }
     read_number(source, &state.multiset_count);
     if (!number_follows(source)) {

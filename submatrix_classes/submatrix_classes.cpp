@@ -250,7 +250,7 @@ struct class_counts {
 int run_submatrix_classes(console streams) {
     const console io = with_name(streams, program);
     if (input_ended(io.in)) {
-        return report_failure(io, "empty input");
+        return read_failed(io.in) ? report_read_error(io) : report_failure(io, "empty input");
     }
     // The count of numbers still wanted is known in steps: n and k at least,
     // then k and the n * n values, then the values and the 4 * k corners.

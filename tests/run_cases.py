@@ -8,12 +8,15 @@ one byte (U+0000 to U+00FF), so "\\r", "\\t" and "\\u00ff" are exact and a
 missing final newline is visible. Fields of a case:
 
   name      unique within the table; the CTest name is <program>.<name>
-  input     a string, or a list of pieces: strings and {"repeat": s, "times": n}
+  input     a string, or a list of pieces: strings and {"repeat": s, "times": n};
+            default empty
+  args      the program's arguments, a list of strings; default none
+  stdin_closed  true: run with standard input closed (as `<&-` does), no input
   stdout    the exact expected standard output (same forms as input)
   status    expected exit status, default 0
   stderr    the exact expected standard error; when absent, a status of 0
-            requires an empty standard error and a status of 1 requires
-            exactly one line "<program>: ..."
+            requires an empty standard error and a status of 1 or 2 (a usage
+            error) requires exactly one line "<program>: ..."
   stack_kib run the program under this stack limit (ulimit -s)
 
 Usage: run_cases.py PROGRAM TABLE [--case NAME]   (no --case: every case)
@@ -60,7 +63,7 @@ def known_inputs(program):
     for table in sorted(glob.glob(os.path.join(ROOT, "tests", folder_of(program), "*.json"))):
         with open(table, encoding="utf-8") as f:
             for case in json.load(f):
-                yield to_bytes(case["input"])
+                yield to_bytes(case.get("input", ""))
 
 
 def show(data, limit=2000):
@@ -72,13 +75,18 @@ def run_case(program, case):
     """Returns a list of failure messages, empty when the case passes."""
     name = os.path.basename(program)
     limit = case.get("stack_kib")
+    closed = case.get("stdin_closed", False)
 
     def set_limits():
         if limit is not None:
             resource.setrlimit(resource.RLIMIT_STACK, (limit * 1024, limit * 1024))
+        if closed:
+            os.close(0)
 
-    proc = subprocess.run([program], input=to_bytes(case["input"]), capture_output=True,
-                          preexec_fn=set_limits, timeout=case.get("timeout", 120))
+    # A closed input starts as /dev/null, so descriptor 0 is there to close.
+    feed = {"stdin": subprocess.DEVNULL} if closed else {"input": to_bytes(case.get("input", ""))}
+    proc = subprocess.run([program] + case.get("args", []), capture_output=True,
+                          preexec_fn=set_limits, timeout=case.get("timeout", 120), **feed)
     problems = []
     status = case.get("status", 0)
     if proc.returncode < 0:
@@ -95,7 +103,7 @@ def run_case(program, case):
                             % (show(proc.stderr), show(to_bytes(case["stderr"]))))
     elif status == 0 and proc.stderr:
         problems.append("unexpected stderr: %s" % show(proc.stderr))
-    elif status == 1:
+    elif status in (1, 2):
         prefix = (name + ": ").encode()
         lines = proc.stderr.split(b"\n")
         if not (len(lines) == 2 and lines[1] == b"" and lines[0].startswith(prefix)):

@@ -80,4 +80,23 @@ TEST(read_error_test, every_program_reports_a_failed_read) {
     }
 }
 
+// A standard input that fails at the first read, as a closed one (`<&-`) or a
+// directory does, is not an empty input. leaf_word_trace has printed its
+// first trace line by then; the error line is all that matters here.
+TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
+    const struct {
+        const char* name;
+        int (*run)(console);
+    } programs[] = {
+        {"area_election", run_area_election},         {"leaf_word", run_leaf_word},
+        {"leaf_word_trace", run_leaf_word_trace},     {"leaf_word_linked", run_leaf_word_linked},
+        {"submatrix_classes", run_submatrix_classes}, {"multiset_merge", run_multiset_merge},
+    };
+    for (const auto& p : programs) {
+        const outcome result = run_failing(p.run, "");
+        EXPECT_EQ(result.status, 1) << p.name;
+        EXPECT_EQ(result.err, std::string(p.name) + ": cannot read standard input\n") << p.name;
+    }
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks one manual page of man/.
 
-  check_man_page.py render PAGE
+  check_man_page.py render PAGE VERSION
       The page renders without a single warning, both through groff
       (groff -man -ww -z -t) and through man itself (man --warnings -l, UTF-8,
-      80 columns); its .TH names the program of the file name; it has the
+      80 columns); its .TH names the program of the file name and carries
+      VERSION, the project's version, as the last word of its source field
+      (the fourth, "console suite 1.0.0"); it has the
       sections every page of the suite has, in order; and the rendered
       EXAMPLES section shows the example input and output lines verbatim, so
       what a reader copies from the screen is what the program reads and prints.
@@ -20,8 +22,9 @@
 
   check_man_page.py example PAGE PROGRAM EXAMPLE_INPUT
       The example input of the page is byte for byte the file EXAMPLE_INPUT
-      (examples/<program>.in), and running PROGRAM on it prints byte for byte
-      the example output of the page, with exit status 0 and nothing on
+      (examples/<program>.in), its example output byte for byte the expected
+      output beside it (examples/<program>.out), and running PROGRAM on it
+      prints byte for byte that output, with exit status 0 and nothing on
       standard error. Skips (status 77) while PROGRAM has not been built.
 
 The example blocks are found in the page source: a comment line
@@ -42,7 +45,7 @@ import sys
 
 SKIP = 77
 
-SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "INPUT", "OUTPUT", "EXIT STATUS",
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "INPUT", "OUTPUT", "EXIT STATUS",
             "DIAGNOSTICS", "EXAMPLES", "SEE ALSO"]
 
 ESCAPES = {"-": "-", "e": "\\", "&": "", "(aq": "'"}
@@ -127,7 +130,7 @@ def find_run(rendered, lines):
     return False
 
 
-def check_render(page):
+def check_render(page, version):
     missing = [tool for tool in ("groff", "man") if shutil.which(tool) is None]
     if missing:
         print("skipped: %s not installed" % " and ".join(missing))
@@ -137,9 +140,13 @@ def check_render(page):
     with open(page, encoding="ascii") as f:
         source = f.read()
 
-    th = re.search(r"^\.TH (\S+) 1 ", source, re.M)
-    if not th or th.group(1) != program.upper():
+    th = re.search(r"^\.TH (.*)$", source, re.M)
+    fields = roff_arguments(th.group(1)) if th else []
+    if fields[:2] != [program.upper(), "1"]:
         problems.append(".TH does not name %s in section 1" % program.upper())
+    if len(fields) < 4 or fields[3].split()[-1:] != [version]:
+        problems.append(".TH does not carry the version %s at the end of its source field: %s"
+                        % (version, th.group(0) if th else "no .TH line"))
     headings = [h.strip('"') for h in re.findall(r"^\.SH (.+)$", source, re.M)]
     if headings != SECTIONS:
         problems.append("sections are %s, expected %s" % (headings, SECTIONS))
@@ -244,8 +251,17 @@ def check_example(page, program, example_input):
         if actual != wanted_input:
             problems.append("example input of the page differs from %s\n  page: %r\n  file: %r"
                             % (example_input, wanted_input, actual))
-    proc = subprocess.run([program], input=wanted_input, capture_output=True, timeout=60)
     wanted_output = as_bytes(examples["output"])
+    expected_file = os.path.splitext(example_input)[0] + ".out"
+    if not os.path.exists(expected_file):
+        problems.append("%s does not exist" % expected_file)
+    else:
+        with open(expected_file, "rb") as f:
+            expected = f.read()
+        if expected != wanted_output:
+            problems.append("example output of the page differs from %s\n  page: %r\n  file: %r"
+                            % (expected_file, wanted_output, expected))
+    proc = subprocess.run([program], input=wanted_input, capture_output=True, timeout=60)
     if proc.returncode != 0:
         problems.append("%s exits with status %d on the example" % (program, proc.returncode))
     if proc.stderr:
@@ -258,8 +274,8 @@ def check_example(page, program, example_input):
 
 def main(argv):
     try:
-        if len(argv) == 3 and argv[1] == "render":
-            problems = check_render(argv[2])
+        if len(argv) == 4 and argv[1] == "render":
+            problems = check_render(argv[2], argv[3])
             if problems is None:
                 return SKIP
         elif len(argv) == 4 and argv[1] == "diagnostics":
