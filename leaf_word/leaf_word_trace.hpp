@@ -11,5 +11,5 @@
 inline constexpr program_about leaf_word_trace_about{
     "leaf_word_trace",
     "a lettered binary tree, one node a line: label and path of L and R",
-    "a step-by-step trace, then the largest word read from a leaf up to the root",
+    "a step-by-step trace, then the largest word from a leaf up to the root",
 };

@@ -34,8 +34,10 @@ TEST(grow_block, a_limit_below_first_is_taken_exactly) {
 TEST(grow_block, doubling_near_the_top_of_the_range_does_not_wrap) {
     heap_ptr<std::uint8_t[]> block;
     std::uint64_t capacity = std::numeric_limits<std::uint64_t>::max() / 2 + 1;
-    // Far more than any machine has: the request fails, nothing wraps to a
-    // small block, and the capacity is unchanged.
+    // The budget refuses the huge request before the allocator sees it (an
+    // allocator under a sanitizer aborts on such sizes); a size that had
+    // wrapped to a small block would fit the budget and succeed.
+    const budget_guard small_budget(std::uint64_t{1} << 20);
     EXPECT_FALSE(grow_block(&block, &capacity, std::numeric_limits<std::uint64_t>::max(), 1));
     EXPECT_EQ(capacity, std::numeric_limits<std::uint64_t>::max() / 2 + 1);
 }
