@@ -154,23 +154,18 @@ function draw_leaf_word(data) {
         return too_large(`a tree of depth ${depth}`);
     }
     const by_path = new Map(data.nodes.map((n) => [n.path, n]));
-    // Leaves take consecutive slots from left to right; a parent sits over
-    // its children, half a slot to the side when it has one.
+    // In-order slots: every node has a column of its own, left subtree
+    // before it and right subtree after, so nothing overlaps.
     const x = new Map();
     let slot = 0;
     const place = (path) => {
-        const left = by_path.has(path + "L") ? place(path + "L") : null;
-        const right = by_path.has(path + "R") ? place(path + "R") : null;
-        let at;
-        if (left === null && right === null) {
-            at = slot++;
-        } else if (left !== null && right !== null) {
-            at = (left + right) / 2;
-        } else {
-            at = left !== null ? left + 0.5 : right - 0.5;
+        if (by_path.has(path + "L")) {
+            place(path + "L");
         }
-        x.set(path, at);
-        return at;
+        x.set(path, slot++);
+        if (by_path.has(path + "R")) {
+            place(path + "R");
+        }
     };
     if (by_path.has("")) {
         place("");

@@ -1,8 +1,20 @@
 // The six programs and the ready inputs the page offers for each: the
 // example (examples/<program>.in), the edge cases their manual pages show,
-// and costly inputs built here, so the Stop button has something to stop.
+// and large or costly inputs built here (the costly ones give the Stop button
+// something to stop).
 
 const deep_path = (depth) => "L".repeat(depth);
+
+// A path of labelled nodes down to `depth`, the deepest first: each later
+// line labels an ancestor whose leaf check then walks the whole heap below
+// it, so the work (and the trace) doubles with every level.
+function deep_chain(depth) {
+    const lines = [`z ${deep_path(depth)}`];
+    for (let d = 0; d < depth; ++d) {
+        lines.push(`${String.fromCharCode(97 + (d % 25))}${d === 0 ? "" : " " + deep_path(d)}`);
+    }
+    return lines.join("\n") + "\n";
+}
 
 // A path of n areas with the one headquarters at an end: a round per area.
 function long_path(n) {
@@ -77,8 +89,8 @@ export const programs = [
         summary: "The largest word read from a leaf up to the root of a lettered binary tree.",
         inputs: [
             ...heap_leaf_word_inputs,
-            {name: "costly: a path of depth 30", make: () => `a ${deep_path(30)}\nb\n`,
-             costly: true},
+            {name: "costly: a labelled path of depth 27, deepest first",
+             make: () => deep_chain(27), costly: true},
         ],
     },
     {
@@ -86,8 +98,8 @@ export const programs = [
         summary: "leaf_word with a step-by-step trace before the answer.",
         inputs: [
             ...heap_leaf_word_inputs,
-            {name: "costly: a trace of tens of millions of lines",
-             make: () => `a ${deep_path(24)}\nb\n`, costly: true},
+            {name: "costly: a labelled path of depth 24, deepest first (a trace of gigabytes)",
+             make: () => deep_chain(24), costly: true},
         ],
     },
     {
@@ -96,8 +108,10 @@ export const programs = [
         inputs: [
             ...leaf_word_inputs,
             {name: "a path of depth 1000", text: `a\nb ${deep_path(1000)}\n`},
-            {name: "costly: a path of depth 5 000 000",
-             make: () => `a\nb ${deep_path(5000000)}\n`, costly: true},
+            {name: "large: a labelled path of depth 3000, deepest first",
+             make: () => deep_chain(3000)},
+            {name: "large: a path of depth 5 000 000 under an unlabelled node (error)",
+             make: () => `a\nb ${deep_path(5000000)}\n`, error: true},
         ],
     },
     {
@@ -108,8 +122,8 @@ export const programs = [
             {name: "a corner outside the matrix (error)", text: "2 1\n1 2\n3 4\n0 0 2 2\n",
              error: true},
             {name: "negative values", text: "3 3\n-1 2 -3\n4 -5 6\n-7 8 -9\n0 0 2 2\n0 0 0 0\n1 1 1 1\n"},
-            {name: "costly: 2000 x 2000 values, 200 000 queries",
-             make: () => big_matrix(2000, 200000), costly: true},
+            {name: "large: 2000 x 2000 values, 200 000 queries",
+             make: () => big_matrix(2000, 200000)},
         ],
     },
     {
