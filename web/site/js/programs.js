@@ -98,8 +98,8 @@ export const programs = [
         summary: "leaf_word with a step-by-step trace before the answer.",
         inputs: [
             ...heap_leaf_word_inputs,
-            {name: "costly: a labelled path of depth 24, deepest first (a trace of gigabytes)",
-             make: () => deep_chain(24), costly: true},
+            {name: "costly: a labelled path of depth 25, deepest first (a trace of gigabytes)",
+             make: () => deep_chain(25), costly: true},
         ],
     },
     {
