@@ -186,6 +186,26 @@ async function check_picture(page, program, label, data, fixture) {
     }
 }
 
+// The picture the core's data gave for the last run: an element per area,
+// node, cell, query, class or operation that the data names.
+async function check_run_picture(page, program, label) {
+    const {data, note} = await page.evaluate(() => ({
+        data: window.playground.last_picture,
+        note: document.getElementById("picture-note").textContent}));
+    if (!check(data !== null, `${label}: picture data from the core`, note)) {
+        return;
+    }
+    if (data.too_large) {
+        check(note.startsWith("No picture:"), `${label}: too large for a picture, says so`, note);
+        return;
+    }
+    check(note === "", `${label}: picture drawn without a note`, note);
+    for (const [selector, count] of Object.entries(element_counts(program, data))) {
+        const found = await page.$$eval(`#picture svg ${selector}`, (list) => list.length);
+        check(found === count, `${label}: ${count} ${selector} elements`, `found ${found}`);
+    }
+}
+
 async function ready_inputs(page) {
     return page.$$eval("#ready option", (options) => options.map((o) => o.textContent));
 }
@@ -221,6 +241,8 @@ async function test_program(page, base, options, program) {
         if (index === 0 && !has_picture?.[program]) {
             check(result.picture_note.startsWith("No picture yet"),
                   `${label}: the note says there is no picture yet`, result.picture_note);
+        } else if (index === 0 || (has_picture?.[program] && result.status === 0)) {
+            await check_run_picture(page, program, label);
         }
     }
 

@@ -199,6 +199,7 @@ function format_bytes(count) {
 function show_result(result) {
     finish_run();
     playground.last = result;
+    playground.last_picture = null;
     playground.runs += 1;
     show_stream("stdout", result.out, result.out_total, result.program);
     show_stream("stderr", result.err, result.err_total, result.program);
@@ -213,6 +214,7 @@ function show_result(result) {
             ui.picture_note.textContent = `No picture: its data does not parse (${error.message}).`;
         }
         if (data !== null) {
+            playground.last_picture = data;
             show_picture(result.program, data);
         }
     } else {
