@@ -291,7 +291,7 @@ function draw_multiset_merge(data) {
     });
     const columns = [margin, margin + 50, margin + 150, margin + 290, margin + 620];
     const heading_y = header + 8;
-    ["op", "indices", "sum before", "result after the cap", "sum"].forEach((text, i) => {
+    ["op", "indices", "parity of the sum", "result after the cap", "sum"].forEach((text, i) => {
         svg.append(node("text", {x: columns[i], y: heading_y, "font-weight": "bold"}, text));
     });
     data.operations.forEach((op, index) => {
