@@ -31,5 +31,5 @@ add_custom_target(coverage_report
           --html-title "console suite coverage" --print-summary
   COMMAND ${CMAKE_COMMAND} -E cat ${report}/summary.txt
   COMMAND ${CMAKE_COMMAND} -E echo "HTML report: ${report}/index.html"
-  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   VERBATIM)
