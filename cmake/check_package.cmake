@@ -1,0 +1,55 @@
+# Checks a package that cpack made: unpacks it into an empty folder, checks
+# that it holds every program, its manual page and the licence, and runs
+# every example from the unpacked programs (examples/run_examples.cmake, which
+# fails unless each prints examples/<program>.out).
+#
+#   cmake -DKIND=deb|tgz -DPACKAGE=<file> -DPROGRAMS=<p1,p2,...>
+#         -DEXAMPLES_DIR=<examples/> -DWORK_DIR=<scratch folder, emptied>
+#         -DBINDIR=bin -DMANDIR=share/man -DDOCDIR=share/doc/<package>
+#         [-DDPKG_DEB=<dpkg-deb>] -P check_package.cmake
+#
+# The .deb is unpacked with dpkg-deb -x and holds /usr/...; the .tar.gz holds
+# one top folder named after the file. In the .deb the pages are gzipped and
+# the licence is the copyright file.
+if(NOT EXISTS ${PACKAGE})
+  message(FATAL_ERROR "${PACKAGE} is missing: run cpack (cmake --workflow --preset package)")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+set(root ${WORK_DIR}/root)
+file(MAKE_DIRECTORY ${root})
+if(KIND STREQUAL "deb")
+  execute_process(COMMAND ${DPKG_DEB} -x ${PACKAGE} ${root} COMMAND_ERROR_IS_FATAL ANY)
+  set(prefix ${root}/usr)
+  set(page_suffix .1.gz)
+  set(licence copyright)
+else()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${PACKAGE} WORKING_DIRECTORY ${root}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  get_filename_component(top ${PACKAGE} NAME)
+  string(REGEX REPLACE "\\.tar\\.gz$" "" top ${top})
+  set(prefix ${root}/${top})
+  set(page_suffix .1)
+  set(licence LICENSE)
+endif()
+
+string(REPLACE "," ";" programs "${PROGRAMS}")
+set(missing)
+foreach(program IN LISTS programs)
+  foreach(file ${BINDIR}/${program} ${MANDIR}/man1/${program}${page_suffix})
+    if(NOT EXISTS ${prefix}/${file})
+      list(APPEND missing ${file})
+    endif()
+  endforeach()
+endforeach()
+if(NOT EXISTS ${prefix}/${DOCDIR}/${licence})
+  list(APPEND missing ${DOCDIR}/${licence})
+endif()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "${PACKAGE} lacks ${missing}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DBIN_DIR=${prefix}/${BINDIR}
+                        -DEXAMPLES_DIR=${EXAMPLES_DIR}
+                        -P ${EXAMPLES_DIR}/run_examples.cmake
+                WORKING_DIRECTORY ${WORK_DIR} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,0 +1,67 @@
+# Packages: `cpack` (the `package` preset) makes a .tar.gz and a .deb of what
+# `cmake --install` installs: the programs under bin/, their manual pages
+# under share/man/man1/ and the licence and changelog under
+# share/doc/console-suite/. For the .deb, cmake/deb_layout.cmake then lays the
+# staged tree out as Debian expects (pages and changelog gzipped, the licence
+# as copyright). With SUITE_PACKAGE_TESTS the package.* tests check both
+# packages, running every example from the extracted programs, and run
+# lintian on the .deb.
+set(SUITE_PACKAGE_CONTACT "The console suite authors <console-suite@example.org>"
+    CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
+
+set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "The console suite authors")
+set(CPACK_PACKAGE_CONTACT ${SUITE_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six console programs that read one problem from stdin")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Each program reads one problem instance from standard input, writes its
+answer to standard output and exits, with a fixed exit status: elections
+spreading over a graph of areas (area_election), the largest leaf-to-root word
+of a lettered binary tree in three builds (leaf_word, leaf_word_trace,
+leaf_word_linked), classes of equal rectangle sums of a matrix
+(submatrix_classes) and size-capped merges of multisets (multiset_merge).
+Every program has a manual page.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_GENERATOR TGZ DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_FILE_NAME
+    ${SUITE_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_architecture
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+  set(deb_architecture amd64)
+endif()
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_architecture})
+set(CPACK_DEBIAN_FILE_NAME ${SUITE_PACKAGE_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${suite_cmake_dir}/deb_layout.cmake)
+# Read by deb_layout.cmake, which runs inside cpack.
+set(CPACK_SUITE_PROGRAMS ${suite_programs})
+set(CPACK_SUITE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_SUITE_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_SUITE_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_SUITE_STRIP ${CMAKE_STRIP})
+set(suite_tgz ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+set(suite_deb ${PROJECT_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
+include(CPack)
+
+if(SUITE_PACKAGE_TESTS)
+  suite_find_tool(SUITE_DPKG_DEB NAME dpkg-deb PACKAGE dpkg FOR "The package test")
+  suite_find_tool(SUITE_LINTIAN NAME lintian PACKAGE lintian FOR "The package test")
+  list(JOIN suite_programs "," programs)
+  set(work ${PROJECT_BINARY_DIR}/package-test)
+  foreach(kind deb tgz)
+    add_test(NAME package.${kind}
+             COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DPACKAGE=${suite_${kind}} -DPROGRAMS=${programs}
+                     -DDPKG_DEB=${SUITE_DPKG_DEB} -DEXAMPLES_DIR=${PROJECT_SOURCE_DIR}/examples
+                     -DDOCDIR=${CMAKE_INSTALL_DOCDIR} -DMANDIR=${CMAKE_INSTALL_MANDIR}
+                     -DBINDIR=${CMAKE_INSTALL_BINDIR} -DWORK_DIR=${work}/${kind}
+                     -P ${suite_cmake_dir}/check_package.cmake)
+  endforeach()
+  add_test(NAME package.lintian
+           COMMAND ${SUITE_LINTIAN} --fail-on error,warning --display-info ${suite_deb})
+  set_tests_properties(package.deb package.tgz package.lintian PROPERTIES LABELS package)
+endif()

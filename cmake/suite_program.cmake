@@ -1,0 +1,107 @@
+# add_suite_program: the one place a program of the suite is registered.
+#
+#   add_suite_program(NAME <program> MAIN <main.cpp>
+#                     [SOURCES <file>...] [LIBS <library>...] [DEFINES <definition>...]
+#                     [CASES <table.json>...])
+#
+# Called from the program's folder, whose CMakeLists.txt is where its sources
+# are listed. It gives the program, from its name alone:
+#   - the library <program>_lib (SOURCES, linking LIBS and common), which
+#     tests and fuzz targets link, and the executable <program> (MAIN, which
+#     only hands the standard streams to run_<program>) in <build>/bin;
+#   - install rules for the program and its manual page man/<program>.1;
+#   - the tests: one <program>.<case> test per case of each CASES table
+#     (paths from the top of the source tree), malformed.<program>
+#     (tests/malformed/malformed.py) and the man.<program>.* checks, of which
+#     man.<program>.example runs examples/<program>.in and compares with
+#     examples/<program>.out (the examples target and the package tests run
+#     the same files);
+#   - with SUITE_FUZZ, the fuzz target fuzz/<program>_fuzz.cpp.
+# Each of those files must exist. The program's name joins the global list
+# SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
+# `suite_programs` for everything that covers all programs at once.
+set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(suite_fuzz_with_libfuzzer ON)
+else()
+  # Without libFuzzer a fuzz target links replay_main.cpp into
+  # <program>_replay, which runs saved inputs.
+  set(suite_fuzz_with_libfuzzer OFF)
+endif()
+
+function(add_suite_program)
+  cmake_parse_arguments(arg "" "NAME;MAIN" "SOURCES;LIBS;DEFINES;CASES" ${ARGN})
+  set(name ${arg_NAME})
+  if(NOT name OR NOT arg_MAIN OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "add_suite_program(NAME n MAIN main.cpp [SOURCES ...] ...): "
+                        "bad arguments ${ARGN}")
+  endif()
+  set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
+  set(example ${PROJECT_SOURCE_DIR}/examples/${name})
+  set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
+  foreach(file ${page} ${example}.in ${example}.out ${fuzz_source})
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "Program ${name} has no ${file}")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+
+  if(arg_SOURCES)
+    add_library(${name}_lib STATIC ${arg_SOURCES})
+    set(scope PUBLIC)
+  else()
+    add_library(${name}_lib INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_link_libraries(${name}_lib ${scope} common ${arg_LIBS})
+  target_compile_definitions(${name}_lib ${scope} ${arg_DEFINES})
+  add_executable(${name} ${arg_MAIN})
+  target_link_libraries(${name} PRIVATE ${name}_lib)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  if(SUITE_TESTS)
+    suite_program_tests(${name} ${page} ${example} "${arg_CASES}")
+  endif()
+  if(SUITE_FUZZ)
+    suite_program_fuzz_target(${name} ${fuzz_source})
+  endif()
+endfunction()
+
+function(suite_program_tests name page example tables)
+  foreach(table IN LISTS tables)
+    add_program_cases(${name} ${PROJECT_SOURCE_DIR}/${table})
+  endforeach()
+
+  add_python_test(NAME malformed.${name} LABEL malformed TIMEOUT 600
+                  SCRIPT ${PROJECT_SOURCE_DIR}/tests/malformed/malformed.py
+                  ARGS $<TARGET_FILE:${name}>)
+
+  # render: groff and man show the page without a warning, and its .TH line
+  # carries the project's version; diagnostics: every error line the case
+  # tables expect is listed on the page; example: the page's example is
+  # examples/<program>.in and .out, and what the program prints.
+  set(check ${PROJECT_SOURCE_DIR}/tests/man/check_man_page.py)
+  add_python_test(NAME man.${name}.render LABEL man SKIP_RETURN_CODE 77
+                  SCRIPT ${check} ARGS render ${page} ${PROJECT_VERSION})
+  add_python_test(NAME man.${name}.diagnostics LABEL man
+                  SCRIPT ${check} ARGS diagnostics ${page} ${PROJECT_SOURCE_DIR}/tests)
+  add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
+                  SCRIPT ${check} ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
+endfunction()
+
+function(suite_program_fuzz_target name source)
+  if(suite_fuzz_with_libfuzzer)
+    add_executable(${name}_fuzz ${source})
+    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name}_fuzz ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    set_target_properties(${name}_fuzz PROPERTIES OUTPUT_NAME ${name}_replay)
+  endif()
+  target_link_libraries(${name}_fuzz PRIVATE ${name}_lib)
+  set_target_properties(${name}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+endfunction()
