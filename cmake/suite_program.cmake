@@ -20,6 +20,10 @@
 # Each of those files must exist. The program's name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
 # `suite_programs` for everything that covers all programs at once.
+# The program's test folder is tests/<folder>, <folder> being the one that
+# calls add_suite_program; the malformed-input test and the fuzz seeds (the
+# target property SUITE_TESTS_DIR) start from the inputs of its top-level
+# case tables.
 set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -46,6 +50,8 @@ function(add_suite_program)
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(tests_dir ${PROJECT_SOURCE_DIR}/tests/${folder})
 
   if(arg_SOURCES)
     add_library(${name}_lib STATIC ${arg_SOURCES})
@@ -58,27 +64,28 @@ function(add_suite_program)
   target_compile_definitions(${name}_lib ${scope} ${arg_DEFINES})
   add_executable(${name} ${arg_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_lib)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
+                                           SUITE_TESTS_DIR ${tests_dir})
 
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   if(SUITE_TESTS)
-    suite_program_tests(${name} ${page} ${example} "${arg_CASES}")
+    suite_program_tests(${name} ${page} ${example} ${tests_dir} "${arg_CASES}")
   endif()
   if(SUITE_FUZZ)
     suite_program_fuzz_target(${name} ${fuzz_source})
   endif()
 endfunction()
 
-function(suite_program_tests name page example tables)
+function(suite_program_tests name page example tests_dir tables)
   foreach(table IN LISTS tables)
     add_program_cases(${name} ${PROJECT_SOURCE_DIR}/${table})
   endforeach()
 
   add_python_test(NAME malformed.${name} LABEL malformed TIMEOUT 600
                   SCRIPT ${PROJECT_SOURCE_DIR}/tests/malformed/malformed.py
-                  ARGS $<TARGET_FILE:${name}>)
+                  ARGS $<TARGET_FILE:${name}> ${tests_dir})
 
   # render: groff and man show the page without a warning, and its .TH line
   # carries the project's version; diagnostics: every error line the case

@@ -43,24 +43,17 @@ def to_bytes(value):
 
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FOLDERS = ("area_election", "leaf_word", "submatrix_classes", "multiset_merge")
 
 
-def folder_of(program):
-    for folder in FOLDERS:
-        if program.startswith(folder):
-            return folder
-    raise SystemExit("no folder for program %r" % program)
-
-
-def known_inputs(program):
-    """The program's example input, then every input of its folder's case
-    tables (tests/<folder>/*.json), in order, repeats included."""
-    example = os.path.join(ROOT, "examples", program + ".in")
+def known_inputs(program, tests_dir):
+    """The program's example input (examples/<program>.in), then every input
+    of the case tables in tests_dir, its folder's tests/<folder>/ as CMake
+    passes it (*.json at the top, in name order, repeats included)."""
+    example = os.path.join(ROOT, "examples", os.path.basename(program) + ".in")
     if os.path.exists(example):
         with open(example, "rb") as f:
             yield f.read()
-    for table in sorted(glob.glob(os.path.join(ROOT, "tests", folder_of(program), "*.json"))):
+    for table in sorted(glob.glob(os.path.join(tests_dir, "*.json"))):
         with open(table, encoding="utf-8") as f:
             for case in json.load(f):
                 yield to_bytes(case.get("input", ""))

@@ -8,10 +8,10 @@ checks only the rules that hold for every input:
   - after status 0 standard error is empty or that one line (a warning).
 
 The inputs, all from a fixed seed:
-  - every input of the case tables of the program's folder
-    (tests/<folder>/*.json) and its example (examples/<program>.in), cut
-    short at every position (a dense sample of positions for long inputs),
-    plus a few one-byte mutations of each;
+  - every input of the case tables of the program's folder (TESTS_DIR, the
+    tests/<folder>/ that CMake passes: its *.json) and its example
+    (examples/<program>.in), cut short at every position (a dense sample of
+    positions for long inputs), plus a few one-byte mutations of each;
   - a few hundred random inputs biased towards the program's alphabet.
 
 Memory is limited so that a huge count fails an allocation, which the
@@ -22,7 +22,7 @@ allocation returns null instead of aborting, and a run may not go beyond
 4 GiB resident. The sanitizer's own warning line for a refused block is not
 counted as the program's output.
 
-Usage: malformed.py PROGRAM [--seed N] [--random N] [--jobs N] [--verbose]
+Usage: malformed.py PROGRAM TESTS_DIR [--seed N] [--random N] [--jobs N] [--verbose]
 """
 import argparse
 import concurrent.futures
@@ -56,8 +56,8 @@ MUTANTS_PER_INPUT = 4
 MOST_TABLE_INPUTS = 1200
 
 
-def table_inputs(program):
-    return list(dict.fromkeys(known_inputs(program)))  # distinct, in order
+def table_inputs(program, tests_dir):
+    return list(dict.fromkeys(known_inputs(program, tests_dir)))  # distinct, in order
 
 
 def cut_positions(length, rng):
@@ -240,6 +240,7 @@ def check_run(program, data, env, asan):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
+    parser.add_argument("tests_dir")
     parser.add_argument("--seed", type=int, default=20240601)
     parser.add_argument("--random", type=int, default=400)
     parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
@@ -251,7 +252,7 @@ def main():
 
     alphabet = (b"abczLR \n\r\t-0" if name.startswith("leaf_word") else b"0123456789 \n\r\t-x")
     inputs = []
-    for data in table_inputs(name):
+    for data in table_inputs(name, args.tests_dir):
         inputs += [data[:cut] for cut in cut_positions(len(data), rng)]
         if len(data) <= 4096:
             inputs += mutants(data, MUTANTS_PER_INPUT, rng, alphabet)
