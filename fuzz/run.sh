@@ -5,10 +5,10 @@
 #   SECONDS    time per target (default 60)
 #   BUILD_DIR  default build/fuzz, configured with the preset "fuzz"
 #
-# Seeds: the example input and the case-table inputs of each program
-# (seed_corpus.py), written to BUILD_DIR/fuzz-seeds/. New inputs the fuzzer
-# finds go to the work corpus BUILD_DIR/fuzz-corpus/, which later runs start
-# from. Nothing here is committed.
+# Seeds: the example input and the case-table inputs of each program's test
+# folder (seed_corpus.py), written to BUILD_DIR/fuzz-seeds/. New inputs the
+# fuzzer finds go to the work corpus BUILD_DIR/fuzz-corpus/, which later runs
+# start from. Nothing here is committed.
 #
 # Limits per input: 10 s (-timeout), 2 GiB resident (-rss_limit_mb), 4 KiB
 # (-max_len); the targets cap each run's allocations themselves (see the
@@ -46,18 +46,20 @@ fi
 
 echo "== fuzz: configure and build $build"
 cmake --preset fuzz -B "$build" >/dev/null
-mapfile -t programs < <(grep -v '^$' "$build/fuzz/programs.txt" || true)
-if [ "${#programs[@]}" -eq 0 ]; then
-    echo "fuzz/run.sh: no program has a fuzz target yet"
-    exit 0
-fi
+# One line a program: its name and its test folder (fuzz/CMakeLists.txt).
+programs=()
+seed_sources=()
+while read -r program tests_dir; do
+    programs+=("$program")
+    seed_sources+=("$program=$tests_dir")
+done <"$build/fuzz/programs.txt"
 cmake --build "$build" -j "$(nproc)" --target "${programs[@]/%/_fuzz}"
 
 seeds=$build/fuzz-seeds
 corpus=$build/fuzz-corpus
 findings=$build/fuzz-findings
 logs=$build/fuzz-logs
-python3 fuzz/seed_corpus.py "$seeds" "${programs[@]}"
+python3 fuzz/seed_corpus.py "$seeds" "${seed_sources[@]}"
 rm -rf "$findings" "$logs"
 mkdir -p "$findings" "$logs"
 
