@@ -1,5 +1,5 @@
-// The small shared helpers with edge cases: block growth up to an exact count
-// and the decimal writer.
+// The small shared helpers with edge cases: sized allocation, block growth up
+// to an exact count and the decimal writer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,6 +49,15 @@ TEST(grow_block, a_failed_growth_keeps_the_contents) {
     EXPECT_FALSE(grow_block(&block, &capacity, 1000, 4));
     EXPECT_EQ(capacity, 4u);
     EXPECT_EQ(block[3], 42u);
+}
+
+// A count whose bytes do not fit in 64 bits is refused, never wrapped into
+// a small block.
+TEST(allocate_array, a_size_past_64_bits_is_refused) {
+    EXPECT_EQ(allocate_array<std::uint64_t>(std::uint64_t{1} << 62), nullptr);
+    heap_ptr<std::uint64_t[]> block(allocate_array<std::uint64_t>(1));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reallocate_array(block.get(), std::uint64_t{1} << 62), nullptr);
 }
 
 std::string decimal(std::uint64_t value) {

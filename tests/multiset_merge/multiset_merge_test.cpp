@@ -71,4 +71,16 @@ TEST(multiset_merge_budget, every_failed_allocation_is_reported) {
     EXPECT_GT(failures, 0);
 }
 
+// A multiset larger than its first block grows while its values arrive;
+// every allocation of that growth may fail too.
+TEST(multiset_merge_budget, a_growing_multiset_fails_cleanly_at_every_budget) {
+    std::string input = "1 3 1\n5000";
+    for (int value = 5000; value > 0; --value) {
+        input += ' ';
+        input += std::to_string(value);
+    }
+    input += "\n0 0\n";
+    sweep_budgets(run_multiset_merge, "multiset_merge", input, {"6 3\n", ""}, 512);
+}
+
 }  // namespace
