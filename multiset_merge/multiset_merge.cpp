@@ -18,6 +18,7 @@
 #include "common/grow_block.hpp"
 #include "common/number_source.hpp"
 #include "common/quicksort.hpp"
+#include "multiset_merge/merge_steps.hpp"
 
 namespace {
 
@@ -29,53 +30,6 @@ constexpr const char* program = "multiset_merge";
 // common small multiset is allocated once at its exact size.
 constexpr std::uint64_t first_block_elements = 4096;
 
-// Everything one run holds, from the first read to the last free.
-struct merge_state {
-    std::uint32_t multiset_count;
-    std::uint32_t size_limit;
-    std::uint32_t operation_count;
-    // Owns multisets[0 .. multisets_read - 1]; grows as the multisets arrive.
-    heap_ptr<std::uint32_t*[]> multisets;
-    std::uint64_t multisets_capacity;
-    std::uint32_t multisets_read;
-    // 1 once multiset i has been sorted in place, at its first choice.
-    heap_ptr<std::uint8_t[]> is_sorted;
-    heap_ptr<std::uint32_t[]> result;
-};
-
-// Frees the result, then each multiset in index order, then the two tables.
-void release_state(merge_state* state) {
-    state->result.reset();
-    for (std::uint32_t i = 0; i < state->multisets_read; ++i) {
-        std::free(state->multisets[i]);
-    }
-    state->multisets.reset();
-    state->is_sorted.reset();
-}
-
-// Every number the program names when it is missing (the leading numbers, a
-// count, an index) is looked for before it is read, so the number that ends
-// the input is a real one. The values of a multiset are read as one run of
-// numbers: the end of input before the last of them is an error whatever the
-// reader stored, so only the last needs the look.
-
-// Reads the three leading numbers. Returns the exit status.
-[[nodiscard]] int read_header(number_source* source, merge_state* state, console io) {
-    if (!number_follows(source)) {
-        return report_failure(io, "empty input");
-    }
-    read_number(source, &state->multiset_count);
-    if (!number_follows(source)) {
-        return report_failure(io, "input ends before the size limit");
-    }
-    read_number(source, &state->size_limit);
-    if (!number_follows(source)) {
-        return report_failure(io, "input ends before the operation count");
-    }
-    read_number(source, &state->operation_count);
-    return 0;
-}
-
 [[nodiscard]] int report_values_missing(console io, std::uint32_t index, std::uint32_t count) {
     return report_failure(io, "input ends inside the values of multiset %u (count %u)", index,
                           count);
@@ -83,10 +37,8 @@ void release_state(merge_state* state) {
 
 // Reads multiset `index`: its count, then the values straight into their
 // positions. Returns the exit status; on success *multiset owns the array.
-// Kept out of line: inlined into its caller, the value loop runs short of
-// registers and reads the input slower.
-[[nodiscard, gnu::noinline]] int read_multiset(number_source* source, std::uint32_t index,
-                                               std::uint32_t** multiset, console io) {
+[[nodiscard]] int read_multiset(number_source* source, std::uint32_t index,
+                                std::uint32_t** multiset, console io) {
     if (!number_follows(source)) {
         return report_failure(io, "input ends before the count of multiset %u", index);
     }
@@ -116,7 +68,41 @@ void release_state(merge_state* state) {
     return 0;
 }
 
-// Reads every multiset into the table. Returns the exit status.
+}  // namespace
+
+namespace merge_steps {
+
+void release_state(merge_state* state) {
+    state->result.reset();
+    for (std::uint32_t i = 0; i < state->multisets_read; ++i) {
+        std::free(state->multisets[i]);
+    }
+    state->multisets.reset();
+    state->is_sorted.reset();
+}
+
+// Every number the program names when it is missing (the leading numbers, a
+// count, an index) is looked for before it is read, so the number that ends
+// the input is a real one. The values of a multiset are read as one run of
+// numbers: the end of input before the last of them is an error whatever the
+// reader stored, so only the last needs the look.
+
+[[nodiscard]] int read_header(number_source* source, merge_state* state, console io) {
+    if (!number_follows(source)) {
+        return report_failure(io, "empty input");
+    }
+    read_number(source, &state->multiset_count);
+    if (!number_follows(source)) {
+        return report_failure(io, "input ends before the size limit");
+    }
+    read_number(source, &state->size_limit);
+    if (!number_follows(source)) {
+        return report_failure(io, "input ends before the operation count");
+    }
+    read_number(source, &state->operation_count);
+    return 0;
+}
+
 [[nodiscard]] int read_multisets(number_source* source, merge_state* state, console io) {
     const std::uint64_t count = state->multiset_count;
     while (state->multisets_read < count) {
@@ -136,7 +122,6 @@ void release_state(merge_state* state) {
     return 0;
 }
 
-// No multiset is sorted yet, and the result is empty. Returns the exit status.
 [[nodiscard]] int start_result(merge_state* state, console io) {
     const std::uint64_t count = state->multiset_count;
     state->is_sorted.reset(allocate_array<std::uint8_t>(count));
@@ -149,8 +134,6 @@ void release_state(merge_state* state) {
     return 0;
 }
 
-// Reads one index of an operation and checks that it names a multiset.
-// `which` is "first" or "second"; `operation` counts from 1.
 [[nodiscard]] int read_index(number_source* source, const merge_state* state,
                              std::uint32_t operation, const char* which, std::uint32_t* index,
                              console io) {
@@ -166,33 +149,9 @@ void release_state(merge_state* state) {
     return 0;
 }
 
-// Runs every operation in input order. Returns the exit status.
-[[nodiscard]] int run_operations(number_source* source, merge_state* state, console io) {
-    for (std::uint32_t done = 0; done < state->operation_count; ++done) {
-        const std::uint32_t operation = done + 1;
-        std::uint32_t first_index = 0;
-        std::uint32_t second_index = 0;
-        // Both indices are checked as they are read, whichever is chosen.
-        int status = read_index(source, state, operation, "first", &first_index, io);
-        if (status == 0) {
-            status = read_index(source, state, operation, "second", &second_index, io);
-        }
-        if (status != 0) {
-            return status;
-        }
-        const std::uint32_t chosen = is_sum_odd(state->result.get()) ? second_index : first_index;
-        std::uint32_t* multiset = state->multisets[chosen];
-        if (state->is_sorted[chosen] == 0) {
-            quicksort<std::uint32_t, std::uint32_t>(multiset, 1, multiset[0]);
-            state->is_sorted[chosen] = 1;
-        }
-        state->result = multiset_union(std::move(state->result), multiset, state->size_limit);
-        if (!state->result) {
-            return report_out_of_memory(io);
-        }
-    }
-    return 0;
-}
+}  // namespace merge_steps
+
+namespace {
 
 // "<sum> <distinct count>\n" of the final result.
 void print_answer(std::FILE* out, const std::uint32_t* result) {
@@ -274,9 +233,11 @@ void sum_all_count_unique(const std::uint32_t* multiset, std::uint64_t* sum,
 }
 
 int run_multiset_merge(console streams) {
+    using namespace merge_steps;
     const console io = with_name(streams, program);
     number_source source{io.in, 0, false};
     merge_state state{};
+    no_watch watch;
     int status = read_header(&source, &state, io);
     if (status == 0) {
         status = read_multisets(&source, &state, io);
@@ -285,7 +246,7 @@ int run_multiset_merge(console streams) {
         status = start_result(&state, io);
     }
     if (status == 0) {
-        status = run_operations(&source, &state, io);
+        status = run_operations(&source, &state, &watch, io);
     }
     if (status == 0 && read_failed(io.in)) {
         status = report_read_error(io);
