@@ -46,9 +46,11 @@ void release_state(merge_state* state);
                              std::uint32_t operation, const char* which, std::uint32_t* index,
                              console io);
 
-// Told of every operation once its result is in place; the console program
-// is told nothing, and its calls compile to nothing.
+// Told of the multisets once read, before any is sorted, and of every
+// operation once its result is in place; the console program is told
+// nothing, and its calls compile to nothing.
 struct no_watch {
+    void multisets_read(const merge_state* /*state*/) {}
     void operation(const merge_state* /*state*/, std::uint32_t /*first_index*/,
                    std::uint32_t /*second_index*/, bool /*was_odd*/, std::uint32_t /*chosen*/) {}
 };
@@ -83,6 +85,28 @@ template <class watch_t>
         watch->operation(state, first_index, second_index, was_odd, chosen);
     }
     return 0;
+}
+
+// The whole run but the answer: reads the multisets, then runs every
+// operation as its indices arrive, telling *watch.
+template <class watch_t>
+[[nodiscard]] int run_merge(console io, merge_state* state, watch_t* watch) {
+    number_source source{io.in, 0, false};
+    int status = read_header(&source, state, io);
+    if (status == 0) {
+        status = read_multisets(&source, state, io);
+    }
+    if (status == 0) {
+        watch->multisets_read(state);
+        status = start_result(state, io);
+    }
+    if (status == 0) {
+        status = run_operations(&source, state, watch, io);
+    }
+    if (status == 0 && read_failed(io.in)) {
+        status = report_read_error(io);
+    }
+    return status;
 }
 
 }  // namespace merge_steps

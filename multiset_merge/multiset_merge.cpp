@@ -233,30 +233,14 @@ void sum_all_count_unique(const std::uint32_t* multiset, std::uint64_t* sum,
 }
 
 int run_multiset_merge(console streams) {
-    using namespace merge_steps;
     const console io = with_name(streams, program);
-    number_source source{io.in, 0, false};
-    merge_state state{};
-    no_watch watch;
-    int status = read_header(&source, &state, io);
-    if (status == 0) {
-        status = read_multisets(&source, &state, io);
-    }
-    if (status == 0) {
-        status = start_result(&state, io);
-    }
-    if (status == 0) {
-        status = run_operations(&source, &state, &watch, io);
-    }
-    if (status == 0 && read_failed(io.in)) {
-        status = report_read_error(io);
-    }
+    merge_steps::merge_state state{};
+    merge_steps::no_watch watch;
+    int status = merge_steps::run_merge(io, &state, &watch);
     if (status == 0) {
         print_answer(io.out, state.result.get());
+        status = finish_output(io);
     }
-    release_state(&state);
-    if (status != 0) {
-        return status;
-    }
-    return finish_output(io);
+    merge_steps::release_state(&state);
+    return status;
 }

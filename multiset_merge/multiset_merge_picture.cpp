@@ -25,27 +25,6 @@ void append_values(std::string* json, const std::uint32_t* multiset) {
     *json += ']';
 }
 
-// Writes the operations into their JSON list as they run, when the input is
-// small enough for a picture.
-struct operation_writer {
-    std::string json;
-    bool shown = false;
-
-    void operation(const merge_steps::merge_state* state, std::uint32_t first_index,
-                   std::uint32_t second_index, bool was_odd, std::uint32_t chosen) {
-        if (!shown) {
-            return;
-        }
-        json += json.empty() ? "" : ", ";
-        json += "{\"first\": " + std::to_string(first_index) +
-                ", \"second\": " + std::to_string(second_index) + ", \"parity\": \"" +
-                (was_odd ? "odd" : "even") + "\", \"chosen\": " + std::to_string(chosen) +
-                ", \"result\": ";
-        append_values(&json, state->result.get());
-        json += '}';
-    }
-};
-
 // Why the input is too large for a picture, or null.
 const char* too_large(const merge_steps::merge_state* state) {
     if (state->multiset_count > most_multisets) {
@@ -62,43 +41,54 @@ const char* too_large(const merge_steps::merge_state* state) {
     return nullptr;
 }
 
+// Writes the multisets and then the operations into their JSON lists as the
+// run goes, when the input is small enough for a picture.
+struct picture_writer {
+    const char* too_large_why = nullptr;
+    std::string multisets;
+    std::string operations;
+
+    void multisets_read(const merge_steps::merge_state* state) {
+        too_large_why = too_large(state);
+        for (std::uint32_t i = 0; too_large_why == nullptr && i < state->multiset_count; ++i) {
+            multisets += i == 0 ? "" : ", ";
+            append_values(&multisets, state->multisets[i]);
+        }
+    }
+
+    void operation(const merge_steps::merge_state* state, std::uint32_t first_index,
+                   std::uint32_t second_index, bool was_odd, std::uint32_t chosen) {
+        if (too_large_why != nullptr) {
+            return;
+        }
+        operations += operations.empty() ? "" : ", ";
+        operations += "{\"first\": " + std::to_string(first_index) +
+                      ", \"second\": " + std::to_string(second_index) + ", \"parity\": \"" +
+                      (was_odd ? "odd" : "even") + "\", \"chosen\": " + std::to_string(chosen) +
+                      ", \"result\": ";
+        append_values(&operations, state->result.get());
+        operations += '}';
+    }
+};
+
 }  // namespace
 
 int picture_multiset_merge(console streams) {
     using namespace merge_steps;
     const console io = with_name(streams, multiset_merge_about.name);
-    number_source source{io.in, 0, false};
     merge_state state{};
-    operation_writer writer;
-    int status = read_header(&source, &state, io);
-    if (status == 0) {
-        status = read_multisets(&source, &state, io);
-    }
-    const char* const why = status == 0 ? too_large(&state) : nullptr;
-    writer.shown = why == nullptr;
-    std::string json =
-        "{\"size_limit\": " + std::to_string(state.size_limit) + ", \"multisets\": [";
-    for (std::uint32_t i = 0; why == nullptr && i < state.multisets_read; ++i) {
-        json += i == 0 ? "" : ", ";
-        append_values(&json, state.multisets[i]);  // before any is sorted
-    }
-    if (status == 0) {
-        status = start_result(&state, io);
-    }
-    if (status == 0) {
-        status = run_operations(&source, &state, &writer, io);
-    }
-    if (status == 0 && read_failed(io.in)) {
-        status = report_read_error(io);
-    }
+    picture_writer writer;
+    const int status = run_merge(io, &state, &writer);
+    const std::uint32_t size_limit = state.size_limit;
     release_state(&state);
     if (status != 0) {
         return status;
     }
-    if (why != nullptr) {
-        std::fprintf(io.out, "{\"too_large\": \"%s\"}\n", why);
+    if (writer.too_large_why != nullptr) {
+        std::fprintf(io.out, "{\"too_large\": \"%s\"}\n", writer.too_large_why);
     } else {
-        std::fprintf(io.out, "%s], \"operations\": [%s]}\n", json.c_str(), writer.json.c_str());
+        std::fprintf(io.out, "{\"size_limit\": %u, \"multisets\": [%s], \"operations\": [%s]}\n",
+                     size_limit, writer.multisets.c_str(), writer.operations.c_str());
     }
     return finish_output(io);
 }
