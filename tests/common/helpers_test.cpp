@@ -34,8 +34,11 @@ TEST(grow_block, a_limit_below_first_is_taken_exactly) {
 TEST(grow_block, doubling_near_the_top_of_the_range_does_not_wrap) {
     heap_ptr<std::uint8_t[]> block;
     std::uint64_t capacity = std::numeric_limits<std::uint64_t>::max() / 2 + 1;
-    // Far more than any machine has: the request fails, nothing wraps to a
-    // small block, and the capacity is unchanged.
+    // Under a small budget a doubling that wrapped to a small block would be
+    // granted; the true request, far more than any machine has, fails and the
+    // capacity is unchanged. (The budget also keeps the request away from the
+    // allocator, which a sanitizer would stop instead of returning null.)
+    const budget_guard small(1 << 20);
     EXPECT_FALSE(grow_block(&block, &capacity, std::numeric_limits<std::uint64_t>::max(), 1));
     EXPECT_EQ(capacity, std::numeric_limits<std::uint64_t>::max() / 2 + 1);
 }
