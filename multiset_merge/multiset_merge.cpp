@@ -9,15 +9,12 @@
 // nothing is printed.
 #include "multiset_merge/multiset_merge.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "common/grow_block.hpp"
 #include "common/number_source.hpp"
-#include "common/quicksort.hpp"
 #include "multiset_merge/merge_steps.hpp"
 
 namespace {

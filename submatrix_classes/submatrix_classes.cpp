@@ -15,12 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/checked_alloc.hpp"
 #include "common/decimal.hpp"
-#include "common/grow_block.hpp"
-#include "common/number_source.hpp"
 #include "common/quicksort.hpp"
-#include "common/token_reader.hpp"
 #include "submatrix_classes/submatrix_steps.hpp"
 
 namespace {
