@@ -16,7 +16,7 @@ constexpr std::uint32_t most_operations = 100;
 // "[v1, v2, ...]" of the values of a counted array.
 void append_values(std::string* json, const std::uint32_t* multiset) {
     *json += '[';
-    for (std::uint32_t position = 1; position <= multiset[0]; ++position) {
+    for (std::uint64_t position = 1; position <= multiset[0]; ++position) {
         if (position > 1) {
             *json += ", ";
         }
