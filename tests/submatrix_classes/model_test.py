@@ -3,9 +3,10 @@
 brute-force model: every query summed cell by cell, 64-bit wrapping applied
 to the exact result, and the grouping of the sorted sums redone from scratch.
 Query lists run from empty to many times the depth of the program's query
-pipeline. Some instances carry a corner out of range or are cut short, and
-must fail with status 1 and nothing on standard output. One large instance makes the
-total of the sums wrap past 2^63.
+pipeline, every length up to 20 among them, and one table outgrows the
+program's first block. Some instances carry a corner out of range or are cut
+short, and must fail with status 1 and nothing on standard output. One large
+instance makes the total of the sums wrap past 2^63.
 
 Usage: model_test.py PROGRAM
 """
