@@ -16,17 +16,23 @@
 #include <cstdio>
 
 // The shared tail: fold characters into value until a separator or the end.
+// Every character above the space folds, so a digit costs one test; the
+// separators, the end and the other control characters share the second.
 template <class next_char>
-inline int finish_token(std::uint32_t& value, next_char next) {
+inline int finish_token(std::uint32_t* value, next_char next) {
     for (;;) {
         const int digit = next();
+        if (digit > ' ') [[likely]] {
+            *value = *value * 10u + static_cast<std::uint32_t>(digit - '0');
+            continue;
+        }
         if (digit == EOF) {
             return 0;
         }
         if (digit == ' ' || digit == '\n') {
             return digit;
         }
-        value = value * 10u + static_cast<std::uint32_t>(digit - '0');
+        *value = *value * 10u + static_cast<std::uint32_t>(digit - '0');
     }
 }
 
@@ -41,7 +47,7 @@ inline int read_int_or_marker(std::FILE* in, std::uint32_t* num) {
         return '-';
     }
     std::uint32_t value = static_cast<std::uint32_t>(digit - '0');
-    const int result = finish_token(value, next);
+    const int result = finish_token(&value, next);
     *num = value;
     return result;
 }
@@ -55,7 +61,7 @@ inline int read_signed_int(std::FILE* in, std::int32_t* num) {
         digit = next();
     }
     std::uint32_t value = static_cast<std::uint32_t>(digit - '0');
-    const int result = finish_token(value, next);
+    const int result = finish_token(&value, next);
     *num = static_cast<std::int32_t>(negative ? 0u - value : value);
     return result;
 }
@@ -64,7 +70,7 @@ inline int read_signed_int(std::FILE* in, std::int32_t* num) {
 inline int read_unsigned_int(std::FILE* in, std::uint32_t* num) {
     const auto next = [in] { return getc_unlocked(in); };
     std::uint32_t value = static_cast<std::uint32_t>(next() - '0');
-    const int result = finish_token(value, next);
+    const int result = finish_token(&value, next);
     *num = value;
     return result;
 }

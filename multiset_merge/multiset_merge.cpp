@@ -1,13 +1,21 @@
+// multiset_merge reads a collection of multisets of unsigned 32-bit integers,
+// a size limit and a list of operations. A running result starts empty; each
+// operation names two multisets and merges the first into the result when the
+// result's sum is even, the second when it is odd, keeping only the smallest
+// values up to the size limit. A multiset is sorted in place at its first
+// choice. After the last operation the program prints the sum of the result
+// and the number of distinct values in it. Input it cannot answer (an index
+// past the last multiset, a cut input) gets one error line and status 1, and
+// nothing is printed.
 #include "multiset_merge/multiset_merge.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
-#include "common/quicksort.hpp"
-#include "common/token_reader.hpp"
+#include "common/grow_block.hpp"
+#include "common/number_source.hpp"
+#include "multiset_merge/merge_steps.hpp"
 
 namespace {
 
@@ -19,74 +27,6 @@ constexpr const char* program = "multiset_merge";
 // common small multiset is allocated once at its exact size.
 constexpr std::uint64_t first_block_elements = 4096;
 
-// The input and whether a read has met its end. read_unsigned_int returns 0
-// both when the end of input closes a number and when the read starts at the
-// end, storing a made-up value. So before every number that may close a part
-// of the input (the leading numbers, a count, the last value of a multiset,
-// an index) one character is looked ahead: the number that ends the input is
-// then a real one, and a missing number is named exactly. The values before a
-// multiset's last need no look-ahead, since the end of input there is an
-// error either way; the input's bulk is read at the reader's full speed.
-struct number_source {
-    std::FILE* in;
-    bool ended;
-};
-
-// True when a number starts at the current position of the input.
-[[nodiscard]] bool number_follows(number_source& source) {
-    if (source.ended) {
-        return false;
-    }
-    source.ended = input_ended(source.in);
-    return !source.ended;
-}
-
-void read_number(number_source& source, std::uint32_t* num) {
-    if (read_unsigned_int(source.in, num) == 0) {
-        source.ended = true;
-    }
-}
-
-// Doubles the capacity of block, to at most `limit` elements. On failure the
-// block keeps its contents and its owner, and false is returned.
-template <class T>
-[[nodiscard]] bool grow_block(heap_ptr<T[]>& block, std::uint64_t& capacity, std::uint64_t limit) {
-    const std::uint64_t wanted = std::min(capacity * 2, limit);
-    T* grown = reallocate_array(block.get(), wanted);
-    if (grown == nullptr) {
-        return false;
-    }
-    // realloc has moved or kept the old block; only the new pointer is valid.
-    static_cast<void>(block.release());
-    block.reset(grown);
-    capacity = wanted;
-    return true;
-}
-
-// Everything one run holds, from the first read to the last free.
-struct merge_state {
-    std::uint32_t multiset_count;
-    std::uint32_t size_limit;
-    std::uint32_t operation_count;
-    // Owns multisets[0 .. multisets_read - 1]; grows as the multisets arrive.
-    heap_ptr<std::uint32_t*[]> multisets;
-    std::uint64_t multisets_capacity;
-    std::uint32_t multisets_read;
-    // 1 once multiset i has been sorted in place, at its first choice.
-    heap_ptr<std::uint8_t[]> is_sorted;
-    heap_ptr<std::uint32_t[]> result;
-};
-
-// Frees the result, then each multiset in index order, then the two tables.
-void release_state(merge_state& state) {
-    state.result.reset();
-    for (std::uint32_t i = 0; i < state.multisets_read; ++i) {
-        std::free(state.multisets[i]);
-    }
-    state.multisets.reset();
-    state.is_sorted.reset();
-}
-
 [[nodiscard]] int report_values_missing(console io, std::uint32_t index, std::uint32_t count) {
     return report_failure(io, "input ends inside the values of multiset %u (count %u)", index,
                           count);
@@ -94,97 +34,104 @@ void release_state(merge_state& state) {
 
 // Reads multiset `index`: its count, then the values straight into their
 // positions. Returns the exit status; on success *multiset owns the array.
-// Kept out of line: inlined into the run routine, the value loop runs short
-// of registers and reads the input about a quarter slower.
-[[nodiscard, gnu::noinline]] int read_multiset(number_source& source, std::uint32_t index,
-                                               std::uint32_t** multiset, console io) {
+[[nodiscard]] int read_multiset(number_source* source, std::uint32_t index,
+                                std::uint32_t** multiset, console io) {
     if (!number_follows(source)) {
         return report_failure(io, "input ends before the count of multiset %u", index);
     }
     std::uint32_t count = 0;
     read_number(source, &count);
-    if (count != 0 && source.ended) {
+    if (count != 0 && source->ended) {
         return report_values_missing(io, index, count);
     }
     const std::uint64_t words = std::uint64_t{count} + 1;
-    std::uint64_t capacity = std::min(words, first_block_elements);
-    heap_ptr<std::uint32_t[]> block(allocate_array<std::uint32_t>(capacity));
-    if (!block) {
+    heap_ptr<std::uint32_t[]> block;
+    std::uint64_t capacity = 0;
+    if (!grow_block(&block, &capacity, words, first_block_elements)) {
         return report_out_of_memory(io);
     }
     block[0] = count;
-    // Before the last value, meeting the end of input is an error whatever
-    // the reader stored, so the reader's result alone is checked.
-    for (std::uint64_t position = 1; position < count; ++position) {
-        if (position == capacity && !grow_block(block, capacity, words)) {
+    // The values fill the block as far as it goes, then it grows.
+    source->still_wanted = count;
+    for (std::uint64_t position = 1; position < words; position = capacity) {
+        if (position == capacity && !grow_block(&block, &capacity, words, first_block_elements)) {
             return report_out_of_memory(io);
         }
-        if (read_unsigned_int(source.in, &block[position]) == 0) {
+        if (!next_numbers(source, &block[position], capacity - position)) {
             return report_values_missing(io, index, count);
         }
-    }
-    if (count != 0) {
-        if (count == capacity && !grow_block(block, capacity, words)) {
-            return report_out_of_memory(io);
-        }
-        if (!number_follows(source)) {
-            return report_values_missing(io, index, count);
-        }
-        read_number(source, &block[count]);
     }
     *multiset = block.release();
     return 0;
 }
 
-// Reads the three leading numbers and every multiset, and sets up the empty
-// result. Returns the exit status.
-[[nodiscard]] int read_input(number_source& source, merge_state& state, console io) {
+}  // namespace
+
+namespace merge_steps {
+
+void release_state(merge_state* state) {
+    state->result.reset();
+    for (std::uint32_t i = 0; i < state->multisets_read; ++i) {
+        std::free(state->multisets[i]);
+    }
+    state->multisets.reset();
+    state->is_sorted.reset();
+}
+
+// Every number the program names when it is missing (the leading numbers, a
+// count, an index) is looked for before it is read, so the number that ends
+// the input is a real one. The values of a multiset are read as one run of
+// numbers: the end of input before the last of them is an error whatever the
+// reader stored, so only the last needs the look.
+
+[[nodiscard]] int read_header(number_source* source, merge_state* state, console io) {
     if (!number_follows(source)) {
         return read_failed(io.in) ? report_read_error(io) : report_failure(io, "empty input");
     }
-    read_number(source, &state.multiset_count);
+    read_number(source, &state->multiset_count);
     if (!number_follows(source)) {
         return report_failure(io, "input ends before the size limit");
     }
-    read_number(source, &state.size_limit);
+    read_number(source, &state->size_limit);
     if (!number_follows(source)) {
         return report_failure(io, "input ends before the operation count");
     }
-    read_number(source, &state.operation_count);
-
-    const std::uint64_t count = state.multiset_count;
-    state.multisets_capacity = std::min(count, first_block_elements);
-    state.multisets.reset(allocate_array<std::uint32_t*>(state.multisets_capacity));
-    if (!state.multisets) {
-        return report_out_of_memory(io);
-    }
-    while (state.multisets_read < count) {
-        if (state.multisets_read == state.multisets_capacity &&
-            !grow_block(state.multisets, state.multisets_capacity, count)) {
-            return report_out_of_memory(io);
-        }
-        std::uint32_t* multiset = nullptr;
-        const int status = read_multiset(source, state.multisets_read, &multiset, io);
-        if (status != 0) {
-            return status;
-        }
-        state.multisets[state.multisets_read] = multiset;
-        ++state.multisets_read;
-    }
-
-    state.is_sorted.reset(allocate_array<std::uint8_t>(count));
-    state.result.reset(allocate_array<std::uint32_t>(1));
-    if (!state.is_sorted || !state.result) {
-        return report_out_of_memory(io);
-    }
-    std::memset(state.is_sorted.get(), 0, count);
-    state.result[0] = 0;
+    read_number(source, &state->operation_count);
     return 0;
 }
 
-// Reads one index of an operation and checks that it names a multiset.
-// `which` is "first" or "second"; `operation` counts from 1.
-[[nodiscard]] int read_index(number_source& source, const merge_state& state,
+[[nodiscard]] int read_multisets(number_source* source, merge_state* state, console io) {
+    const std::uint64_t count = state->multiset_count;
+    while (state->multisets_read < count) {
+        if (state->multisets_read == state->multisets_capacity &&
+            !grow_block(&state->multisets, &state->multisets_capacity, count,
+                        first_block_elements)) {
+            return report_out_of_memory(io);
+        }
+        std::uint32_t* multiset = nullptr;
+        const int status = read_multiset(source, state->multisets_read, &multiset, io);
+        if (status != 0) {
+            return status;
+        }
+        state->multisets[state->multisets_read] = multiset;
+        ++state->multisets_read;
+    }
+    return 0;
+}
+
+[[nodiscard]] int start_result(merge_state* state, console io) {
+    const std::uint64_t count = state->multiset_count;
+    state->is_sorted.reset(allocate_array<std::uint8_t>(count));
+    state->result.reset(allocate_array<std::uint32_t>(1));
+    if (!state->is_sorted || !state->result) {
+        return report_out_of_memory(io);
+    }
+    std::memset(state->is_sorted.get(), 0, count);
+    state->result[0] = 0;
+    return 0;
+}
+
+[[nodiscard]] int read_index(number_source* source, const merge_state* state,
                              std::uint32_t operation, const char* which, std::uint32_t* index,
                              console io) {
     if (!number_follows(source)) {
@@ -192,39 +139,23 @@ void release_state(merge_state& state) {
                               operation);
     }
     read_number(source, index);
-    if (*index >= state.multiset_count) {
+    if (*index >= state->multiset_count) {
         return report_failure(io, "operation %u: %s index %u is not below the multiset count %u",
-                              operation, which, *index, state.multiset_count);
+                              operation, which, *index, state->multiset_count);
     }
     return 0;
 }
 
-// Runs every operation in input order. Returns the exit status.
-[[nodiscard]] int run_operations(number_source& source, merge_state& state, console io) {
-    for (std::uint32_t done = 0; done < state.operation_count; ++done) {
-        const std::uint32_t operation = done + 1;
-        std::uint32_t first_index = 0;
-        std::uint32_t second_index = 0;
-        // Both indices are checked as they are read, whichever is chosen.
-        int status = read_index(source, state, operation, "first", &first_index, io);
-        if (status == 0) {
-            status = read_index(source, state, operation, "second", &second_index, io);
-        }
-        if (status != 0) {
-            return status;
-        }
-        const std::uint32_t chosen = is_sum_odd(state.result.get()) ? second_index : first_index;
-        std::uint32_t* multiset = state.multisets[chosen];
-        if (state.is_sorted[chosen] == 0) {
-            quicksort<std::uint32_t, std::uint32_t>(multiset, 1, multiset[0]);
-            state.is_sorted[chosen] = 1;
-        }
-        state.result = multiset_union(std::move(state.result), multiset, state.size_limit);
-        if (!state.result) {
-            return report_out_of_memory(io);
-        }
-    }
-    return 0;
+}  // namespace merge_steps
+
+namespace {
+
+// "<sum> <distinct count>\n" of the final result.
+void print_answer(std::FILE* out, const std::uint32_t* result) {
+    std::uint64_t sum = 0;
+    std::uint32_t unique_count = 0;
+    sum_all_count_unique(result, &sum, &unique_count);
+    std::fprintf(out, "%llu %u\n", static_cast<unsigned long long>(sum), unique_count);
 }
 
 }  // namespace
@@ -300,24 +231,13 @@ void sum_all_count_unique(const std::uint32_t* multiset, std::uint64_t* sum,
 
 int run_multiset_merge(console streams) {
     const console io = with_name(streams, program);
-    merge_state state{};
-    number_source source{io.in, false};
-    int status = read_input(source, state, io);
+    merge_steps::merge_state state{};
+    merge_steps::no_watch watch;
+    int status = merge_steps::run_merge(io, &state, &watch);
     if (status == 0) {
-        status = run_operations(source, state, io);
+        print_answer(io.out, state.result.get());
+        status = finish_output(io);
     }
-    if (status == 0 && read_failed(io.in)) {
-        status = report_read_error(io);
-    }
-    if (status == 0) {
-        std::uint64_t sum = 0;
-        std::uint32_t unique_count = 0;
-        sum_all_count_unique(state.result.get(), &sum, &unique_count);
-        std::fprintf(io.out, "%llu %u\n", static_cast<unsigned long long>(sum), unique_count);
-    }
-    release_state(state);
-    if (status != 0) {
-        return status;
-    }
-    return finish_output(io);
+    merge_steps::release_state(&state);
+    return status;
 }

@@ -8,8 +8,10 @@ the answer from the definition: the result after each operation is the
 min(total, limit) smallest values of everything chosen so far. It predicts the
 exit status, standard output and standard error of every run.
 
-Most instances are valid; some are cut at a random byte, get an index past the
-last multiset, or get a stray character, so the error paths are checked too.
+Most instances are small and valid; a few hold a multiset or a table of
+multisets larger than the program's first block, so its blocks grow while the
+values arrive. Some are cut at a random byte, get an index past the last
+multiset, or get a stray character, so the error paths are checked too.
 
 Usage: model_check.py PROGRAM [--count N] [--seed S]
 """
@@ -115,13 +117,27 @@ def random_values(rng, count):
     return values
 
 
+# The program's blocks (a multiset's values, the table of multisets) start
+# at this many elements and grow as their contents arrive.
+FIRST_BLOCK = 4096
+
+
 def random_instance(rng):
-    m = rng.randrange(6)
-    limit = rng.choice([0, 1, 2, 3, 5, 8, 20, 2**32 - 1])
+    shape = rng.random()
+    if shape < 0.04:
+        # More multisets than the table's first block: the table grows.
+        m = rng.randint(FIRST_BLOCK + 1, FIRST_BLOCK + 300)
+        sizes = [rng.randrange(3) for _ in range(m)]
+    else:
+        m = rng.randrange(6)
+        sizes = [rng.randrange(7) for _ in range(m)]
+        if m and shape < 0.1:
+            # One multiset larger than a first block: its values grow it.
+            sizes[rng.randrange(m)] = rng.randint(FIRST_BLOCK, FIRST_BLOCK + 2000)
+    limit = rng.choice([0, 1, 2, 3, 5, 8, 20, 1000, 2**32 - 1])
     ops = rng.randrange(9) if m else rng.randrange(2)
     numbers = [[m, limit, ops]]
-    for _ in range(m):
-        c = rng.randrange(7)
+    for c in sizes:
         numbers.append([c] + random_values(rng, c))
     for _ in range(ops):
         numbers.append([rng.randrange(m) if m else 0, rng.randrange(m) if m else 0])

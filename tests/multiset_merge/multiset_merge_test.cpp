@@ -2,6 +2,8 @@
 // program's allocations under a budget.
 #include "multiset_merge/multiset_merge.hpp"
 
+#include "multiset_merge/multiset_merge_picture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,6 +71,48 @@ TEST(multiset_merge_budget, every_failed_allocation_is_reported) {
         EXPECT_EQ(run.err, "multiset_merge: out of memory\n");
     }
     EXPECT_GT(failures, 0);
+}
+
+// A multiset larger than its first block grows while its values arrive;
+// every allocation of that growth may fail too.
+TEST(multiset_merge_budget, a_growing_multiset_fails_cleanly_at_every_budget) {
+    std::string input = "1 3 1\n5000";
+    for (int value = 5000; value > 0; --value) {
+        input += ' ';
+        input += std::to_string(value);
+    }
+    input += "\n0 0\n";
+    sweep_budgets(run_multiset_merge, "multiset_merge", input, {"6 3\n", ""}, 512);
+}
+
+TEST(multiset_merge_picture, the_example_as_data) {
+    const auto run =
+        run_in_memory(picture_multiset_merge, "3 4 3\n3 5 1 3\n2 2 2\n1 7\n0 1\n2 1\n1 0\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "{\"size_limit\": 4, \"multisets\": [[5, 1, 3], [2, 2], [7]], \"operations\": ["
+              "{\"first\": 0, \"second\": 1, \"parity\": \"even\", \"chosen\": 0, "
+              "\"result\": [1, 3, 5]}, "
+              "{\"first\": 2, \"second\": 1, \"parity\": \"odd\", \"chosen\": 1, "
+              "\"result\": [1, 2, 2, 3]}, "
+              "{\"first\": 1, \"second\": 0, \"parity\": \"even\", \"chosen\": 1, "
+              "\"result\": [1, 2, 2, 2]}]}\n");
+}
+
+TEST(multiset_merge_picture, bad_and_large_inputs) {
+    const auto bad = run_in_memory(picture_multiset_merge, "1 1 1\n0\n0 1\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
+              "multiset_merge: operation 1: second index 1 is not below the multiset count 1\n");
+    std::string many = "51 1 0\n";
+    for (int i = 0; i < 51; ++i) {
+        many += "0\n";
+    }
+    const auto large = run_in_memory(picture_multiset_merge, many);
+    EXPECT_EQ(large.err, "");
+    EXPECT_EQ(large.out, "{\"too_large\": \"more than 50 multisets\"}\n");
 }
 
 }  // namespace

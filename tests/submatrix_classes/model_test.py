@@ -2,9 +2,11 @@
 """Runs submatrix_classes on random small instances and compares it with a
 brute-force model: every query summed cell by cell, 64-bit wrapping applied
 to the exact result, and the grouping of the sorted sums redone from scratch.
-Some instances carry a corner out of range or are cut short, and must fail
-with status 1 and nothing on standard output. One large instance makes the
-total of the sums wrap past 2^63.
+Query lists run from empty to many times the depth of the program's query
+pipeline, every length up to 20 among them, and one table outgrows the
+program's first block. Some instances carry a corner out of range or are cut
+short, and must fail with status 1 and nothing on standard output. One large
+instance makes the total of the sums wrap past 2^63.
 
 Usage: model_test.py PROGRAM
 """
@@ -79,9 +81,20 @@ def run(program, data):
     return proc.returncode, proc.stdout, proc.stderr
 
 
+# Queries in flight in the program's query pipeline: read and prefetched,
+# summed this many queries later.
+PIPELINE_DEPTH = 8
+
+
 def random_instance(rng):
     n = rng.randint(0, 6) if rng.random() < 0.05 else rng.randint(1, 6)
-    k = rng.randint(0, 9)
+    # Lists shorter than, as long as and a little longer than the pipeline,
+    # and some much longer, so every query is summed both inside the loop and
+    # in the drain after it.
+    if rng.random() < 0.8:
+        k = rng.randint(0, 2 * PIPELINE_DEPTH + 4)
+    else:
+        k = rng.randint(10 * PIPELINE_DEPTH, 40 * PIPELINE_DEPTH)
     extreme = rng.random() < 0.2
     matrix = [[rng.choice([-2**31, 2**31 - 1]) if extreme and rng.random() < 0.5
                else rng.randint(-3, 3) for _ in range(n)] for _ in range(n)]
@@ -120,7 +133,7 @@ def main(argv):
     program = argv[1]
     rng = random.Random(20240611)
     ok = True
-    for case in range(300):
+    for case in range(400):
         n, k, matrix, queries = random_instance(rng)
         numbers = [n, k] + [v for row in matrix for v in row] + [c for q in queries for c in q]
         kind = rng.random()
@@ -143,6 +156,26 @@ def main(argv):
             sums = [brute_sum(matrix, q) for q in queries]
             data, status, stdout = render(numbers, rng), 0, expected_output(sums)
         ok &= check(program, "random %d" % case, data.encode(), status, stdout)
+
+    # Every list length up to a little past twice the pipeline's depth.
+    for k in range(2 * PIPELINE_DEPTH + 5):
+        n = rng.randint(1, 6)
+        matrix = [[rng.randint(-3, 3) for _ in range(n)] for _ in range(n)]
+        queries = [sorted(rng.sample(range(n), 2) if n > 1 else [0, 0]) for _ in range(2 * k)]
+        queries = [[a[0], b[0], a[1], b[1]] for a, b in zip(queries[::2], queries[1::2])]
+        numbers = [n, k] + [v for row in matrix for v in row] + [c for q in queries for c in q]
+        sums = [brute_sum(matrix, q) for q in queries]
+        ok &= check(program, "%d queries" % k, render(numbers, rng).encode(), 0,
+                    expected_output(sums))
+
+    # A table larger than the program's first block, so it grows while the
+    # values arrive.
+    n, k = 70, 40
+    matrix = [[rng.randint(-1000, 1000) for _ in range(n)] for _ in range(n)]
+    queries = [[rng.randrange(n) for _ in range(4)] for _ in range(k)]
+    numbers = [n, k] + [v for row in matrix for v in row] + [c for q in queries for c in q]
+    sums = [brute_sum(matrix, q) for q in queries]
+    ok &= check(program, "growing table", render(numbers, rng).encode(), 0, expected_output(sums))
 
     # Every query the whole matrix of the largest values: the total of the
     # sums passes 2^63 and wraps negative.

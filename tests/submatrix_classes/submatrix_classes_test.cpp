@@ -2,6 +2,8 @@
 // that counts from the input reserve memory only as the data arrives.
 #include "submatrix_classes/submatrix_classes.hpp"
 
+#include "submatrix_classes/submatrix_classes_picture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,6 +59,33 @@ TEST(submatrix_classes_budget, a_run_within_the_budget_succeeds) {
     EXPECT_EQ(result.out,
               "Current submatrix sum: 10000\nAnother single element abstraction class\n"
               "2 2 5000");
+}
+
+TEST(submatrix_classes_picture, the_example_as_data) {
+    const auto run = run_in_memory(picture_submatrix_classes,
+                                   "2 4\n1 2\n3 4\n1 1 1 1\n1 1 1 1\n0 0 0 0\n0 0 1 1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "{\"n\": 2, \"matrix\": [[1, 2], [3, 4]], \"queries\": ["
+              "{\"top\": 1, \"left\": 1, \"bottom\": 1, \"right\": 1, \"sum\": \"4\"}, "
+              "{\"top\": 1, \"left\": 1, \"bottom\": 1, \"right\": 1, \"sum\": \"4\"}, "
+              "{\"top\": 0, \"left\": 0, \"bottom\": 0, \"right\": 0, \"sum\": \"1\"}, "
+              "{\"top\": 0, \"left\": 0, \"bottom\": 1, \"right\": 1, \"sum\": \"10\"}], "
+              "\"classes\": [{\"sum\": \"1\", \"queries\": [2]}, "
+              "{\"sum\": \"4\", \"queries\": [0, 1]}, {\"sum\": \"10\", \"queries\": [3]}]}\n");
+}
+
+TEST(submatrix_classes_picture, bad_empty_and_large_inputs) {
+    const auto bad = run_in_memory(picture_submatrix_classes, "1 1\n5\n0 0 1 0\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "submatrix_classes: query 1, corner 3 (bottom row) is 1, outside 0 .. 0\n");
+    const auto none = run_in_memory(picture_submatrix_classes, "1 0\n-7\n");
+    EXPECT_EQ(none.out, "{\"n\": 1, \"matrix\": [[-7]], \"queries\": [], \"classes\": []}\n");
+    const auto large = run_in_memory(picture_submatrix_classes, "25 0\n" + repeat("0 ", 625));
+    EXPECT_EQ(large.err, "");
+    EXPECT_EQ(large.out, "{\"too_large\": \"a matrix side above 24\"}\n");
 }
 
 }  // namespace
