@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "common/checked_alloc.hpp"
+#include "leaf_word/unlabelled.hpp"
 
 namespace {
 
@@ -153,10 +154,10 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     }
 }
 
-// "leaf_word_linked: node LR has no label but a node below it has".
-[[nodiscard]] int report_unlabelled(console io, const node* unlabelled) {
+// The path of an unlabelled node, for its error line (unlabelled.hpp).
+[[nodiscard]] int report_unlabelled_node(console io, const node* unlabelled) {
     if (unlabelled->parent == nullptr) {
-        return report_failure(io, "the root has no label but a node below it has");
+        return report_unlabelled(io, "");  // no path to allocate for
     }
     std::uint64_t depth = 0;
     for (const node* up = unlabelled; up->parent != nullptr; up = up->parent) {
@@ -171,7 +172,7 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     for (const node* up = unlabelled; up->parent != nullptr; up = up->parent) {
         path[--at] = up == up->parent->left ? 'L' : 'R';
     }
-    return report_failure(io, "node %s has no label but a node below it has", path.get());
+    return report_unlabelled(io, path.get());
 }
 
 // Everything after the tree is built: the search, its error and the answer.
@@ -185,7 +186,7 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     largest_word[0] = 'a';
     std::uint32_t word_len = 1;
     if (const node* unlabelled = find_largest_word(root, largest_word.get(), &word_len)) {
-        return report_unlabelled(io, unlabelled);
+        return report_unlabelled_node(io, unlabelled);
     }
     largest_word[word_len] = 0;
     std::fprintf(io.out, "%s", reinterpret_cast<const char*>(largest_word.get()));
