@@ -27,6 +27,7 @@
 #include "common/grow_block.hpp"
 #include "leaf_word/leaf_word.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
+#include "leaf_word/line_chars.hpp"
 #include "leaf_word/trace_hooks.hpp"
 #include "leaf_word/unlabelled.hpp"
 
@@ -147,28 +148,6 @@ template <class trace_hooks>
     return true;
 }
 
-// What a character does to the tree. left and right are 0 and 1, the bit a
-// step adds to the position.
-enum class char_kind : std::uint8_t { left = 0, right = 1, label, newline, space, other };
-
-[[nodiscard]] char_kind kind_of(int c) {
-    static constexpr auto table = [] {
-        struct kinds {
-            char_kind of[256];
-        } t{};
-        for (int i = 0; i < 256; ++i) {
-            t.of[i] = i == 'L'               ? char_kind::left
-                      : i == 'R'             ? char_kind::right
-                      : i >= 'a' && i <= 'z' ? char_kind::label
-                      : i == '\n'            ? char_kind::newline
-                      : i == ' '             ? char_kind::space
-                                             : char_kind::other;
-        }
-        return t;
-    }();
-    return table.of[static_cast<unsigned char>(c)];
-}
-
 // Reads every line and stores it at each newline; *line is left holding the
 // last line, which the end of input stores once more. Returns 0, or the
 // status after an error line.
@@ -180,20 +159,24 @@ template <class trace_hooks>
     std::uint32_t position = 0;
     std::uint32_t path_len = 0;
     std::uint64_t line_number = 1;  // for messages only
-    for (int read_in = getc_unlocked(io.in); read_in != EOF; read_in = getc_unlocked(io.in)) {
+    // Before the first label there is no line: L, R and newlines are
+    // ignored, and the loop after it never asks whether a line is open.
+    int read_in = getc_unlocked(io.in);
+    for (; read_in != EOF && kind_of(read_in) != char_kind::label; read_in = getc_unlocked(io.in)) {
+        if (kind_of(read_in) == char_kind::space) {
+            trace->space_read();
+        } else if (kind_of(read_in) == char_kind::newline) {
+            ++line_number;
+        }
+    }
+    for (; read_in != EOF; read_in = getc_unlocked(io.in)) {
         const char_kind kind = kind_of(read_in);
-        // Most characters are path letters, L and R in no order a branch could
-        // guess: one table look-up and one test for both (kinds 0 and 1), and
-        // the step adds the kind itself, without a branch on which it is.
-        if (kind == char_kind::left || kind == char_kind::right) {
-            if (!line->open) {
-                continue;
-            }
+        if (is_path_letter(kind)) {
             if (path_len == max_depth) {
                 return report_failure(io, "line %" PRIu64 ": path reaches depth %u, deeper than %u",
                                       line_number, max_depth + 1, max_depth);
             }
-            position = 2 * position + static_cast<std::uint32_t>(kind);
+            position = 2 * position + static_cast<std::uint32_t>(kind);  // no branch on L or R
             ++path_len;
             trace->path_letter(read_in);
         } else if (kind == char_kind::label) {
@@ -205,7 +188,7 @@ template <class trace_hooks>
         } else if (kind == char_kind::newline) {
             line->position = position;
             line->path_len = path_len;
-            if (line->open && !store_line(t, line, true, trace)) {
+            if (!store_line(t, line, true, trace)) {
                 return report_out_of_memory(io);
             }
             ++line_number;

@@ -1,119 +1,201 @@
-// The leaf-word task over linked nodes, created on demand while each path is
-// read. Only nodes on given paths exist, so depth costs memory per node, not
-// 2^depth. The walks over the finished tree (the search, the error naming)
-// follow the parent links instead of recursing, so the stack stays flat
-// however deep the tree; nodes come from a pool released in one piece.
+// leaf_word_linked: the largest word read from a leaf up to the root of a
+// lettered binary tree, over linked nodes created on demand while each path
+// is read. Only nodes on given paths exist, so depth costs memory per node,
+// not 2^depth.
+//
+// The nodes live in one pool array and name each other by 32-bit index
+// instead of by pointer: a node takes 16 bytes instead of 32, so a path walk
+// over a large tree touches half the cache lines. Index 0 names no node.
+// The index width bounds the tree at 2^32 - 1 nodes (64 GiB of pool); a tree
+// that needs more ends with "out of memory", as a failed allocation does.
+//
+// The walks over the finished tree (the search, the error naming) follow the
+// parent links instead of recursing, so the stack stays flat however deep the
+// tree.
 #include "leaf_word/leaf_word_linked.hpp"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "common/checked_alloc.hpp"
+#include "common/grow_block.hpp"
+#include "leaf_word/line_chars.hpp"
 #include "leaf_word/unlabelled.hpp"
 
 namespace {
 
 constexpr const char* program = "leaf_word_linked";
 
+constexpr std::uint32_t none = 0;  // the index of no node
+constexpr std::uint32_t root = 1;  // the first node a new pool hands out
+
 struct node {
     std::uint8_t label;  // 0 until a line labels the node; no letter is 0
-    node* parent;
-    node* left;
-    node* right;
+    std::uint32_t parent;
+    std::uint32_t left;
+    std::uint32_t right;
 };
+static_assert(sizeof(node) == 16);
 
-// Nodes are carved from blocks; removed nodes go to a free list (linked
-// through `parent`) and are used again first.
-constexpr std::uint32_t nodes_per_block = 1024;
-
-struct node_block {
-    node_block* next;
-    node nodes[nodes_per_block];
-};
+// The pool grows by doubling; removed nodes go to a free list (linked through
+// `parent`) and are used again first.
+constexpr std::uint64_t first_pool_size = 1024;
 
 struct node_pool {
-    node_block* blocks;  // the newest first
-    std::uint32_t used;  // nodes handed out from the newest block
-    node* free_nodes;
+    heap_ptr<node[]> nodes;  // element 0 stands for `none` and is never used
+    std::uint64_t capacity;
+    std::uint64_t used;   // elements handed out, element 0 included
+    std::uint64_t limit;  // the most elements the indices can name
+    std::uint32_t free_nodes;
 };
 
-// A node with no label, no children and the given parent; null when memory is short.
-[[nodiscard]] node* new_node(node_pool* pool, node* parent) {
-    node* fresh = pool->free_nodes;
-    if (fresh != nullptr) {
-        pool->free_nodes = fresh->parent;
+// Makes room for one more element; false when memory or the indices run out.
+[[nodiscard]] bool grow_pool(node_pool* pool) {
+    return pool->capacity < pool->limit &&
+           grow_block(&pool->nodes, &pool->capacity, pool->limit, first_pool_size);
+}
+
+// A node with no label, no children and the given parent; `none` when memory
+// is short.
+[[nodiscard]] std::uint32_t new_node(node_pool* pool, std::uint32_t parent) {
+    std::uint32_t fresh = pool->free_nodes;
+    if (fresh != none) {
+        pool->free_nodes = pool->nodes[fresh].parent;
     } else {
-        if (pool->blocks == nullptr || pool->used == nodes_per_block) {
-            auto* block = allocate_array<node_block>(1);
-            if (block == nullptr) {
-                return nullptr;
-            }
-            block->next = pool->blocks;
-            pool->blocks = block;
-            pool->used = 0;
+        if (pool->used >= pool->capacity && !grow_pool(pool)) {
+            return none;
         }
-        fresh = &pool->blocks->nodes[pool->used++];
+        fresh = static_cast<std::uint32_t>(pool->used++);
     }
-    *fresh = node{0, parent, nullptr, nullptr};
+    pool->nodes[fresh] = node{0, parent, none, none};
     return fresh;
 }
 
-void release_node(node_pool* pool, node* gone) {
-    gone->parent = pool->free_nodes;
-    pool->free_nodes = gone;
+// Creates the missing left or right child of `parent`; `none` when memory
+// is short. Kept out of the reading loop, so that the loop's state stays in
+// registers across the call.
+[[nodiscard, gnu::noinline]] std::uint32_t add_child(node_pool* pool, std::uint32_t parent,
+                                                     bool right) {
+    const std::uint32_t child = new_node(pool, parent);
+    if (child != none) {
+        node* at = &pool->nodes[parent];
+        (right ? at->right : at->left) = child;
+    }
+    return child;
 }
 
-// Releases every node of the tree: all of them live in the pool's blocks.
+// Releases every node of the tree at once: all of them live in the pool.
 void free_tree(node_pool* pool) {
-    while (pool->blocks != nullptr) {
-        node_block* next = pool->blocks->next;
-        std::free(pool->blocks);
-        pool->blocks = next;
-    }
-    pool->free_nodes = nullptr;
+    pool->nodes.reset();
+    pool->capacity = 0;
+    pool->used = 0;
+    pool->free_nodes = none;
 }
 
 // A label restarts the line at the root, abandoning the path read so far.
 // The nodes that path created carry no label and have no children; remove
 // them, bottom up, so they do not count as leaves. Every older node keeps a
 // label or a child and stops the walk.
-void remove_abandoned_path(node_pool* pool, node* end) {
-    while (end->parent != nullptr && end->label == 0 && end->left == nullptr &&
-           end->right == nullptr) {
-        node* parent = end->parent;
-        (parent->left == end ? parent->left : parent->right) = nullptr;
-        release_node(pool, end);
-        end = parent;
+void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
+    node* nodes = pool->nodes.get();
+    while (nodes[end].parent != none && nodes[end].label == 0 && nodes[end].left == none &&
+           nodes[end].right == none) {
+        node* parent = &nodes[nodes[end].parent];
+        (parent->left == end ? parent->left : parent->right) = none;
+        nodes[end].parent = pool->free_nodes;
+        pool->free_nodes = end;
+        end = static_cast<std::uint32_t>(parent - nodes);
     }
+}
+
+// Reads every line, creating the nodes of each path and storing its label
+// at each newline and at the end of input. *tree_size becomes the number of
+// nodes on the longest stored path, the letters of the longest leaf word.
+// Returns 0, or the status after an error line.
+[[nodiscard]] int read_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
+    if (new_node(pool, none) != root) {
+        return report_out_of_memory(io);
+    }
+    // The pool's base lives in a local, where the compiler can keep it in a
+    // register; it changes only when a new node grows the pool.
+    node* nodes = pool->nodes.get();
+    // Before the first label there is no current node: L, R and newlines
+    // are ignored, and the loop after it never asks whether there is one.
+    int read_in = getc_unlocked(io.in);
+    while (read_in != EOF && kind_of(read_in) != char_kind::label) {
+        read_in = getc_unlocked(io.in);
+    }
+    std::uint32_t current = root;
+    std::uint8_t label = 0;
+    std::uint32_t path_len = 0;  // nodes on the path, the root included
+    std::uint32_t longest = 1;   // the most nodes on a stored path
+    for (; read_in != EOF; read_in = getc_unlocked(io.in)) {
+        const char_kind kind = kind_of(read_in);
+        if (is_path_letter(kind)) {
+            if (path_len == std::numeric_limits<std::uint32_t>::max()) {
+                return report_failure(io, "path longer than %u letters", path_len - 1);
+            }
+            const bool right = kind == char_kind::right;
+            std::uint32_t child = right ? nodes[current].right : nodes[current].left;
+            if (child == none) {
+                child = add_child(pool, current, right);
+                if (child == none) {
+                    return report_out_of_memory(io);
+                }
+                nodes = pool->nodes.get();
+            }
+            current = child;
+            ++path_len;
+        } else if (kind == char_kind::label) {
+            remove_abandoned_path(pool, current);  // the root stops it at once
+            label = static_cast<std::uint8_t>(read_in);
+            current = root;
+            path_len = 1;
+        } else if (kind == char_kind::newline) {
+            nodes[current].label = label;
+            if (path_len > longest) {
+                longest = path_len;
+            }
+        }
+    }
+    if (read_failed(io.in)) {
+        return report_read_error(io);
+    }
+    if (label == 0) {
+        return report_failure(io, "no label in the input");
+    }
+    nodes[current].label = label;  // the last line once more
+    *tree_size = path_len > longest ? path_len : longest;
+    return 0;
 }
 
 // Compares the leaf word of `leaf` (its label, then its ancestors' up to the
 // root) with the best word and takes it when it is larger or equal.
-void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t* word_len) {
-    if (leaf->label < largest_word[0]) {
+void offer_leaf_word(const node* nodes, std::uint32_t leaf, std::uint8_t* largest_word,
+                     std::uint32_t* word_len) {
+    if (nodes[leaf].label < largest_word[0]) {
         return;
     }
     std::uint32_t i = 0;
-    const node* walk = leaf;
-    if (leaf->label == largest_word[0]) {
+    std::uint32_t walk = leaf;
+    if (nodes[leaf].label == largest_word[0]) {
         // Skip the common prefix; a smaller letter or a shorter word loses.
         for (i = 1; i < *word_len; ++i) {
-            walk = walk->parent;
-            if (walk == nullptr || walk->label < largest_word[i]) {
+            walk = nodes[walk].parent;
+            if (walk == none || nodes[walk].label < largest_word[i]) {
                 return;
             }
-            if (walk->label > largest_word[i]) {
+            if (nodes[walk].label > largest_word[i]) {
                 break;
             }
         }
         if (i == *word_len) {
-            walk = walk->parent;  // the best word is a prefix of this one, or equal
+            walk = nodes[walk].parent;  // the best word is a prefix of this one, or equal
         }
     }
-    for (; walk != nullptr; walk = walk->parent) {
-        largest_word[i++] = walk->label;
+    for (; walk != none; walk = nodes[walk].parent) {
+        largest_word[i++] = nodes[walk].label;
     }
     *word_len = i;
 }
@@ -121,32 +203,32 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
 // Searches the leaves from left to right and updates the best word. Returns
 // the first node met, in depth-first order, that has no label (it has a
 // labelled node below it, as abandoned paths are removed); the search stops
-// there. Null when every node is labelled.
-[[nodiscard]] const node* find_largest_word(const node* root, std::uint8_t* largest_word,
-                                            std::uint32_t* word_len) {
-    const node* current = root;
+// there. `none` when every node is labelled.
+[[nodiscard]] std::uint32_t find_largest_word(const node* nodes, std::uint32_t root,
+                                              std::uint8_t* largest_word, std::uint32_t* word_len) {
+    std::uint32_t current = root;
     for (;;) {
         // Enter `current`: its ancestors are all labelled.
-        if (current->label == 0) {
+        if (nodes[current].label == 0) {
             return current;
         }
-        if (current->left != nullptr) {
-            current = current->left;
+        if (nodes[current].left != none) {
+            current = nodes[current].left;
             continue;
         }
-        if (current->right != nullptr) {
-            current = current->right;
+        if (nodes[current].right != none) {
+            current = nodes[current].right;
             continue;
         }
-        offer_leaf_word(current, largest_word, word_len);
+        offer_leaf_word(nodes, current, largest_word, word_len);
         // Climb to the nearest ancestor with a right subtree not yet searched.
         for (;;) {
-            const node* parent = current->parent;
-            if (parent == nullptr) {
-                return nullptr;
+            const std::uint32_t parent = nodes[current].parent;
+            if (parent == none) {
+                return none;
             }
-            if (current == parent->left && parent->right != nullptr) {
-                current = parent->right;
+            if (current == nodes[parent].left && nodes[parent].right != none) {
+                current = nodes[parent].right;
                 break;
             }
             current = parent;
@@ -155,12 +237,12 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
 }
 
 // The path of an unlabelled node, for its error line (unlabelled.hpp).
-[[nodiscard]] int report_unlabelled_node(console io, const node* unlabelled) {
-    if (unlabelled->parent == nullptr) {
+[[nodiscard]] int report_unlabelled_node(console io, const node* nodes, std::uint32_t unlabelled) {
+    if (nodes[unlabelled].parent == none) {
         return report_unlabelled(io, "");  // no path to allocate for
     }
     std::uint64_t depth = 0;
-    for (const node* up = unlabelled; up->parent != nullptr; up = up->parent) {
+    for (std::uint32_t up = unlabelled; nodes[up].parent != none; up = nodes[up].parent) {
         ++depth;
     }
     heap_ptr<char[]> path(allocate_array<char>(depth + 1));
@@ -169,14 +251,14 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     }
     path[depth] = 0;
     std::uint64_t at = depth;
-    for (const node* up = unlabelled; up->parent != nullptr; up = up->parent) {
-        path[--at] = up == up->parent->left ? 'L' : 'R';
+    for (std::uint32_t up = unlabelled; nodes[up].parent != none; up = nodes[up].parent) {
+        path[--at] = up == nodes[nodes[up].parent].left ? 'L' : 'R';
     }
     return report_unlabelled(io, path.get());
 }
 
 // Everything after the tree is built: the search, its error and the answer.
-[[nodiscard]] int print_largest_word(console io, const node* root, std::uint32_t tree_size) {
+[[nodiscard]] int print_largest_word(console io, const node_pool* pool, std::uint32_t tree_size) {
     // tree_size is the number of letters of the longest leaf word.
     heap_ptr<std::uint8_t[]> largest_word(
         allocate_array<std::uint8_t>(std::uint64_t{tree_size} + 1));
@@ -185,73 +267,31 @@ void offer_leaf_word(const node* leaf, std::uint8_t* largest_word, std::uint32_t
     }
     largest_word[0] = 'a';
     std::uint32_t word_len = 1;
-    if (const node* unlabelled = find_largest_word(root, largest_word.get(), &word_len)) {
-        return report_unlabelled_node(io, unlabelled);
+    const node* nodes = pool->nodes.get();
+    if (const std::uint32_t unlabelled =
+            find_largest_word(nodes, root, largest_word.get(), &word_len);
+        unlabelled != none) {
+        return report_unlabelled_node(io, nodes, unlabelled);
     }
     largest_word[word_len] = 0;
     std::fprintf(io.out, "%s", reinterpret_cast<const char*>(largest_word.get()));
     return finish_output(io);
 }
 
-// Reads the input and builds the tree; the answer or an error line follows.
-[[nodiscard]] int build_and_search(console io, node_pool* pool) {
-    node* root = new_node(pool, nullptr);
-    if (root == nullptr) {
-        return report_out_of_memory(io);
-    }
-    node* current = nullptr;  // none until the first label
-    std::uint8_t label = 0;
-    std::uint32_t path_len = 0;  // nodes on the path, the root included
-    std::uint32_t tree_size = 1;
-    for (int read_in = getc_unlocked(io.in); read_in != EOF; read_in = getc_unlocked(io.in)) {
-        if (read_in >= 'a' && read_in <= 'z') {
-            if (current != nullptr) {
-                remove_abandoned_path(pool, current);
-            }
-            label = static_cast<std::uint8_t>(read_in);
-            current = root;
-            path_len = 1;
-        } else if (read_in == 'L' || read_in == 'R') {
-            if (current == nullptr) {
-                continue;
-            }
-            if (path_len == std::numeric_limits<std::uint32_t>::max()) {
-                return report_failure(io, "path longer than %u letters", path_len - 1);
-            }
-            node** child = read_in == 'L' ? &current->left : &current->right;
-            if (*child == nullptr) {
-                *child = new_node(pool, current);
-                if (*child == nullptr) {
-                    return report_out_of_memory(io);
-                }
-            }
-            current = *child;
-            ++path_len;
-        } else if (read_in == '\n' && current != nullptr) {
-            current->label = label;
-            if (path_len > tree_size) {
-                tree_size = path_len;
-            }
-        }
-    }
-    if (read_failed(io.in)) {
-        return report_read_error(io);
-    }
-    if (current == nullptr) {
-        return report_failure(io, "no label in the input");
-    }
-    current->label = label;  // the last line once more
-    if (path_len > tree_size) {
-        tree_size = path_len;
-    }
-    return print_largest_word(io, root, tree_size);
-}
-
 }  // namespace
 
-int run_leaf_word_linked(console streams) {
-    node_pool pool{nullptr, 0, nullptr};
-    const int status = build_and_search(with_name(streams, program), &pool);
+int run_leaf_word_linked_limited(console streams, std::uint64_t node_limit) {
+    const console io = with_name(streams, program);
+    node_pool pool{nullptr, 0, 1, node_limit + 1, none};  // element 0 is no node
+    std::uint32_t tree_size = 1;
+    int status = read_tree(io, &pool, &tree_size);
+    if (status == 0) {
+        status = print_largest_word(io, &pool, tree_size);
+    }
     free_tree(&pool);
     return status;
+}
+
+int run_leaf_word_linked(console io) {
+    return run_leaf_word_linked_limited(io, linked_node_limit);
 }
