@@ -43,6 +43,8 @@ SHARED = [
     b"b L\n",
     b"a\nb L\nc LLLL\nd RR\n",         # the first unlabelled node depth-first, not by index
     b"a\nb La RR\n",
+    b"a\nb LLLLLLL\n",                 # the label below the gap is found a word at a time
+    b"a\nc L\nb RRRRRRRR\nd RLRRRRRRR\n",  # ... in the second word of its level
 ]
 
 
@@ -123,12 +125,33 @@ def random_input(rng):
     return data
 
 
+def deep_input(rng):
+    """A sparse tree 7 to 10 levels deep: a few long paths in random order,
+    mostly with a run of six or more ancestors of one node left unlabelled,
+    so that the search for the first unlabelled node scans levels of 64
+    nodes and more a word at a time."""
+    depth = rng.randint(7, 10)
+    paths = ["".join(rng.choice("LR") for _ in range(rng.randint(7, depth)))
+             for _ in range(rng.randint(1, 4))]
+    nodes = {p[:k] for p in paths for k in range(len(p) + 1)}
+    if rng.random() < 0.8:
+        gap_below = max(paths, key=len)
+        start = rng.randint(1, len(gap_below) - 6)
+        nodes -= {gap_below[:k] for k in range(start, start + rng.randint(6, len(gap_below) - start))}
+    entries = [(p, rng.choice("abcz")) for p in sorted(nodes)]
+    rng.shuffle(entries)
+    return b"".join(label.encode() + ((b" " + path.encode()) if path else b"") + b"\n"
+                    for path, label in entries)
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "shared":
         programs, inputs = argv[2:5], SHARED
     elif len(argv) == 7 and argv[1] == "random":
         rng = random.Random(int(argv[2]))
         programs, inputs = argv[4:7], [random_input(rng) for _ in range(int(argv[3]))]
+        deep_rng = random.Random(int(argv[2]) + 1)  # leaves the inputs above as they were
+        inputs += [deep_input(deep_rng) for _ in range(int(argv[3]) // 10)]
     else:
         print(__doc__, file=sys.stderr)
         return 2
