@@ -1,19 +1,23 @@
 // leaf_word_linked: the largest word read from a leaf up to the root of a
 // lettered binary tree, over linked nodes created on demand while each path
 // is read. Only nodes on given paths exist, so depth costs memory per node,
-// not 2^depth.
+// not 2^depth. After the input the tree is searched depth first, left before
+// right, and each leaf word is compared with the best one so far.
 //
 // The nodes live in one pool array and name each other by 32-bit index
 // instead of by pointer: a node takes 16 bytes instead of 32, so a path walk
 // over a large tree touches half the cache lines. Index 0 names no node.
 // The index width bounds the tree at 2^32 - 1 nodes (64 GiB of pool); a tree
 // that needs more ends with "out of memory", as a failed allocation does.
+// The lines' walks are batched (walk_batch) so that their cache misses
+// overlap.
 //
 // The walks over the finished tree (the search, the error naming) follow the
 // parent links instead of recursing, so the stack stays flat however deep the
 // tree.
 #include "leaf_word/leaf_word_linked.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -109,6 +113,103 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     }
 }
 
+// Every path letter is a load of a node that, in a large tree, lies anywhere
+// in memory, and each depends on the one before: one line's walk is a chain
+// of cache misses. The walks of different lines are independent, though, so
+// the reader collects lines and walks a batch of them side by side, one step
+// of each in turn, and their misses overlap.
+//
+// That gives the same tree as walking each line as it is read: a walk only
+// follows or creates the nodes of its own path, so the nodes that exist after
+// a batch are the union of its paths in any order (only their indices
+// differ), and the batch's labels are stored afterwards in line order. What
+// depends on the walks done so far is walked at once, after the batch: a path
+// that goes on from the node a line has just stored (an L or R after the
+// newline, with no label between), a path abandoned by a second label (its
+// nodes are removed), and a path of more steps than one line record holds.
+constexpr std::uint32_t lanes = 16;
+constexpr std::uint32_t steps_per_line = 64;
+
+// One line's walk: from `start`, `count` steps, step i to the right when bit
+// i of `steps` is set.
+struct pending_line {
+    std::uint32_t start;
+    std::uint32_t start_len;  // nodes from the root to `start`, both included
+    std::uint64_t steps;
+    std::uint32_t count;
+    std::uint8_t label;
+    bool stored;  // a newline has ended the line
+};
+
+// The node the last walked line reached, as the next character finds it.
+struct walk_state {
+    std::uint32_t current;
+    std::uint32_t path_len;
+    std::uint8_t label;
+    std::uint32_t longest;  // the most nodes on a stored path
+};
+
+struct line_batch {
+    pending_line lines[lanes];
+    std::uint32_t size;
+};
+
+// Walks every line of the batch, step by step across the lines, stores the
+// labels of the stored lines in order, and leaves *state at the last line's
+// node. False when memory is short.
+[[nodiscard]] bool walk_batch(node_pool* pool, line_batch* batch, walk_state* state) {
+    std::uint32_t at[lanes];
+    std::uint32_t most_steps = 0;
+    for (std::uint32_t i = 0; i < batch->size; ++i) {
+        at[i] = batch->lines[i].start;
+        most_steps = std::max(most_steps, batch->lines[i].count);
+    }
+    node* nodes = pool->nodes.get();
+    for (std::uint32_t step = 0; step < most_steps; ++step) {
+        for (std::uint32_t i = 0; i < batch->size; ++i) {
+            const pending_line* line = &batch->lines[i];
+            if (step >= line->count) {
+                continue;
+            }
+            const bool right = ((line->steps >> step) & 1) != 0;
+            std::uint32_t child = right ? nodes[at[i]].right : nodes[at[i]].left;
+            if (child == none) {
+                child = add_child(pool, at[i], right);
+                if (child == none) {
+                    return false;
+                }
+                nodes = pool->nodes.get();
+            }
+            at[i] = child;
+        }
+    }
+    for (std::uint32_t i = 0; i < batch->size; ++i) {
+        const pending_line* line = &batch->lines[i];
+        if (line->stored) {
+            nodes[at[i]].label = line->label;
+            state->longest = std::max(state->longest, line->start_len + line->count);
+        }
+    }
+    const pending_line* last = &batch->lines[batch->size - 1];
+    state->current = at[batch->size - 1];
+    state->path_len = last->start_len + last->count;
+    state->label = last->label;
+    batch->size = 0;
+    return true;
+}
+
+// Adds a line to the batch; walks the batch when it is full or when `now`.
+[[nodiscard]] bool add_line(node_pool* pool, line_batch* batch, walk_state* state,
+                            const pending_line* line, bool now) {
+    batch->lines[batch->size++] = *line;
+    return (!now && batch->size < lanes) || walk_batch(pool, batch, state);
+}
+
+// The line that goes on from where the last walked line stopped.
+[[nodiscard]] pending_line line_from(const walk_state* state) {
+    return pending_line{state->current, state->path_len, 0, 0, state->label, false};
+}
+
 // Reads every line, creating the nodes of each path and storing its label
 // at each newline and at the end of input. *tree_size becomes the number of
 // nodes on the longest stored path, the letters of the longest leaf word.
@@ -117,56 +218,57 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     if (new_node(pool, none) != root) {
         return report_out_of_memory(io);
     }
-    // The pool's base lives in a local, where the compiler can keep it in a
-    // register; it changes only when a new node grows the pool.
-    node* nodes = pool->nodes.get();
     // Before the first label there is no current node: L, R and newlines
-    // are ignored, and the loop after it never asks whether there is one.
+    // are ignored.
     int read_in = getc_unlocked(io.in);
     while (read_in != EOF && kind_of(read_in) != char_kind::label) {
         read_in = getc_unlocked(io.in);
     }
-    std::uint32_t current = root;
-    std::uint8_t label = 0;
-    std::uint32_t path_len = 0;  // nodes on the path, the root included
-    std::uint32_t longest = 1;   // the most nodes on a stored path
-    for (; read_in != EOF; read_in = getc_unlocked(io.in)) {
+    if (read_in == EOF) {
+        return read_failed(io.in) ? report_read_error(io)
+                                  : report_failure(io, "no label in the input");
+    }
+    walk_state state{root, 1, 0, 1};
+    line_batch batch{};
+    pending_line line{root, 1, 0, 0, static_cast<std::uint8_t>(read_in), false};
+    while ((read_in = getc_unlocked(io.in)) != EOF) {
         const char_kind kind = kind_of(read_in);
         if (is_path_letter(kind)) {
-            if (path_len == std::numeric_limits<std::uint32_t>::max()) {
-                return report_failure(io, "path longer than %u letters", path_len - 1);
-            }
-            const bool right = kind == char_kind::right;
-            std::uint32_t child = right ? nodes[current].right : nodes[current].left;
-            if (child == none) {
-                child = add_child(pool, current, right);
-                if (child == none) {
+            if (line.stored || line.count == steps_per_line ||
+                line.start_len + line.count == std::numeric_limits<std::uint32_t>::max()) {
+                // The path goes on from a node only the walk so far can name.
+                if (!add_line(pool, &batch, &state, &line, true)) {
                     return report_out_of_memory(io);
                 }
-                nodes = pool->nodes.get();
+                if (state.path_len == std::numeric_limits<std::uint32_t>::max()) {
+                    return report_failure(io, "path longer than %u letters", state.path_len - 1);
+                }
+                line = line_from(&state);
             }
-            current = child;
-            ++path_len;
+            line.steps |= std::uint64_t{static_cast<std::uint8_t>(kind)} << line.count;
+            ++line.count;
         } else if (kind == char_kind::label) {
-            remove_abandoned_path(pool, current);  // the root stops it at once
-            label = static_cast<std::uint8_t>(read_in);
-            current = root;
-            path_len = 1;
-        } else if (kind == char_kind::newline) {
-            nodes[current].label = label;
-            if (path_len > longest) {
-                longest = path_len;
+            // A line without a newline is abandoned: walk it at once and
+            // remove the nodes its path created.
+            if (!add_line(pool, &batch, &state, &line, !line.stored)) {
+                return report_out_of_memory(io);
             }
+            if (!line.stored) {
+                remove_abandoned_path(pool, state.current);
+            }
+            line = pending_line{root, 1, 0, 0, static_cast<std::uint8_t>(read_in), false};
+        } else if (kind == char_kind::newline) {
+            line.stored = true;
         }
+    }
+    if (!add_line(pool, &batch, &state, &line, true)) {
+        return report_out_of_memory(io);
     }
     if (read_failed(io.in)) {
         return report_read_error(io);
     }
-    if (label == 0) {
-        return report_failure(io, "no label in the input");
-    }
-    nodes[current].label = label;  // the last line once more
-    *tree_size = path_len > longest ? path_len : longest;
+    pool->nodes[state.current].label = state.label;  // the last line once more
+    *tree_size = std::max(state.longest, state.path_len);
     return 0;
 }
 

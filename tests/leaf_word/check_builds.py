@@ -47,6 +47,21 @@ SHARED = [
     b"a\nc L\nb RRRRRRRR\nd RLRRRRRRR\n",  # ... in the second word of its level
 ]
 
+# Paths deeper than the heap builds take, for leaf_word_linked alone: lines
+# of more steps than one line record of its batched reader holds, alone, as a
+# path that goes on after a newline, and abandoned.
+def chain(depth, letter=b"L"):
+    return b"".join(b"%c %s\n" % (ord("a") + k % 26, letter * k) for k in range(depth + 1))
+
+
+LINKED_ONLY = [
+    chain(70),
+    chain(130, b"R") + b"z " + b"R" * 131,
+    b"a\n" + b"L\n" * 70 + b"b " + b"L" * 71,
+    b"a\n" + b"L" * 100 + b"\n",                  # an unlabelled gap below the root
+    chain(66) + b"b " + b"L" * 200 + b"c " + b"L" * 67,  # an abandoned long path
+]
+
 
 def run(program, data):
     proc = subprocess.run([program], input=data, capture_output=True, timeout=60)
@@ -155,13 +170,16 @@ def main(argv):
     else:
         print(__doc__, file=sys.stderr)
         return 2
+    checks = [(programs, data) for data in inputs]
+    if argv[1] == "shared":
+        checks += [(programs[2:], data) for data in LINKED_ONLY]
     failed = 0
-    for data in inputs:
+    for programs, data in checks:
         problems = check_input(programs, data)
         if problems:
             failed += 1
             print("FAIL on input %r\n  %s" % (data, "\n  ".join(problems)))
-    print("%d of %d inputs failed" % (failed, len(inputs)))
+    print("%d of %d inputs failed" % (failed, len(checks)))
     return 1 if failed else 0
 
 
