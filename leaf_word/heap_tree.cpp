@@ -25,6 +25,7 @@
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
 #include "common/grow_block.hpp"
+#include "leaf_word/heap_tree.hpp"
 #include "leaf_word/leaf_word.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "leaf_word/line_chars.hpp"
@@ -34,15 +35,6 @@
 namespace {
 
 constexpr std::uint32_t initial_depth = 3;
-// tree_size = 2^(depth + 1) is a 32-bit count, so 30 is the deepest level.
-constexpr std::uint32_t max_depth = 30;
-
-struct tree_arrays {
-    heap_ptr<std::uint8_t[]> tree;
-    heap_ptr<std::uint8_t[]> if_leaf;
-    label_bitmap labelled;
-    std::uint32_t tree_size;
-};
 
 // The line being read: its label and the node its path has reached so far.
 // `open` is false until the first label; L, R and newlines before it have no
@@ -53,10 +45,6 @@ struct current_line {
     std::uint32_t position;
     std::uint32_t path_len;
 };
-
-[[nodiscard]] std::uint8_t depth_of(const tree_arrays* t) {
-    return t->tree[0];
-}
 
 // The elements of `tree` stay unwritten until a line labels the node.
 [[nodiscard]] bool allocate_arrays(tree_arrays* t) {
@@ -258,41 +246,17 @@ template <class trace_hooks>
                : static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(found) - if_leaf);
 }
 
-// Scans the leaves in index order (level by level, left to right) and prints
-// the largest leaf word, without a newline. False when the buffer cannot be had.
-template <class trace_hooks>
-[[nodiscard]] bool print_largest_word(const tree_arrays* t, console io, const trace_hooks* trace) {
-    // A leaf word has at most depth + 1 letters; one more byte for the zero.
-    heap_ptr<std::uint8_t[]> largest_word(allocate_array<std::uint8_t>(depth_of(t) + 2u));
-    if (!largest_word) {
-        return false;
-    }
-    const std::uint8_t* tree = t->tree.get();
-    largest_word[0] = 'a';
-    std::uint32_t word_len = 1;
-    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size; i = next_leaf(t, i + 1)) {
-        trace->leaf_offered(i, tree[i]);
-        if (offer_leaf_word(tree, i, largest_word.get(), &word_len)) {
-            trace->word_replaced(largest_word.get(), word_len);
-        }
-    }
-    largest_word[word_len] = 0;
-    std::fprintf(io.out, "%s", reinterpret_cast<const char*>(largest_word.get()));
-    return true;
-}
+}  // namespace
 
 template <class trace_hooks>
-[[nodiscard]] int run_heap_tree(console streams, const char* program) {
-    const console io = with_name(streams, program);
-    const trace_hooks trace{io.out};
-    tree_arrays t{};
-    if (!allocate_arrays(&t)) {
+int build_heap_tree(console io, tree_arrays* t, const trace_hooks* trace) {
+    if (!allocate_arrays(t)) {
         return report_out_of_memory(io);
     }
-    trace.start();
+    trace->start();
 
     current_line line{};
-    if (const int status = read_lines(io, &t, &line, &trace); status != 0) {
+    if (const int status = read_lines(io, t, &line, trace); status != 0) {
         return status;
     }
     // The end of input stores the current line once more: a last line
@@ -300,26 +264,73 @@ template <class trace_hooks>
     if (!line.open) {
         return report_failure(io, "no label in the input");
     }
-    if (!store_line(&t, &line, false, &trace)) {
+    if (!store_line(t, &line, false, trace)) {
         return report_out_of_memory(io);
     }
-    if (const std::uint32_t node = find_unlabelled_ancestor(&t.labelled, t.tree_size); node != 0) {
+    if (const std::uint32_t node = find_unlabelled_ancestor(&t->labelled, t->tree_size);
+        node != 0) {
         return report_unlabelled_heap_node(io, node);
     }
+    return 0;
+}
 
-    trace.tree_dump(t.if_leaf.get(), t.tree_size);
-    if (!print_largest_word(&t, io, &trace)) {
+// Scans the leaves in index order (level by level, left to right).
+template <class trace_hooks>
+bool find_largest_word(const tree_arrays* t, const trace_hooks* trace, largest_word* best) {
+    // A leaf word has at most depth + 1 letters; one more byte for the zero.
+    best->letters.reset(allocate_array<std::uint8_t>(depth_of(t) + 2u));
+    if (!best->letters) {
+        return false;
+    }
+    const std::uint8_t* tree = t->tree.get();
+    std::uint8_t* letters = best->letters.get();
+    letters[0] = 'a';
+    std::uint32_t word_len = 1;
+    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size; i = next_leaf(t, i + 1)) {
+        trace->leaf_offered(i, tree[i]);
+        if (offer_leaf_word(tree, i, letters, &word_len)) {
+            best->leaf = i;
+            trace->word_replaced(letters, word_len);
+        }
+    }
+    letters[word_len] = 0;
+    best->length = word_len;
+    return true;
+}
+
+template int build_heap_tree(console, tree_arrays*, const no_trace*);
+template int build_heap_tree(console, tree_arrays*, const text_trace*);
+template bool find_largest_word(const tree_arrays*, const no_trace*, largest_word*);
+template bool find_largest_word(const tree_arrays*, const text_trace*, largest_word*);
+
+namespace {
+
+// Builds the tree, then prints the largest leaf word, without a newline.
+template <class trace_hooks>
+[[nodiscard]] int run_heap_tree(console io, const trace_hooks* trace) {
+    tree_arrays t{};
+    if (const int status = build_heap_tree(io, &t, trace); status != 0) {
+        return status;
+    }
+    trace->tree_dump(t.if_leaf.get(), t.tree_size);
+    largest_word best{};
+    if (!find_largest_word(&t, trace, &best)) {
         return report_out_of_memory(io);
     }
+    std::fprintf(io.out, "%s", reinterpret_cast<const char*>(best.letters.get()));
     return finish_output(io);
 }
 
 }  // namespace
 
-int run_leaf_word(console io) {
-    return run_heap_tree<no_trace>(io, "leaf_word");
+int run_leaf_word(console streams) {
+    const console io = with_name(streams, "leaf_word");
+    const no_trace trace{io.out};
+    return run_heap_tree(io, &trace);
 }
 
-int run_leaf_word_trace(console io) {
-    return run_heap_tree<text_trace>(io, "leaf_word_trace");
+int run_leaf_word_trace(console streams) {
+    const console io = with_name(streams, "leaf_word_trace");
+    const text_trace trace{io.out};
+    return run_heap_tree(io, &trace);
 }

@@ -25,34 +25,18 @@
 #include "common/checked_alloc.hpp"
 #include "common/grow_block.hpp"
 #include "leaf_word/line_chars.hpp"
+#include "leaf_word/linked_tree.hpp"
 #include "leaf_word/unlabelled.hpp"
 
 namespace {
 
 constexpr const char* program = "leaf_word_linked";
 
-constexpr std::uint32_t none = 0;  // the index of no node
-constexpr std::uint32_t root = 1;  // the first node a new pool hands out
+constexpr std::uint32_t none = no_node;
+constexpr std::uint32_t root = root_node;
 
-struct node {
-    std::uint8_t label;  // 0 until a line labels the node; no letter is 0
-    std::uint32_t parent;
-    std::uint32_t left;
-    std::uint32_t right;
-};
-static_assert(sizeof(node) == 16);
-
-// The pool grows by doubling; removed nodes go to a free list (linked through
-// `parent`) and are used again first.
+// The pool grows by doubling.
 constexpr std::uint64_t first_pool_size = 1024;
-
-struct node_pool {
-    heap_ptr<node[]> nodes;  // element 0 stands for `none` and is never used
-    std::uint64_t capacity;
-    std::uint64_t used;   // elements handed out, element 0 included
-    std::uint64_t limit;  // the most elements the indices can name
-    std::uint32_t free_nodes;
-};
 
 // Makes room for one more element; false when memory or the indices run out.
 [[nodiscard]] bool grow_pool(node_pool* pool) {
@@ -87,14 +71,6 @@ struct node_pool {
         (right ? at->right : at->left) = child;
     }
     return child;
-}
-
-// Releases every node of the tree at once: all of them live in the pool.
-void free_tree(node_pool* pool) {
-    pool->nodes.reset();
-    pool->capacity = 0;
-    pool->used = 0;
-    pool->free_nodes = none;
 }
 
 // A label restarts the line at the root, abandoning the path read so far.
@@ -154,33 +130,45 @@ struct line_batch {
     std::uint32_t size;
 };
 
-// Walks every line of the batch, step by step across the lines, stores the
-// labels of the stored lines in order, and leaves *state at the last line's
-// node. False when memory is short.
+// Walks every line of the batch, stores the labels of the stored lines in
+// order, and leaves *state at the last line's node. False when memory is
+// short. The steps every line has are taken one of each line in turn, where
+// the misses overlap; the rest of each line, often none, alone, so that no
+// step asks whether its line still has one.
 [[nodiscard]] bool walk_batch(node_pool* pool, line_batch* batch, walk_state* state) {
     std::uint32_t at[lanes];
-    std::uint32_t most_steps = 0;
+    std::uint32_t fewest_steps = steps_per_line;
     for (std::uint32_t i = 0; i < batch->size; ++i) {
         at[i] = batch->lines[i].start;
-        most_steps = std::max(most_steps, batch->lines[i].count);
+        fewest_steps = std::min(fewest_steps, batch->lines[i].count);
     }
     node* nodes = pool->nodes.get();
-    for (std::uint32_t step = 0; step < most_steps; ++step) {
-        for (std::uint32_t i = 0; i < batch->size; ++i) {
-            const pending_line* line = &batch->lines[i];
-            if (step >= line->count) {
-                continue;
-            }
-            const bool right = ((line->steps >> step) & 1) != 0;
-            std::uint32_t child = right ? nodes[at[i]].right : nodes[at[i]].left;
+    // One step of lane i down to its child on the side of bit `step`.
+    const auto step_down = [&](std::uint32_t i, std::uint32_t step) {
+        const bool right = ((batch->lines[i].steps >> step) & 1) != 0;
+        std::uint32_t child = right ? nodes[at[i]].right : nodes[at[i]].left;
+        if (child == none) {
+            child = add_child(pool, at[i], right);
             if (child == none) {
-                child = add_child(pool, at[i], right);
-                if (child == none) {
-                    return false;
-                }
-                nodes = pool->nodes.get();
+                return false;
             }
-            at[i] = child;
+            nodes = pool->nodes.get();
+        }
+        at[i] = child;
+        return true;
+    };
+    for (std::uint32_t step = 0; step < fewest_steps; ++step) {
+        for (std::uint32_t i = 0; i < batch->size; ++i) {
+            if (!step_down(i, step)) {
+                return false;
+            }
+        }
+    }
+    for (std::uint32_t i = 0; i < batch->size; ++i) {
+        for (std::uint32_t step = fewest_steps; step < batch->lines[i].count; ++step) {
+            if (!step_down(i, step)) {
+                return false;
+            }
         }
     }
     for (std::uint32_t i = 0; i < batch->size; ++i) {
@@ -210,11 +198,11 @@ struct line_batch {
     return pending_line{state->current, state->path_len, 0, 0, state->label, false};
 }
 
-// Reads every line, creating the nodes of each path and storing its label
-// at each newline and at the end of input. *tree_size becomes the number of
-// nodes on the longest stored path, the letters of the longest leaf word.
-// Returns 0, or the status after an error line.
-[[nodiscard]] int read_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
+}  // namespace
+
+// Creates the nodes of each path as it is read and stores the line's label
+// at each newline and at the end of input.
+int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
     if (new_node(pool, none) != root) {
         return report_out_of_memory(io);
     }
@@ -231,22 +219,28 @@ struct line_batch {
     walk_state state{root, 1, 0, 1};
     line_batch batch{};
     pending_line line{root, 1, 0, 0, static_cast<std::uint8_t>(read_in), false};
+    // The steps the line may still take before it must be walked: none once
+    // a newline has stored it, and never past one line record or a path
+    // length of 2^32 - 1 nodes.
+    std::uint32_t room = steps_per_line;
     while ((read_in = getc_unlocked(io.in)) != EOF) {
         const char_kind kind = kind_of(read_in);
         if (is_path_letter(kind)) {
-            if (line.stored || line.count == steps_per_line ||
-                line.start_len + line.count == std::numeric_limits<std::uint32_t>::max()) {
+            if (room == 0) {
                 // The path goes on from a node only the walk so far can name.
                 if (!add_line(pool, &batch, &state, &line, true)) {
                     return report_out_of_memory(io);
                 }
-                if (state.path_len == std::numeric_limits<std::uint32_t>::max()) {
+                constexpr std::uint32_t longest_path = std::numeric_limits<std::uint32_t>::max();
+                if (state.path_len == longest_path) {
                     return report_failure(io, "path longer than %u letters", state.path_len - 1);
                 }
                 line = line_from(&state);
+                room = std::min(steps_per_line, longest_path - state.path_len);
             }
             line.steps |= std::uint64_t{static_cast<std::uint8_t>(kind)} << line.count;
             ++line.count;
+            --room;
         } else if (kind == char_kind::label) {
             // A line without a newline is abandoned: walk it at once and
             // remove the nodes its path created.
@@ -257,8 +251,10 @@ struct line_batch {
                 remove_abandoned_path(pool, state.current);
             }
             line = pending_line{root, 1, 0, 0, static_cast<std::uint8_t>(read_in), false};
+            room = steps_per_line;
         } else if (kind == char_kind::newline) {
             line.stored = true;
+            room = 0;
         }
     }
     if (!add_line(pool, &batch, &state, &line, true)) {
@@ -272,12 +268,15 @@ struct line_batch {
     return 0;
 }
 
+namespace {
+
 // Compares the leaf word of `leaf` (its label, then its ancestors' up to the
-// root) with the best word and takes it when it is larger or equal.
-void offer_leaf_word(const node* nodes, std::uint32_t leaf, std::uint8_t* largest_word,
-                     std::uint32_t* word_len) {
+// root) with the best word and takes it when it is larger or equal. True when
+// it replaced the best word.
+[[nodiscard]] bool offer_leaf_word(const node* nodes, std::uint32_t leaf,
+                                   std::uint8_t* largest_word, std::uint32_t* word_len) {
     if (nodes[leaf].label < largest_word[0]) {
-        return;
+        return false;
     }
     std::uint32_t i = 0;
     std::uint32_t walk = leaf;
@@ -286,7 +285,7 @@ void offer_leaf_word(const node* nodes, std::uint32_t leaf, std::uint8_t* larges
         for (i = 1; i < *word_len; ++i) {
             walk = nodes[walk].parent;
             if (walk == none || nodes[walk].label < largest_word[i]) {
-                return;
+                return false;
             }
             if (nodes[walk].label > largest_word[i]) {
                 break;
@@ -300,14 +299,16 @@ void offer_leaf_word(const node* nodes, std::uint32_t leaf, std::uint8_t* larges
         largest_word[i++] = nodes[walk].label;
     }
     *word_len = i;
+    return true;
 }
 
 // Searches the leaves from left to right and updates the best word. Returns
 // the first node met, in depth-first order, that has no label (it has a
 // labelled node below it, as abandoned paths are removed); the search stops
-// there. `none` when every node is labelled.
-[[nodiscard]] std::uint32_t find_largest_word(const node* nodes, std::uint32_t root,
-                                              std::uint8_t* largest_word, std::uint32_t* word_len) {
+// there. `none` when every node is labelled. *winner becomes the leaf that
+// last replaced the best word.
+[[nodiscard]] std::uint32_t find_largest_word(const node* nodes, std::uint8_t* largest_word,
+                                              std::uint32_t* word_len, std::uint32_t* winner) {
     std::uint32_t current = root;
     for (;;) {
         // Enter `current`: its ancestors are all labelled.
@@ -322,7 +323,9 @@ void offer_leaf_word(const node* nodes, std::uint32_t leaf, std::uint8_t* larges
             current = nodes[current].right;
             continue;
         }
-        offer_leaf_word(nodes, current, largest_word, word_len);
+        if (offer_leaf_word(nodes, current, largest_word, word_len)) {
+            *winner = current;
+        }
         // Climb to the nearest ancestor with a right subtree not yet searched.
         for (;;) {
             const std::uint32_t parent = nodes[current].parent;
@@ -359,36 +362,52 @@ void offer_leaf_word(const node* nodes, std::uint32_t leaf, std::uint8_t* larges
     return report_unlabelled(io, path.get());
 }
 
-// Everything after the tree is built: the search, its error and the answer.
-[[nodiscard]] int print_largest_word(console io, const node_pool* pool, std::uint32_t tree_size) {
+}  // namespace
+
+node_pool new_pool(std::uint64_t node_limit) {
+    return node_pool{nullptr, 0, 1, node_limit + 1, none};  // element 0 is no node
+}
+
+// Every node lives in the pool, so the pool goes in one piece.
+void free_tree(node_pool* pool) {
+    pool->nodes.reset();
+    pool->capacity = 0;
+    pool->used = 0;
+    pool->free_nodes = none;
+}
+
+int search_linked_tree(console io, const node_pool* pool, std::uint32_t tree_size,
+                       linked_word* best) {
     // tree_size is the number of letters of the longest leaf word.
-    heap_ptr<std::uint8_t[]> largest_word(
-        allocate_array<std::uint8_t>(std::uint64_t{tree_size} + 1));
-    if (!largest_word) {
+    best->letters.reset(allocate_array<std::uint8_t>(std::uint64_t{tree_size} + 1));
+    if (!best->letters) {
         return report_out_of_memory(io);
     }
-    largest_word[0] = 'a';
-    std::uint32_t word_len = 1;
+    best->letters[0] = 'a';
+    best->length = 1;
+    best->leaf = none;
     const node* nodes = pool->nodes.get();
     if (const std::uint32_t unlabelled =
-            find_largest_word(nodes, root, largest_word.get(), &word_len);
+            find_largest_word(nodes, best->letters.get(), &best->length, &best->leaf);
         unlabelled != none) {
         return report_unlabelled_node(io, nodes, unlabelled);
     }
-    largest_word[word_len] = 0;
-    std::fprintf(io.out, "%s", reinterpret_cast<const char*>(largest_word.get()));
-    return finish_output(io);
+    best->letters[best->length] = 0;
+    return 0;
 }
-
-}  // namespace
 
 int run_leaf_word_linked_limited(console streams, std::uint64_t node_limit) {
     const console io = with_name(streams, program);
-    node_pool pool{nullptr, 0, 1, node_limit + 1, none};  // element 0 is no node
+    node_pool pool = new_pool(node_limit);
     std::uint32_t tree_size = 1;
-    int status = read_tree(io, &pool, &tree_size);
+    linked_word best{};
+    int status = build_linked_tree(io, &pool, &tree_size);
     if (status == 0) {
-        status = print_largest_word(io, &pool, tree_size);
+        status = search_linked_tree(io, &pool, tree_size, &best);
+    }
+    if (status == 0) {
+        std::fprintf(io.out, "%s", reinterpret_cast<const char*>(best.letters.get()));
+        status = finish_output(io);
     }
     free_tree(&pool);
     return status;
