@@ -102,12 +102,16 @@ int report_unlabelled(console io, const char* path) {
 
 // Below the leading 1 bit of a heap index, its bits from the top are its
 // path: 0 for L, 1 for R.
-int report_unlabelled_heap_node(console io, std::uint32_t node) {
-    char path[32];
+void heap_path(std::uint32_t node, char* path) {
     int length = 0;
     for (int bit = 31 - __builtin_clz(node) - 1; bit >= 0; --bit) {
         path[length++] = ((node >> bit) & 1) == 0 ? 'L' : 'R';
     }
     path[length] = 0;
+}
+
+int report_unlabelled_heap_node(console io, std::uint32_t node) {
+    char path[32];
+    heap_path(node, path);
     return report_unlabelled(io, path);
 }

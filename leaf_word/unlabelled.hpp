@@ -45,5 +45,9 @@ inline void mark_labelled(label_bitmap* bitmap, std::uint32_t node) {
 // returns status 1.
 [[nodiscard]] int report_unlabelled(console io, const char* path);
 
-// The same for heap node `node` (1 for the root).
+// Writes the path of heap node `node` (at least 1) as L and R letters into
+// path, at most 31 of them and a zero byte.
+void heap_path(std::uint32_t node, char* path);
+
+// The error line for heap node `node` (1 for the root).
 [[nodiscard]] int report_unlabelled_heap_node(console io, std::uint32_t node);
