@@ -198,11 +198,9 @@ struct line_batch {
     return pending_line{state->current, state->path_len, 0, 0, state->label, false};
 }
 
-}  // namespace
-
 // Creates the nodes of each path as it is read and stores the line's label
 // at each newline and at the end of input.
-int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
+[[nodiscard]] int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
     if (new_node(pool, none) != root) {
         return report_out_of_memory(io);
     }
@@ -267,8 +265,6 @@ int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
     *tree_size = std::max(state.longest, state.path_len);
     return 0;
 }
-
-namespace {
 
 // Compares the leaf word of `leaf` (its label, then its ancestors' up to the
 // root) with the best word and takes it when it is larger or equal. True when
@@ -362,13 +358,13 @@ namespace {
     return report_unlabelled(io, path.get());
 }
 
-}  // namespace
-
-node_pool new_pool(std::uint64_t node_limit) {
+// An empty pool that hands out at most node_limit nodes.
+[[nodiscard]] node_pool new_pool(std::uint64_t node_limit) {
     return node_pool{nullptr, 0, 1, node_limit + 1, none};  // element 0 is no node
 }
 
-// Every node lives in the pool, so the pool goes in one piece.
+// Releases every node of the tree: they all live in the pool, so the pool
+// goes in one piece.
 void free_tree(node_pool* pool) {
     pool->nodes.reset();
     pool->capacity = 0;
@@ -376,8 +372,11 @@ void free_tree(node_pool* pool) {
     pool->free_nodes = none;
 }
 
-int search_linked_tree(console io, const node_pool* pool, std::uint32_t tree_size,
-                       linked_word* best) {
+// Searches the leaves from left to right for the largest leaf word, and
+// stops with the error line at the first node without a label. Returns 0, or
+// the status after the error line.
+[[nodiscard]] int search_linked_tree(console io, const node_pool* pool, std::uint32_t tree_size,
+                                     linked_word* best) {
     // tree_size is the number of letters of the longest leaf word.
     best->letters.reset(allocate_array<std::uint8_t>(std::uint64_t{tree_size} + 1));
     if (!best->letters) {
@@ -396,8 +395,16 @@ int search_linked_tree(console io, const node_pool* pool, std::uint32_t tree_siz
     return 0;
 }
 
-int run_leaf_word_linked_limited(console streams, std::uint64_t node_limit) {
-    const console io = with_name(streams, program);
+// The program's output: the largest leaf word, without a newline.
+[[nodiscard]] int print_answer(console io, const node_pool*, std::uint32_t,
+                               const linked_word* best) {
+    std::fprintf(io.out, "%s", reinterpret_cast<const char*>(best->letters.get()));
+    return finish_output(io);
+}
+
+}  // namespace
+
+int run_linked_tree(console io, std::uint64_t node_limit, linked_answer answer) {
     node_pool pool = new_pool(node_limit);
     std::uint32_t tree_size = 1;
     linked_word best{};
@@ -406,11 +413,14 @@ int run_leaf_word_linked_limited(console streams, std::uint64_t node_limit) {
         status = search_linked_tree(io, &pool, tree_size, &best);
     }
     if (status == 0) {
-        std::fprintf(io.out, "%s", reinterpret_cast<const char*>(best.letters.get()));
-        status = finish_output(io);
+        status = answer(io, &pool, tree_size, &best);
     }
     free_tree(&pool);
     return status;
+}
+
+int run_leaf_word_linked_limited(console io, std::uint64_t node_limit) {
+    return run_linked_tree(with_name(io, program), node_limit, print_answer);
 }
 
 int run_leaf_word_linked(console io) {

@@ -60,18 +60,7 @@ void linked_path(const node* nodes, std::uint32_t at, char* path) {
 
 }  // namespace
 
-int picture_leaf_word_linked(console streams) {
-    const console io = with_name(streams, "leaf_word_linked");
-    node_pool pool = new_pool(linked_node_limit);
-    std::uint32_t tree_size = 1;
-    linked_word best{};
-    int status = build_linked_tree(io, &pool, &tree_size);
-    if (status == 0) {
-        status = search_linked_tree(io, &pool, tree_size, &best);
-    }
-    if (status == 0) {
-        status = write_linked_picture(io, &pool, tree_size, &best);
-    }
-    free_tree(&pool);
-    return status;
+int picture_leaf_word_linked(console io) {
+    return run_linked_tree(with_name(io, "leaf_word_linked"), linked_node_limit,
+                           write_linked_picture);
 }

@@ -1,6 +1,7 @@
 // The linked tree of leaf_word_linked (leaf_word_linked.cpp), for its entry
-// function and its picture: the node pool, building the tree from the input,
-// and the search for the largest leaf word with its checks.
+// function and its picture: the node pool, and one run that builds the tree
+// from the input, searches it with all its checks and hands it to the code
+// that writes the output.
 #pragma once
 
 #include <cstdint>
@@ -30,17 +31,6 @@ struct node_pool {
     std::uint32_t free_nodes;
 };
 
-// An empty pool that hands out at most node_limit nodes.
-[[nodiscard]] node_pool new_pool(std::uint64_t node_limit);
-
-// Releases every node of the tree.
-void free_tree(node_pool* pool);
-
-// Reads the whole input into a tree rooted at root_node; *tree_size becomes
-// the number of nodes on the longest stored path. Returns 0, or the status
-// after the error line.
-[[nodiscard]] int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size);
-
 // The best word of the search, zero-terminated, and the leaf whose word last
 // replaced it.
 struct linked_word {
@@ -49,8 +39,10 @@ struct linked_word {
     std::uint32_t leaf;
 };
 
-// Searches the leaves from left to right for the largest leaf word, and
-// stops with the error line at the first node without a label. Returns 0, or
-// the status after the error line.
-[[nodiscard]] int search_linked_tree(console io, const node_pool* pool, std::uint32_t tree_size,
-                                     linked_word* best);
+// Writes the output of a run from the searched tree; returns the status.
+using linked_answer = int (*)(console io, const node_pool* pool, std::uint32_t tree_size,
+                              const linked_word* best);
+
+// A whole run with at most node_limit nodes: builds and searches the tree,
+// hands it to `answer`, and releases it. Returns the status.
+[[nodiscard]] int run_linked_tree(console io, std::uint64_t node_limit, linked_answer answer);
