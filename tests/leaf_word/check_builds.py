@@ -5,7 +5,9 @@ checks each against the models of leaf_word_model.py:
 - all three print the brute-force answer (for leaf_word_trace, the text after
   its last newline, since the answer itself has none) with status 0, or all
   three stop with status 1 and the same error line, naming the same node;
-- leaf_word_trace prints exactly the modelled trace, also up to an error.
+- leaf_word_trace prints exactly the modelled trace, also up to an error;
+- leaf_word_linked alone, on paths deeper than the heap builds take
+  (LINKED_ONLY, with the shared inputs), prints the brute-force answer.
 
 Usage: check_builds.py shared LEAF_WORD LEAF_WORD_TRACE LEAF_WORD_LINKED
        check_builds.py random SEED COUNT LEAF_WORD LEAF_WORD_TRACE LEAF_WORD_LINKED
@@ -69,7 +71,7 @@ def run(program, data):
 
 
 def check_input(programs, data):
-    """Returns a list of problems with the three runs on data."""
+    """Returns a list of problems with the runs of programs on data."""
     expected = expected_result(data)
     problems = []
     for program in programs:
