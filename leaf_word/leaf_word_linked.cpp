@@ -130,17 +130,39 @@ struct line_batch {
     std::uint32_t size;
 };
 
+// The number of first steps two lines share when they start at one node.
+[[nodiscard]] std::uint32_t shared_steps(const pending_line* a, const pending_line* b) {
+    if (a->start != b->start) {
+        return 0;
+    }
+    const std::uint32_t fewer = std::min(a->count, b->count);
+    const std::uint64_t differ = a->steps ^ b->steps;
+    return differ == 0 ? fewer
+                       : std::min(fewer, static_cast<std::uint32_t>(__builtin_ctzll(differ)));
+}
+
 // Walks every line of the batch, stores the labels of the stored lines in
 // order, and leaves *state at the last line's node. False when memory is
-// short. The steps every line has are taken one of each line in turn, where
-// the misses overlap; the rest of each line, often none, alone, so that no
-// step asks whether its line still has one.
+// short.
+//
+// Lines listed near each other often share most of their path with the line
+// before (a node, then its children): such a batch is walked one line after
+// the other, each from the node where it leaves the line before, whose path
+// is kept in `trail`. Otherwise the steps every line has are taken one of
+// each line in turn, where the misses overlap, and the rest of each line,
+// often none, alone, so that no step asks whether its line still has one.
 [[nodiscard]] bool walk_batch(node_pool* pool, line_batch* batch, walk_state* state) {
     std::uint32_t at[lanes];
+    std::uint32_t shared[lanes];
     std::uint32_t fewest_steps = steps_per_line;
+    std::uint32_t all_steps = 0;
+    std::uint32_t all_shared = 0;
     for (std::uint32_t i = 0; i < batch->size; ++i) {
         at[i] = batch->lines[i].start;
+        shared[i] = i == 0 ? 0 : shared_steps(&batch->lines[i - 1], &batch->lines[i]);
         fewest_steps = std::min(fewest_steps, batch->lines[i].count);
+        all_steps += batch->lines[i].count;
+        all_shared += shared[i];
     }
     node* nodes = pool->nodes.get();
     // One step of lane i down to its child on the side of bit `step`.
@@ -157,17 +179,31 @@ struct line_batch {
         at[i] = child;
         return true;
     };
-    for (std::uint32_t step = 0; step < fewest_steps; ++step) {
+    if (2 * all_shared >= all_steps) {
+        std::uint32_t trail[steps_per_line + 1];  // trail[s]: the last line's node after s steps
         for (std::uint32_t i = 0; i < batch->size; ++i) {
-            if (!step_down(i, step)) {
-                return false;
+            trail[0] = batch->lines[i].start;
+            at[i] = trail[shared[i]];
+            for (std::uint32_t step = shared[i]; step < batch->lines[i].count; ++step) {
+                if (!step_down(i, step)) {
+                    return false;
+                }
+                trail[step + 1] = at[i];
             }
         }
-    }
-    for (std::uint32_t i = 0; i < batch->size; ++i) {
-        for (std::uint32_t step = fewest_steps; step < batch->lines[i].count; ++step) {
-            if (!step_down(i, step)) {
-                return false;
+    } else {
+        for (std::uint32_t step = 0; step < fewest_steps; ++step) {
+            for (std::uint32_t i = 0; i < batch->size; ++i) {
+                if (!step_down(i, step)) {
+                    return false;
+                }
+            }
+        }
+        for (std::uint32_t i = 0; i < batch->size; ++i) {
+            for (std::uint32_t step = fewest_steps; step < batch->lines[i].count; ++step) {
+                if (!step_down(i, step)) {
+                    return false;
+                }
             }
         }
     }
@@ -217,14 +253,14 @@ struct line_batch {
     walk_state state{root, 1, 0, 1};
     line_batch batch{};
     pending_line line{root, 1, 0, 0, static_cast<std::uint8_t>(read_in), false};
-    // The steps the line may still take before it must be walked: none once
+    // The line is walked before a step past `last_step`: the next step once
     // a newline has stored it, and never past one line record or a path
     // length of 2^32 - 1 nodes.
-    std::uint32_t room = steps_per_line;
+    std::uint32_t last_step = steps_per_line;
     while ((read_in = getc_unlocked(io.in)) != EOF) {
         const char_kind kind = kind_of(read_in);
         if (is_path_letter(kind)) {
-            if (room == 0) {
+            if (line.count == last_step) {
                 // The path goes on from a node only the walk so far can name.
                 if (!add_line(pool, &batch, &state, &line, true)) {
                     return report_out_of_memory(io);
@@ -234,11 +270,10 @@ struct line_batch {
                     return report_failure(io, "path longer than %u letters", state.path_len - 1);
                 }
                 line = line_from(&state);
-                room = std::min(steps_per_line, longest_path - state.path_len);
+                last_step = std::min(steps_per_line, longest_path - state.path_len);
             }
             line.steps |= std::uint64_t{static_cast<std::uint8_t>(kind)} << line.count;
             ++line.count;
-            --room;
         } else if (kind == char_kind::label) {
             // A line without a newline is abandoned: walk it at once and
             // remove the nodes its path created.
@@ -249,10 +284,10 @@ struct line_batch {
                 remove_abandoned_path(pool, state.current);
             }
             line = pending_line{root, 1, 0, 0, static_cast<std::uint8_t>(read_in), false};
-            room = steps_per_line;
+            last_step = steps_per_line;
         } else if (kind == char_kind::newline) {
             line.stored = true;
-            room = 0;
+            last_step = line.count;
         }
     }
     if (!add_line(pool, &batch, &state, &line, true)) {

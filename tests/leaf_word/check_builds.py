@@ -20,6 +20,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from leaf_word_model import error_line, expected_result, heap_trace  # noqa: E402
 
+def listed(depth, path=""):
+    """A complete tree listed depth first, a node before its subtree: each
+    line shares most of its path with the line before."""
+    if len(path) > depth:
+        return b""
+    line = b"%c %s\n" % (ord("a") + len(path) * 7 % 26, path.encode()) if path else b"m\n"
+    return line + listed(depth, path + "L") + listed(depth, path + "R")
+
+
 # Inputs every build must treat alike, with the answer or error each implies.
 SHARED = [
     b"a\nb L\nc R\nd LL\n",
@@ -39,6 +48,7 @@ SHARED = [
     b"a\nd L\nc LL\nz LLL\nb R\nb RR\nb RRR\nb RRRR\n",  # an old deepest-level leaf stays one
     b"z LLLLLL\na\nb L\nc LL\nd LLL\ne LLLL\nf LLLLL\n",  # growth by three levels at once
     b"b\n" + b"L\n" * 12 + b"c " + b"L" * 13,  # labels carried down by bare L lines
+    listed(5),                         # consecutive lines that share their paths
     b"",                               # errors from here on
     b" L R\n\n",
     b"a\nb LL\n",
