@@ -192,7 +192,7 @@ def heap_tree_model(meta):
 
 
 def linked_tree_model(meta):
-    return 32 * meta["nodes"] + meta["depth"] + 2
+    return 16 * meta["nodes"] + meta["depth"] + 2
 
 
 def submatrix_model(meta):

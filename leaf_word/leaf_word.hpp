@@ -1,5 +1,5 @@
 // leaf_word: the largest word read from a leaf up to the root of a lettered
-// binary tree, kept in heap-indexed arrays (heap_tree.hpp).
+// binary tree, kept in heap-indexed arrays (heap_tree.cpp).
 #pragma once
 
 #include "common/command_line.hpp"

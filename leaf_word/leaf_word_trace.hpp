@@ -1,5 +1,6 @@
 // leaf_word_trace: leaf_word with a step-by-step trace of the reading, the
-// leaf checks, the leaf flags and the search before the answer.
+// leaf checks, the leaf flags and the search before the answer
+// (heap_tree.cpp with the hooks of trace_texts.cpp).
 #pragma once
 
 #include "common/command_line.hpp"

@@ -5,7 +5,9 @@ checks each against the models of leaf_word_model.py:
 - all three print the brute-force answer (for leaf_word_trace, the text after
   its last newline, since the answer itself has none) with status 0, or all
   three stop with status 1 and the same error line, naming the same node;
-- leaf_word_trace prints exactly the modelled trace, also up to an error.
+- leaf_word_trace prints exactly the modelled trace, also up to an error;
+- leaf_word_linked alone, on paths deeper than the heap builds take
+  (LINKED_ONLY, with the shared inputs), prints the brute-force answer.
 
 Usage: check_builds.py shared LEAF_WORD LEAF_WORD_TRACE LEAF_WORD_LINKED
        check_builds.py random SEED COUNT LEAF_WORD LEAF_WORD_TRACE LEAF_WORD_LINKED
@@ -17,6 +19,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from leaf_word_model import error_line, expected_result, heap_trace  # noqa: E402
+
+def listed(depth, path=""):
+    """A complete tree listed depth first, a node before its subtree: each
+    line shares most of its path with the line before."""
+    if len(path) > depth:
+        return b""
+    line = b"%c %s\n" % (ord("a") + len(path) * 7 % 26, path.encode()) if path else b"m\n"
+    return line + listed(depth, path + "L") + listed(depth, path + "R")
+
 
 # Inputs every build must treat alike, with the answer or error each implies.
 SHARED = [
@@ -37,12 +48,30 @@ SHARED = [
     b"a\nd L\nc LL\nz LLL\nb R\nb RR\nb RRR\nb RRRR\n",  # an old deepest-level leaf stays one
     b"z LLLLLL\na\nb L\nc LL\nd LLL\ne LLLL\nf LLLLL\n",  # growth by three levels at once
     b"b\n" + b"L\n" * 12 + b"c " + b"L" * 13,  # labels carried down by bare L lines
+    listed(5),                         # consecutive lines that share their paths
     b"",                               # errors from here on
     b" L R\n\n",
     b"a\nb LL\n",
     b"b L\n",
     b"a\nb L\nc LLLL\nd RR\n",         # the first unlabelled node depth-first, not by index
     b"a\nb La RR\n",
+    b"a\nb LLLLLLL\n",                 # the label below the gap is found a word at a time
+    b"a\nc L\nb RRRRRRRR\nd RLRRRRRRR\n",  # ... in the second word of its level
+]
+
+# Paths deeper than the heap builds take, for leaf_word_linked alone: lines
+# of more steps than one line record of its batched reader holds, alone, as a
+# path that goes on after a newline, and abandoned.
+def chain(depth, letter=b"L"):
+    return b"".join(b"%c %s\n" % (ord("a") + k % 26, letter * k) for k in range(depth + 1))
+
+
+LINKED_ONLY = [
+    chain(70),
+    chain(130, b"R") + b"z " + b"R" * 131,
+    b"a\n" + b"L\n" * 70 + b"b " + b"L" * 71,
+    b"a\n" + b"L" * 100 + b"\n",                  # an unlabelled gap below the root
+    chain(66) + b"b " + b"L" * 200 + b"c " + b"L" * 67,  # an abandoned long path
 ]
 
 
@@ -52,7 +81,7 @@ def run(program, data):
 
 
 def check_input(programs, data):
-    """Returns a list of problems with the three runs on data."""
+    """Returns a list of problems with the runs of programs on data."""
     expected = expected_result(data)
     problems = []
     for program in programs:
@@ -123,22 +152,46 @@ def random_input(rng):
     return data
 
 
+def deep_input(rng):
+    """A sparse tree 7 to 10 levels deep: a few long paths in random order,
+    mostly with a run of six or more ancestors of one node left unlabelled,
+    so that the search for the first unlabelled node scans levels of 64
+    nodes and more a word at a time."""
+    depth = rng.randint(7, 10)
+    paths = ["".join(rng.choice("LR") for _ in range(rng.randint(7, depth)))
+             for _ in range(rng.randint(1, 4))]
+    nodes = {p[:k] for p in paths for k in range(len(p) + 1)}
+    if rng.random() < 0.8:
+        gap_below = max(paths, key=len)
+        start = rng.randint(1, len(gap_below) - 6)
+        nodes -= {gap_below[:k] for k in range(start, start + rng.randint(6, len(gap_below) - start))}
+    entries = [(p, rng.choice("abcz")) for p in sorted(nodes)]
+    rng.shuffle(entries)
+    return b"".join(label.encode() + ((b" " + path.encode()) if path else b"") + b"\n"
+                    for path, label in entries)
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "shared":
         programs, inputs = argv[2:5], SHARED
     elif len(argv) == 7 and argv[1] == "random":
         rng = random.Random(int(argv[2]))
         programs, inputs = argv[4:7], [random_input(rng) for _ in range(int(argv[3]))]
+        deep_rng = random.Random(int(argv[2]) + 1)  # leaves the inputs above as they were
+        inputs += [deep_input(deep_rng) for _ in range(int(argv[3]) // 10)]
     else:
         print(__doc__, file=sys.stderr)
         return 2
+    checks = [(programs, data) for data in inputs]
+    if argv[1] == "shared":
+        checks += [(programs[2:], data) for data in LINKED_ONLY]
     failed = 0
-    for data in inputs:
+    for programs, data in checks:
         problems = check_input(programs, data)
         if problems:
             failed += 1
             print("FAIL on input %r\n  %s" % (data, "\n  ".join(problems)))
-    print("%d of %d inputs failed" % (failed, len(inputs)))
+    print("%d of %d inputs failed" % (failed, len(checks)))
     return 1 if failed else 0
 
 

@@ -63,4 +63,36 @@ TEST(leaf_word_memory, linked_every_allocation_may_fail) {
     sweep_budgets(run_leaf_word_linked, "leaf_word_linked", "a\nb L\nc R\nd LL\n", {"dba", ""}, 1);
 }
 
+// Nodes name each other by 32-bit index. A tree that needs more nodes than
+// the indices can name ends as a failed allocation does; a test limit stands
+// in for the 2^32 - 1 nodes of a real run.
+TEST(leaf_word_memory, linked_index_space_runs_out_cleanly) {
+    const auto limited = [](std::uint64_t limit) {
+        return [limit](console io) { return run_leaf_word_linked_limited(io, limit); };
+    };
+    // A chain of n nodes, each line one step below the last, all labelled 'a'.
+    const auto chain = [](int n) {
+        std::string input = "a\n";
+        for (int i = 1; i < n; ++i) {
+            input += "L\n";
+        }
+        return input;
+    };
+    for (const std::uint64_t limit : {std::uint64_t{5}, std::uint64_t{3000}}) {
+        const int n = static_cast<int>(limit);
+        const memory_run_result fits = run_in_memory(limited(limit), chain(n));
+        EXPECT_EQ(fits.status, 0);
+        EXPECT_EQ(fits.out, std::string(limit, 'a'));
+        EXPECT_EQ(fits.err, "");
+        const memory_run_result over = run_in_memory(limited(limit), chain(n + 1));
+        EXPECT_EQ(over.status, 1);
+        EXPECT_EQ(over.out, "");
+        EXPECT_EQ(over.err, "leaf_word_linked: out of memory\n");
+    }
+    // The nodes of an abandoned path are used again, so the tree still fits.
+    const memory_run_result reused = run_in_memory(limited(3), "a\nb LLa L\nc LL\n");
+    EXPECT_EQ(reused.status, 0);
+    EXPECT_EQ(reused.out, "caa");
+}
+
 }  // namespace

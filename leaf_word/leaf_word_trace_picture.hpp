@@ -1,0 +1,7 @@
+// The picture entry point of leaf_word_trace: the picture of leaf_word
+// (leaf_word_picture.hpp) under this program's name, without the trace.
+#pragma once
+
+#include "common/console.hpp"
+
+[[nodiscard]] int picture_leaf_word_trace(console io);
