@@ -223,8 +223,10 @@ async function check_counts(page, program, label, data) {
 }
 
 async function check_picture(page, program, label, data, fixture) {
-    const source = `Picture drawn from hand-written data (tests/web/fixtures/${fixture}), ` +
-                   "not from this run.";
+    const source = fixture === null ? "Picture drawn from data the browser test built, not " +
+                                      "from this run."
+        : `Picture drawn from hand-written data (tests/web/fixtures/${fixture}), not from ` +
+          "this run.";
     const note = await page.evaluate((p, d, s) => window.playground.draw_picture(p, d, s).note,
                                      program, data, source);
     check(note === null, `${label}: drawn without a note`, String(note));
@@ -477,7 +479,7 @@ async function test_program(page, base, options, program) {
     }
     fs.mkdirSync(options.screenshots, {recursive: true});
     await check_picture(page, program, `${program} picture at its limits`,
-                        data_at_limits(program), "(built by the test)");
+                        data_at_limits(program), null);
     await page.screenshot({path: path.join(options.screenshots, `${program}-limits.png`),
                            fullPage: true});
     await check_tolerance(page, program, fixture_data.get(`${program}.json`));
@@ -544,6 +546,52 @@ async function test_long_output(page, base, options) {
           JSON.stringify(result));
 }
 
+// The page works from the keyboard: Tab reaches the controls in reading
+// order with a visible focus ring, every control has a name, Ctrl+Enter runs,
+// and a class of the matrix picture is chosen with Enter.
+async function test_keyboard(page, base, options) {
+    const program = "submatrix_classes";
+    await page.goto(`${base}/?program=${program}`);
+    await page.waitForFunction(() => !document.getElementById("run").disabled, {timeout: 60000});
+    await page.evaluate(() => document.activeElement?.blur());
+    const order = [];
+    for (let i = 0; i < 4; ++i) {
+        await page.keyboard.press("Tab");
+        order.push(await page.evaluate(() => document.activeElement?.id ?? ""));
+    }
+    check(order.join(" ") === "program ready input run", "keyboard: Tab order", order.join(" "));
+    const ring = await page.$eval("#run", (run) => getComputedStyle(run).outlineStyle);
+    check(ring !== "none", "keyboard: the focused button shows a focus ring", ring);
+    const unnamed = await page.$$eval("button, select, textarea, a[href], [tabindex]", (list) =>
+        list.filter((e) => !(e.labels?.length > 0 || e.getAttribute("aria-label") ||
+                             e.getAttribute("aria-labelledby") || e.textContent.trim()))
+            .map((e) => e.id || e.tagName));
+    check(unnamed.length === 0, "keyboard: every control has a name", unnamed.join(" "));
+
+    await page.focus("#input");
+    const before = await page.evaluate(() => window.playground.runs);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Control");
+    await page.waitForFunction((n) => window.playground.runs > n, {timeout: 60000}, before);
+    const out = await page.evaluate(() => new TextDecoder().decode(window.playground.last.out));
+    const input = fs.readFileSync(path.join(options.examples, `${program}.in`));
+    check(out === run_console(options.bin, program, input).out.toString("utf8"),
+          "keyboard: Ctrl+Enter runs the example");
+    if (!core_declares_picture(program)) {
+        await page.evaluate((d) => window.playground.draw_picture("submatrix_classes", d), JSON.parse(
+            fs.readFileSync(path.join(options.fixtures, `${program}.json`), "utf8")));
+    }
+    await page.focus("#picture .class-button");
+    await page.keyboard.press("Enter");
+    const pressed = await page.$$eval("#picture .class-button", (list) =>
+        list.map((b) => b.getAttribute("aria-pressed")));
+    const faded = await page.$$eval("#picture .query", (list) =>
+        list.filter((g) => g.style.opacity !== "" && g.style.opacity !== "1").length);
+    check(pressed[0] === "true" && pressed.slice(1).every((p) => p === "false") && faded > 0,
+          "keyboard: Enter on a class shows only its rectangles", `${pressed} ${faded} faded`);
+}
+
 async function main() {
     const options = parse_arguments(process.argv.slice(2));
     const server = await serve(options.site);
@@ -566,6 +614,7 @@ async function main() {
         await test_stop(page, base, options, "area_election", "costly");
         await test_stop(page, base, options, "leaf_word_trace", "costly");
         await test_long_output(page, base, options);
+        await test_keyboard(page, base, options);
     } finally {
         await browser.close();
         server.close();

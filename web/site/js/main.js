@@ -242,6 +242,8 @@ function show_picture(program, data, source = null) {
         drawn = {elements: [], note: `No picture: it could not be drawn (${error.message}).`};
     }
     ui.picture.replaceChildren(...drawn.elements);
+    ui.picture.scrollLeft = typeof drawn.focus === "number"
+        ? drawn.focus * ui.picture.scrollWidth - ui.picture.clientWidth / 2 : 0;
     ui.picture_note.textContent = drawn.note ?? source ?? "";
     if (source !== null) {
         set_picture_data(JSON.stringify(data), "fixture");

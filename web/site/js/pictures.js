@@ -2,9 +2,10 @@
 // picture entry point writes (formats in web/README.md). Nothing here
 // recomputes an answer: the drawing only lays out what the data says.
 //
-// draw_picture(program, data) returns {elements: [Node...], note}: the
-// elements to show, and a note instead when the data is too large for a
-// picture or not as expected. It never throws: unknown fields are ignored,
+// draw_picture(program, data) returns {elements: [Node...], note, focus}:
+// the elements to show, a note instead when the data is too large for a
+// picture or not as expected, and where a wide picture should be scrolled to
+// (a fraction of its width; null or missing for its start). It never throws: unknown fields are ignored,
 // a missing optional field only leaves its part out of the drawing.
 
 const svg_ns = "http://www.w3.org/2000/svg";
@@ -24,7 +25,7 @@ const mono = "DejaVu Sans Mono, monospace";
 // these, and the page checks them as well.
 export const limits = {areas: 400, edge_pairs: 2000, tree_nodes: 511, tree_depth: 12,
                        matrix: 24, queries: 300, multisets: 50, multiset_values: 50,
-                       operations: 100, shown_values: 20};
+                       operations: 100};
 
 // --- checking the data ------------------------------------------------------
 
@@ -95,14 +96,14 @@ function node(name, attributes = {}, text = null) {
     return element;
 }
 
-// Small pictures are drawn larger than their units. A picture wider than the
-// column keeps its size and scrolls (class "wide"), so its text stays readable.
+// Small pictures are drawn larger than their units. One wider than a laptop's
+// page keeps its size and scrolls (class "wide"), so its text stays readable.
 function picture(width, height, label) {
     const scale = width < 400 ? 1.6 : width < 700 ? 1.25 : 1;
     const svg = node("svg", {viewBox: `0 0 ${width} ${height}`, width: width * scale,
                              height: height * scale, role: "img", "aria-label": label,
                              "font-family": "DejaVu Sans, sans-serif", "font-size": 12});
-    if (width > 900) {
+    if (width > 1400) {
         svg.classList.add("wide");
     }
     return svg;
@@ -206,8 +207,9 @@ function draw_area_election(data) {
         panel_width = left * 2 + (layers - 1) * dx + 2 * radius;
         panel_height = top + (tallest - 1) * dy + 2 * radius + 16;
     } else {
-        const dx = 30, dy = 40;
-        const per_row = Math.max(8, Math.min(24, Math.ceil(Math.sqrt(n * 1.3))));
+        // At most 20 to a row keeps both panels side by side on a laptop.
+        const dx = 30, dy = 38;
+        const per_row = Math.max(8, Math.min(20, Math.ceil(Math.sqrt(n * 1.3))));
         let slot = 0;
         for (let l = 0; l < layers; ++l) {
             if (members[l].length > per_row / 2 && slot % per_row !== 0) {
@@ -312,8 +314,9 @@ function draw_leaf_word(data) {
         ? data.word_path : null;
     const by_path = new Map(nodes.map((n) => [n.path, n]));
     // In-order slots: every node has a column of its own, left subtree
-    // before it and right subtree after, so nothing overlaps. A node whose
-    // parent is not in the data is left out of the layout.
+    // before it and right subtree after. Two nodes of one level have their
+    // common ancestor's slot between them, so a slot of half a node's width
+    // keeps them apart. A node whose parent is not in the data is left out.
     const x = new Map();
     let slot = 0;
     const place = (path) => {
@@ -329,7 +332,8 @@ function draw_leaf_word(data) {
         place("");
     }
     const dense = x.size > 48;
-    const dx = dense ? 24 : 34, dy = 52, radius = dense ? 10 : 13, margin = 20;
+    const radius = dense ? 10 : 13, dx = dense ? 13 : 20, dy = dense ? 46 : 52, margin = 20;
+    const frame = dense ? 2 : 3;  // the leaf's square, around its circle
     const width = margin * 2 + Math.max(0, x.size - 1) * dx + 2 * radius;
     const height = margin * 2 + depth * dy + 2 * radius;
     const svg = picture(width, height, word === null ? "the labelled tree"
@@ -359,8 +363,8 @@ function draw_leaf_word(data) {
         g.append(node("title", {}, `${n.path || "root"}: ${label}${leaf ? " (leaf)" : ""}` +
                                    (lit ? ", on the path of the word" : "")));
         if (leaf) {
-            g.append(node("rect", {x: px(n.path) - radius - 3, y: py(n.path) - radius - 3,
-                                   width: 2 * radius + 6, height: 2 * radius + 6, rx: 4,
+            g.append(node("rect", {x: px(n.path) - radius - frame, y: py(n.path) - radius - frame,
+                                   width: 2 * (radius + frame), height: 2 * (radius + frame), rx: 4,
                                    fill: "none", stroke: "#2f7d32", "stroke-width": 2.5}));
         }
         g.append(node("circle", {cx: px(n.path), cy: py(n.path), r: radius,
@@ -380,7 +384,9 @@ function draw_leaf_word(data) {
         (word === null || word_path === null ? "The data names no word. "
             : `Largest word "${word}", read from the leaf at ${word_path || "the root"} up to ` +
               "the root (blue). ") + "Green squares mark the leaves."));
-    return {elements, note: null};
+    // A tree wider than the page scrolls to the word's leaf.
+    const focus = word_path !== null && x.has(word_path) ? px(word_path) / width : null;
+    return {elements, note: null, focus};
 }
 
 // --- submatrix_classes ------------------------------------------------------
@@ -468,7 +474,8 @@ function draw_submatrix_classes(data) {
         chip.style.background = colour(index);
         button.append(chip, html("span", "class-sum", `sum ${c.sum}`),
                       html("span", "class-count", `× ${c.queries.length}`));
-        button.title = `queries ${c.queries.join(", ")}`;
+        button.setAttribute("aria-label", `class of sum ${c.sum}, ${c.queries.length} ` +
+                            `${c.queries.length === 1 ? "query" : "queries"}: show only its rectangles`);
         button.addEventListener("click", () => {
             chosen = chosen === index ? null : index;
             buttons.forEach((b, i) => b.setAttribute("aria-pressed", String(i === chosen)));
@@ -495,10 +502,21 @@ function draw_submatrix_classes(data) {
 
 // --- multiset_merge ---------------------------------------------------------
 
-function values_text(values) {
-    const shown = values.slice(0, limits.shown_values).join(" ");
-    return values.length > limits.shown_values
-        ? `{${shown} … ${values.length - limits.shown_values} more}` : `{${shown}}`;
+// The values as "{v1 v2 ...}" in at most `room` characters: as many as fit,
+// then how many more there are.
+function values_text(values, room) {
+    let shown = "";
+    let count = 0;
+    for (const value of values) {
+        const next = shown === "" ? String(value) : `${shown} ${value}`;
+        const left = values.length - count - 1;
+        if (next.length + 2 + (left > 0 ? ` … ${left} more`.length : 0) > room) {
+            break;
+        }
+        shown = next;
+        ++count;
+    }
+    return count < values.length ? `{${shown} … ${values.length - count} more}` : `{${shown}}`;
 }
 
 function draw_multiset_merge(data) {
@@ -522,7 +540,7 @@ function draw_multiset_merge(data) {
     });
     const row = 26, margin = 16;
     const header = multisets === null ? 0 : 30 + 20 * multisets.length;
-    const width = 820;
+    const width = 840;
     const height = header + row * (operations.length + 1) + margin;
     const svg = picture(width, height, "the merges, one row per operation");
     if (multisets !== null) {
@@ -531,12 +549,12 @@ function draw_multiset_merge(data) {
                             : ` (the cap keeps the ${size_limit} smallest values)`)));
         multisets.forEach((values, index) => {
             svg.append(node("text", {x: margin, y: margin + 24 + index * 20, "font-family": mono},
-                            `M${index} = ${values_text(values)}`));
+                            `M${index} = ${values_text(values, 104)}`));
         });
     }
     const columns = [margin, margin + 44, margin + 136, margin + 290, margin + 650];
     const heading_y = header + 18;
-    ["op", "merged", "sum before", "result after the cap", "sum after"].forEach((text, i) => {
+    ["op", "merged", "parity before", "result after the cap", "sum after"].forEach((text, i) => {
         svg.append(node("text", {x: columns[i], y: heading_y, "font-weight": "bold"}, text));
     });
     // The running sum, 64-bit safe: the sums of the results the data lists.
@@ -558,7 +576,7 @@ function draw_multiset_merge(data) {
         const parity = op.parity === "even" || op.parity === "odd" ? op.parity : "?";
         const took = chosen === null ? "" : ` → M${chosen}`;
         g.append(node("text", {x: columns[2], y}, `${parity}${took}`));
-        g.append(node("text", {x: columns[3], y, "font-family": mono}, values_text(op.result)));
+        g.append(node("text", {x: columns[3], y, "font-family": mono}, values_text(op.result, 48)));
         g.append(node("text", {x: columns[4], y, "font-family": mono},
                       sum_of(op.result).toString()));
         svg.append(g);
