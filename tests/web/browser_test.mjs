@@ -249,8 +249,9 @@ async function run_picture(page) {
 // query, class or operation that the data names.
 async function check_run_picture(page, program, label) {
     const {text, source, parsed, note} = await run_picture(page);
-    if (!check(source === "core" && text.endsWith("}\n") && text.indexOf("\n") === text.length - 1,
-               `${label}: the core's picture data, one line`, `${source} ${JSON.stringify(text.slice(0, 200))} ${note}`)) {
+    const one_line = text.endsWith("}\n") && text.indexOf("\n") === text.length - 1;
+    if (!check(source === "core" && one_line, `${label}: the core's picture data, one line`,
+               `${source} ${JSON.stringify(text.slice(0, 200))} ${note}`)) {
         return;
     }
     let data = null;
@@ -371,18 +372,23 @@ function data_variants(program, base) {
         drawn.push(["without classes", without("classes")]);
         broken.push(["a corner outside the matrix",
                      {...copy(), queries: [{top: 0, left: 0, bottom: base.n, right: 0, sum: "1"}]}],
-                    ["a row short", {...copy(), matrix: [base.matrix[0].slice(1), ...base.matrix.slice(1)]}]);
+                    ["a row short",
+                     {...copy(), matrix: [base.matrix[0].slice(1), ...base.matrix.slice(1)]}]);
         break;
     case "multiset_merge":
         drawn.push(["without multisets and size_limit", without("multisets", "size_limit")]);
         broken.push(["a result that is not a list",
                      {...copy(), operations: [{...base.operations[0], result: "1 2"}]}],
+                    ["a parity neither even nor odd",
+                     {...copy(), operations: [{...base.operations[0], parity: "unknown"}]}],
                     ["no operations", without("operations")]);
         break;
     default:
         drawn.push(["without word and word_path", without("word", "word_path")]);
         broken.push(["nodes not a list", {...copy(), nodes: {path: ""}}],
-                    ["a path of other letters", {...copy(), nodes: [{path: "X", label: "a"}]}]);
+                    ["a path of other letters",
+                     {...copy(), nodes: [{path: "X", label: "a", leaf: true}]}],
+                    ["a node without its leaf flag", {...copy(), nodes: [{path: "", label: "a"}]}]);
     }
     broken.push(["null", null], ["a list", []], ["too_large: true", {too_large: true}],
                 ["too_large with a reason", {too_large: "more than it shows"}]);

@@ -25,7 +25,7 @@ let running = null;  // {program, started} while a run is on
 let downloads = [];
 
 // Exposed for the browser test and for anyone poking at the page.
-const playground = {last: null, runs: 0, draw_picture: show_picture};
+const playground = {last: null, runs: 0, draw_picture: show_other_picture};
 window.playground = playground;
 
 function start_worker() {
@@ -232,8 +232,15 @@ function set_picture_data(text, source) {
     ui.picture_data.dataset.source = source;
 }
 
+// Draws the picture of data from elsewhere than this run (a fixture, say),
+// which is kept in place of the run's; `source` is the note to show when the
+// drawing itself has none. Returns draw_picture's note.
+function show_other_picture(program, data, source = null) {
+    set_picture_data(JSON.stringify(data) ?? "", "fixture");
+    return show_picture(program, data, source);
+}
+
 // Draws the picture of one program's data; returns draw_picture's note.
-// `source` says where data from elsewhere than this run came from.
 function show_picture(program, data, source = null) {
     let drawn;
     try {
@@ -245,9 +252,6 @@ function show_picture(program, data, source = null) {
     ui.picture.scrollLeft = typeof drawn.focus === "number"
         ? drawn.focus * ui.picture.scrollWidth - ui.picture.clientWidth / 2 : 0;
     ui.picture_note.textContent = drawn.note ?? source ?? "";
-    if (source !== null) {
-        set_picture_data(JSON.stringify(data), "fixture");
-    }
     return {note: drawn.note ?? null};
 }
 

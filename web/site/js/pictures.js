@@ -1,17 +1,19 @@
 // Pictures of what a program computed, drawn as SVG from the data its core's
 // picture entry point writes (formats in web/README.md). Nothing here
-// recomputes an answer: the drawing only lays out what the data says.
+// recomputes an answer: the drawing lays out what the data says (the merge
+// picture only adds up each result's values for its sum column).
 //
 // draw_picture(program, data) returns {elements: [Node...], note, focus}:
 // the elements to show, a note instead when the data is too large for a
 // picture or not as expected, and where a wide picture should be scrolled to
-// (a fraction of its width; null or missing for its start). It never throws: unknown fields are ignored,
-// a missing optional field only leaves its part out of the drawing.
+// (a fraction of its width; null or missing for its start). It never throws:
+// unknown fields are ignored, a missing optional field only leaves its part
+// out of the drawing.
 
 const svg_ns = "http://www.w3.org/2000/svg";
 
-// Candidate and class colours (Tableau 10), told apart by the number written
-// on top as well.
+// Candidate and class colours, ten that stay apart, and the number is
+// written on top as well.
 const palette = ["#4e79a7", "#f28e2b", "#59a14f", "#e15759", "#76b7b2", "#edc948", "#b07aa1",
                  "#ff9da7", "#9c755f", "#bab0ac"];
 // Light fills need dark text.
@@ -304,6 +306,9 @@ function draw_leaf_word(data) {
         if (!is_object(n) || typeof n.path !== "string" || !/^[LR]*$/.test(n.path)) {
             fail(`nodes[${i}] has no path of L and R`);
         }
+        if (typeof n.label !== "string" || typeof n.leaf !== "boolean") {
+            fail(`nodes[${i}] has no label or no leaf flag`);
+        }
     });
     const depth = Math.max(0, ...nodes.map((n) => n.path.length));
     if (depth > limits.tree_depth) {
@@ -355,8 +360,8 @@ function draw_leaf_word(data) {
         if (!x.has(n.path)) {
             continue;
         }
-        const label = typeof n.label === "string" ? n.label : "?";
-        const leaf = n.leaf === true;
+        const label = n.label;
+        const leaf = n.leaf;
         const lit = on_word(n.path);
         const g = node("g", {class: leaf ? "tree-node leaf" : "tree-node",
                              "data-path": n.path || "root"});
@@ -536,6 +541,10 @@ function draw_multiset_merge(data) {
         }
         integer(op.first, `operations[${i}].first`, 0);
         integer(op.second, `operations[${i}].second`, 0);
+        integer(op.chosen, `operations[${i}].chosen`, 0);
+        if (op.parity !== "even" && op.parity !== "odd") {
+            fail(`operations[${i}].parity is ${JSON.stringify(op.parity)}, not "even" or "odd"`);
+        }
         integers(op.result, `operations[${i}].result`, 0);
     });
     const row = 26, margin = 16;
@@ -565,7 +574,7 @@ function draw_multiset_merge(data) {
         g.append(node("rect", {x: margin - 4, y: y - 17, width: width - 2 * margin + 8,
                                height: row - 2, fill: index % 2 === 0 ? "#f4f6f8" : "#fff"}));
         g.append(node("text", {x: columns[0], y}, String(index)));
-        const chosen = Number.isInteger(op.chosen) ? op.chosen : null;
+        const chosen = op.chosen;
         const part = (which) => node("tspan", {
             "font-weight": which === chosen ? "bold" : "normal",
             fill: which === chosen ? accent : "#6b747d",
@@ -573,9 +582,7 @@ function draw_multiset_merge(data) {
         const pair = node("text", {x: columns[1], y});
         pair.append(part(op.first), document.createTextNode(" "), part(op.second));
         g.append(pair);
-        const parity = op.parity === "even" || op.parity === "odd" ? op.parity : "?";
-        const took = chosen === null ? "" : ` → M${chosen}`;
-        g.append(node("text", {x: columns[2], y}, `${parity}${took}`));
+        g.append(node("text", {x: columns[2], y}, `${op.parity} → M${chosen}`));
         g.append(node("text", {x: columns[3], y, "font-family": mono}, values_text(op.result, 48)));
         g.append(node("text", {x: columns[4], y, "font-family": mono},
                       sum_of(op.result).toString()));
