@@ -460,9 +460,10 @@ async function test_program(page, base, options, program) {
             await check_run_picture(page, program, label);
         } else {
             // A ready input may be past the picture's limits (a path 1000 deep).
-            const {text} = await run_picture(page);
-            if (text.startsWith('{"too_large"')) {
-                check(result.picture_note.startsWith("No picture"),
+            const {parsed} = await run_picture(page);
+            if (parsed !== null && typeof parsed.too_large === "string") {
+                check(result.picture_note.startsWith("No picture") &&
+                      result.picture_note.includes(parsed.too_large),
                       `${label}: too large for a picture, says so`, result.picture_note);
             } else {
                 await check_run_picture(page, program, label);
@@ -491,10 +492,8 @@ async function test_program(page, base, options, program) {
     await check_tolerance(page, program, fixture_data.get(`${program}.json`));
 
     // The screenshot shows the example's own picture, or its fixture's.
-    if (declared) {
-        await run_on_page(page, 0);
-    } else {
-        await run_on_page(page, 0);
+    await run_on_page(page, 0);
+    if (!declared) {
         await check_picture(page, program, `${program} picture of ${program}.json`,
                             fixture_data.get(`${program}.json`), `${program}.json`);
     }
