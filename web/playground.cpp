@@ -7,7 +7,8 @@
 // A program whose core exports a picture entry point, picture_<program>, gets
 // it called on the same input; its standard output is the picture's data
 // (formats in web/README.md). The build defines PLAYGROUND_PICTURE_<program>
-// when the program's header declares one.
+// when a header of the program's folder declares one, and includes those
+// headers from the generated playground_pictures.hpp.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "multiset_merge/multiset_merge.hpp"
+#include "playground_pictures.hpp"
 #include "submatrix_classes/submatrix_classes.hpp"
 
 namespace {

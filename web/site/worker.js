@@ -71,7 +71,9 @@ function picture_of(m, program, input, run) {
     }
     const result = call(m, m._playground_picture, program, input);
     if (result.status !== 0 || result.out_total !== result.out.length) {
-        return {picture: null, picture_note: "No picture: the picture data could not be made."};
+        const why = new TextDecoder().decode(result.err).split("\n")[0];
+        return {picture: null, picture_note: "No picture: the picture data could not be made" +
+                                             (why ? ` (${why}).` : ".")};
     }
     return {picture: new TextDecoder().decode(result.out), picture_note: null};
 }

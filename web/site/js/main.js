@@ -15,7 +15,7 @@ const $ = (id) => document.getElementById(id);
 const ui = {
     program: $("program"), ready: $("ready"), summary: $("summary"), input: $("input"),
     run: $("run"), stop: $("stop"), state: $("state"), status: $("status"),
-    picture: $("picture"), picture_note: $("picture-note"),
+    picture: $("picture"), picture_note: $("picture-note"), picture_data: $("picture-data"),
 };
 
 const examples = new Map();
@@ -25,7 +25,7 @@ let running = null;  // {program, started} while a run is on
 let downloads = [];
 
 // Exposed for the browser test and for anyone poking at the page.
-const playground = {last: null, runs: 0, draw_picture: show_picture};
+const playground = {last: null, runs: 0, draw_picture: show_other_picture};
 window.playground = playground;
 
 function start_worker() {
@@ -103,6 +103,7 @@ function clear_result() {
     ui.status.textContent = "–";
     ui.status.classList.remove("failed");
     ui.picture.replaceChildren();
+    set_picture_data("", "");
     ui.picture_note.textContent = "Run a program to see what it computed.";
     for (const url of downloads) {
         URL.revokeObjectURL(url);
@@ -207,6 +208,7 @@ function show_result(result) {
     ui.status.classList.toggle("failed", result.status !== 0);
     set_state(`${result.program} finished in ${result.seconds.toFixed(2)} s.`);
     if (result.picture !== null) {
+        set_picture_data(result.picture, "core");
         let data = null;
         try {
             data = JSON.parse(result.picture);
@@ -222,11 +224,33 @@ function show_result(result) {
     }
 }
 
+// The picture's data as the entry point wrote it, kept (hidden) on the page
+// for anyone who wants the numbers behind the drawing; `source` is "core"
+// for this run's data and "fixture" for data handed to draw_picture.
+function set_picture_data(text, source) {
+    ui.picture_data.textContent = text;
+    ui.picture_data.dataset.source = source;
+}
+
+// Draws the picture of data from elsewhere than this run (a fixture, say),
+// which is kept in place of the run's; `source` is the note to show when the
+// drawing itself has none. Returns draw_picture's note.
+function show_other_picture(program, data, source = null) {
+    set_picture_data(JSON.stringify(data) ?? "", "fixture");
+    return show_picture(program, data, source);
+}
+
 // Draws the picture of one program's data; returns draw_picture's note.
-// `source` says where data from elsewhere than this run came from.
 function show_picture(program, data, source = null) {
-    const drawn = draw_picture(program, data);
+    let drawn;
+    try {
+        drawn = draw_picture(program, data);
+    } catch (error) {
+        drawn = {elements: [], note: `No picture: it could not be drawn (${error.message}).`};
+    }
     ui.picture.replaceChildren(...drawn.elements);
+    ui.picture.scrollLeft = typeof drawn.focus === "number"
+        ? drawn.focus * ui.picture.scrollWidth - ui.picture.clientWidth / 2 : 0;
     ui.picture_note.textContent = drawn.note ?? source ?? "";
     return {note: drawn.note ?? null};
 }
