@@ -1,17 +1,24 @@
-// Elections over a graph of areas. Candidate i starts in its headquarters
-// area; in every round each area that has not voted yet and has a neighbour
-// holding a candidate tallies its neighbours' candidates and picks a winner
-// under both rules. The outcomes of a round are applied only when the round
-// ends, so round r decides exactly the areas r edges from their nearest
-// headquarters. At the end the assignments are sorted and counted in place.
+// area_election: elections that spread over an undirected graph of areas.
+// The input names the areas, the edges between them and, for each of k
+// candidates, a headquarters area that the candidate holds from the start.
+// Round after round, every area that has not voted yet and has a neighbour
+// holding a candidate tallies its neighbours' candidates and elects a winner
+// under two rules at once: rule A takes the fewest votes among the candidates
+// that have votes, rule B the most. A round's outcomes become visible only
+// when the round ends, so round r decides exactly the areas r edges from
+// their nearest headquarters. At the end both assignments are sorted and
+// counted in place, and the program prints each candidate's areas under the
+// two rules.
 #include "area_election/area_election.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "common/checked_alloc.hpp"
+#include "common/grow_block.hpp"
 #include "common/quicksort.hpp"
 #include "common/token_reader.hpp"
 
@@ -122,15 +129,14 @@ void link_neighbours(neighbour_pool* pool, area* areas) {
     }
 }
 
-// Releases every adjacency node of every area: they all live in the chunks.
+// Releases every adjacency node of every area: they all live in the chunks,
+// and a chunk's link to the next one is read before the chunk goes.
 void free_neighbours(neighbour_pool* pool) {
-    while (pool->first != nullptr) {
-        neighbour_chunk* following = pool->first->following;
-        std::free(pool->first);
-        pool->first = following;
+    for (neighbour_chunk* chunk = pool->first; chunk != nullptr;) {
+        neighbour_chunk* gone = std::exchange(chunk, chunk->following);
+        std::free(gone);
     }
-    pool->last = nullptr;
-    pool->used = neighbours_per_chunk;
+    *pool = neighbour_pool{};
 }
 
 // Turns the sorted array into counts in place: afterwards array[c] holds the
@@ -238,7 +244,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     // n is printed through the int conversion: above 2^31 - 1 it shows negative.
     std::fprintf(io.out, "%d %d\n", static_cast<int>(n), static_cast<int>(n));
 
-    std::uint32_t capacity = 0;
+    std::uint64_t capacity = 0;
     for (std::uint32_t i = 0; i < k; ++i) {
         // Only the last id may be ended by the end of input; an earlier one
         // leaves nothing for this check to find.
@@ -250,17 +256,17 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
             return report_failure(io, "headquarters of candidate %u: area id %u is not below %u", i,
                                   *index1, n);
         }
-        if (i == capacity) {
-            capacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                k, std::max<std::uint64_t>(64, std::uint64_t{capacity} * 2)));
-            std::uint32_t* grown = reallocate_array(e->headquarters.get(), capacity);
-            if (grown == nullptr) {
-                return report_out_of_memory(io);
-            }
-            (void)e->headquarters.release();
-            e->headquarters.reset(grown);
+        // The ids arrive one by one, so a large k with few ids behind it
+        // takes memory only for the ids read.
+        if (i == capacity && !grow_block(&e->headquarters, &capacity, k, 64)) {
+            return report_out_of_memory(io);
         }
         e->headquarters[i] = *index1;
+    }
+    // A failed read looks like the end of the input; the answer must not
+    // be built from a cut input.
+    if (read_failed(io.in)) {
+        return report_read_error(io);
     }
     return 0;
 }
@@ -417,66 +423,89 @@ void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32
     }
 }
 
+// The round's view of the state: the assignments stay fixed during a round,
+// the tallies are scratch for one area at a time, and changes collects the
+// round's outcomes until the round ends.
+struct round_state {
+    std::uint32_t k;
+    const std::uint32_t* hqA;
+    const std::uint32_t* hqB;
+    std::uint32_t* candidatesA;
+    std::uint32_t* candidatesB;
+    std::uint32_t* changes;
+    std::uint64_t changes_count;  // entries of changes used, three per election
+};
+
+// Tallies each area of the batch from its notes and the rest of its list,
+// and records an election for every area that found a neighbour with a
+// candidate; the others keep waiting.
+void elect_batch(const walk_batch* batch, round_state* r) {
+    const std::uint32_t k = r->k;
+    for (std::uint32_t l = 0; l < batch->size; ++l) {
+        area* a = batch->lanes[l].a;
+        // Every waiting area starts from cleared tallies, whether or not any
+        // neighbour of it holds a candidate yet.
+        std::fill_n(r->candidatesA, k, 0u);
+        std::fill_n(r->candidatesB, k, 0u);
+        const std::uint32_t votes = batch->lanes[l].votes;
+        for (std::uint32_t i = 0; i < votes; ++i) {
+            ++r->candidatesA[batch->voteA[l][i]];
+            ++r->candidatesB[batch->voteB[l][i]];
+        }
+        if (votes != 0) {
+            a->election_status = 1;
+        }
+        for (const neighbour* v = batch->lanes[l].rest; v != nullptr; v = v->next) {
+            if (r->hqA[v->id] == k) {
+                continue;
+            }
+            ++r->candidatesA[r->hqA[v->id]];
+            ++r->candidatesB[r->hqB[v->id]];
+            a->election_status = 1;
+        }
+        if (a->election_status == 0) {
+            continue;
+        }
+        const winners w = decide(r->candidatesA, r->candidatesB, k);
+        r->changes[r->changes_count] = a->id;
+        r->changes[r->changes_count + 1] = w.winnerA;
+        r->changes[r->changes_count + 2] = w.winnerB;
+        r->changes_count += 3;
+    }
+}
+
+// One walk of election_areas, batch by batch. Returns the number of
+// elections the round recorded.
+[[nodiscard]] std::uint64_t run_round(area* election_areas, round_state* r) {
+    r->changes_count = 0;
+    area* next_area = election_areas;
+    while (next_area != nullptr) {
+        walk_batch batch;
+        next_area = start_batch(next_area, &batch);
+        gather_votes(&batch, r->hqA, r->hqB, r->k);
+        elect_batch(&batch, r);
+    }
+    return r->changes_count / 3;
+}
+
 // Runs the rounds and returns elections_count. The rounds stop when every
 // area holds a candidate, or after a round that recorded no election: the
 // areas still waiting then have no path to a headquarters.
 [[nodiscard]] std::uint32_t run_rounds(election* e) {
-    const std::uint32_t n = e->n;
-    const std::uint32_t k = e->k;
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
-    std::uint32_t* candidatesA = e->candidatesA.get();
-    std::uint32_t* candidatesB = e->candidatesB.get();
-    std::uint32_t* changes = e->changes.get();
-    std::uint32_t elections_count = k;
-    while (e->election_areas != nullptr && elections_count != n) {
-        std::uint64_t changes_count = 0;
-        area* next_area = e->election_areas;
-        while (next_area != nullptr) {
-            walk_batch batch;
-            next_area = start_batch(next_area, &batch);
-            gather_votes(&batch, hqA, hqB, k);
-            for (std::uint32_t l = 0; l < batch.size; ++l) {
-                area* a = batch.lanes[l].a;
-                // Every waiting area starts from cleared tallies, whether
-                // or not any neighbour of it holds a candidate yet.
-                std::fill_n(candidatesA, k, 0u);
-                std::fill_n(candidatesB, k, 0u);
-                const std::uint32_t votes = batch.lanes[l].votes;
-                for (std::uint32_t i = 0; i < votes; ++i) {
-                    ++candidatesA[batch.voteA[l][i]];
-                    ++candidatesB[batch.voteB[l][i]];
-                }
-                if (votes != 0) {
-                    a->election_status = 1;
-                }
-                // The rest of a long list.
-                for (const neighbour* v = batch.lanes[l].rest; v != nullptr; v = v->next) {
-                    if (hqA[v->id] == k) {
-                        continue;
-                    }
-                    ++candidatesA[hqA[v->id]];
-                    ++candidatesB[hqB[v->id]];
-                    a->election_status = 1;
-                }
-                if (a->election_status == 0) {
-                    continue;
-                }
-                const winners w = decide(candidatesA, candidatesB, k);
-                changes[changes_count] = a->id;
-                changes[changes_count + 1] = w.winnerA;
-                changes[changes_count + 2] = w.winnerB;
-                changes_count += 3;
-                ++elections_count;
-            }
-        }
-        if (changes_count == 0) {
+    round_state r{e->k, hqA, hqB, e->candidatesA.get(), e->candidatesB.get(), e->changes.get(), 0};
+    std::uint32_t elections_count = e->k;
+    while (e->election_areas != nullptr && elections_count != e->n) {
+        const std::uint64_t elected = run_round(e->election_areas, &r);
+        if (elected == 0) {
             break;
         }
+        elections_count += static_cast<std::uint32_t>(elected);
         // Applied only now, so no area counts an outcome of its own round.
-        for (std::uint64_t i = 0; i < changes_count; i += 3) {
-            hqA[changes[i]] = changes[i + 1];
-            hqB[changes[i]] = changes[i + 2];
+        for (std::uint64_t i = 0; i < r.changes_count; i += 3) {
+            hqA[r.changes[i]] = r.changes[i + 1];
+            hqB[r.changes[i]] = r.changes[i + 2];
         }
     }
     return elections_count;
@@ -484,8 +513,9 @@ void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32
 
 // Sorts and counts both assignments and prints one line per candidate.
 // Areas left without a candidate hold k, sort after every candidate and are
-// counted at position k, which is not printed.
-void print_counts(console io, election* e) {
+// counted at position k, which is not printed; their number goes to the
+// error stream once the answer is out, and the run still succeeds.
+[[nodiscard]] int print_counts(console io, election* e, std::uint32_t elections_count) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
     quicksort(hqA, std::uint32_t{0}, e->n - 1);
@@ -495,36 +525,36 @@ void print_counts(console io, election* e) {
     for (std::uint32_t i = 0; i < e->k; ++i) {
         std::fprintf(io.out, "%u %u\n", hqA[i], hqB[i]);
     }
-}
-
-[[nodiscard]] int elect(console io, election* e) {
-    std::uint32_t index1 = 0;
-    if (const int status = read_edges(io, e, &index1); status != 0) {
-        return status;
-    }
-    if (const int status = read_candidates(io, e, &index1); status != 0) {
-        return status;
-    }
-    if (read_failed(io.in)) {
-        return report_read_error(io);
-    }
-    if (const int status = place_areas(io, e); status != 0) {
-        return status;
-    }
-    if (e->k == e->n) {
-        return answer_all_headquarters(io, e);
-    }
-    if (const int status = prepare_rounds(io, e); status != 0) {
-        return status;
-    }
-    const std::uint32_t unreached = e->n - run_rounds(e);
-    print_counts(io, e);
     const int status = finish_output(io);
+    const std::uint32_t unreached = e->n - elections_count;
     if (status == 0 && unreached != 0) {
         (void)report_failure(io, "%u %s no path to a headquarters", unreached,
                              unreached == 1 ? "area has" : "areas have");
     }
     return status;
+}
+
+// The steps of one run; each returns a non-zero exit status when the run
+// ends early. index1 is shared by the edge and the headquarters reading.
+[[nodiscard]] int elect(console io, election* e) {
+    std::uint32_t index1 = 0;
+    int status = read_edges(io, e, &index1);
+    if (status == 0) {
+        status = read_candidates(io, e, &index1);
+    }
+    if (status == 0) {
+        status = place_areas(io, e);
+    }
+    if (status != 0) {
+        return status;
+    }
+    if (e->k == e->n) {
+        return answer_all_headquarters(io, e);
+    }
+    if (status = prepare_rounds(io, e); status != 0) {
+        return status;
+    }
+    return print_counts(io, e, run_rounds(e));
 }
 
 }  // namespace
