@@ -59,6 +59,7 @@ struct neighbour_pool {
     neighbour_chunk* first = nullptr;
     neighbour_chunk* last = nullptr;
     std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
+    std::uint64_t nodes = 0;                    // in all chunks
 };
 
 // The whole state of one run. The arrays free themselves; the adjacency
@@ -97,6 +98,7 @@ struct election {
     pair[0] = neighbour{b, nullptr};
     pair[1] = neighbour{a, nullptr};
     pool->used += 2;
+    pool->nodes += 2;
     return true;
 }
 
@@ -334,6 +336,9 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     if (e->candidatesA == nullptr || e->candidatesB == nullptr || e->changes == nullptr) {
         return report_out_of_memory(io);
     }
+    // Cleared once here; each election clears the entries it raised.
+    std::fill_n(e->candidatesA.get(), e->k, 0u);
+    std::fill_n(e->candidatesB.get(), e->k, 0u);
     return 0;
 }
 
@@ -364,14 +369,81 @@ struct winners {
     return {winnerA, winnerB};
 }
 
-// The nodes of one list lie anywhere in the chunks, so walking a list is a
-// chain of cache misses. A round therefore takes the waiting areas in groups
-// (in list order) and first walks their lists side by side, one node of each
-// in turn, noting the candidates of the neighbours that have one: the loads
-// of different lists overlap. Each area is then tallied from its notes, as a
-// walk of its own list would tally it; a list longer than lane_depth is
-// finished by walking on. hqA and hqB do not change within a round, so the
-// outcome is the same.
+// The round's view of the state: the assignments stay fixed during a round,
+// the tallies are scratch for one area at a time, and changes collects the
+// round's outcomes until the round ends.
+struct round_state {
+    std::uint32_t k;
+    const std::uint32_t* hqA;
+    const std::uint32_t* hqB;
+    std::uint32_t* candidatesA;
+    std::uint32_t* candidatesB;
+    std::uint32_t* changes;
+    std::uint64_t changes_count;  // entries of changes used, three per election
+};
+
+// Decides area a from the tallies its walk raised and writes its record.
+void record_election(const area* a, round_state* r) {
+    const winners w = decide(r->candidatesA, r->candidatesB, r->k);
+    std::uint32_t* record = &r->changes[r->changes_count];
+    record[0] = a->id;
+    record[1] = w.winnerA;
+    record[2] = w.winnerB;
+    r->changes_count += 3;
+}
+
+// Every area's walk must begin on all-zero tallies. A walk that counts
+// nothing leaves them so; after an election the same neighbours are visited
+// again and their entries set back to zero, so an area pays for the entries
+// it raised, never for all k.
+enum class tally_step { raise, clear };
+
+// Raises (or clears) the tallies of the neighbours from `from` to the end of
+// the list that hold a candidate; returns whether there was one.
+template <tally_step step>
+[[nodiscard]] bool visit_list(const neighbour* from, const round_state* r) {
+    const std::uint32_t k = r->k;
+    const std::uint32_t* hqA = r->hqA;
+    const std::uint32_t* hqB = r->hqB;
+    std::uint32_t* candidatesA = r->candidatesA;
+    std::uint32_t* candidatesB = r->candidatesB;
+    bool counted = false;
+    for (const neighbour* v = from; v != nullptr; v = v->next) {
+        const std::uint32_t c = hqA[v->id];
+        if (c == k) {
+            continue;
+        }
+        if constexpr (step == tally_step::raise) {
+            ++candidatesA[c];
+            ++candidatesB[hqB[v->id]];
+        } else {
+            candidatesA[c] = 0;
+            candidatesB[hqB[v->id]] = 0;
+        }
+        counted = true;
+    }
+    return counted;
+}
+
+// One round, each waiting area's list walked on its own, in list order.
+void walk_one_by_one(area* election_areas, round_state* r) {
+    for (area* a = election_areas; a != nullptr; a = a->next) {
+        if (a->election_status == 0 && visit_list<tally_step::raise>(a->neighbours, r)) {
+            a->election_status = 1;
+            record_election(a, r);
+            (void)visit_list<tally_step::clear>(a->neighbours, r);
+        }
+    }
+}
+
+// The nodes of one list lie anywhere in the chunks, so on a graph larger
+// than the caches walking a list is a chain of misses. This walk takes the
+// waiting areas in groups (in list order) and first walks their lists side
+// by side, one node of each in turn, noting the candidates of the
+// neighbours that have one: the loads of different lists overlap. Each area
+// is then tallied from its notes, as a walk of its own list would tally it;
+// a list longer than lane_depth is finished by walking on. hqA and hqB do
+// not change within a round, so the outcome is the same.
 constexpr std::uint32_t batch_lanes = 16;
 constexpr std::uint32_t lane_depth = 32;
 
@@ -399,8 +471,10 @@ struct walk_batch {
 
 // Walks up to lane_depth nodes of each list of the batch, one node of every
 // list in turn, and notes hqA and hqB of each neighbour that has a candidate.
-void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32_t* hqB,
-                  std::uint32_t k) {
+void gather_votes(walk_batch* batch, const round_state* r) {
+    const std::uint32_t k = r->k;
+    const std::uint32_t* hqA = r->hqA;
+    const std::uint32_t* hqB = r->hqB;
     for (std::uint32_t step = 0; step < lane_depth; ++step) {
         bool walked = false;
         for (std::uint32_t l = 0; l < batch->size; ++l) {
@@ -423,69 +497,59 @@ void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32
     }
 }
 
-// The round's view of the state: the assignments stay fixed during a round,
-// the tallies are scratch for one area at a time, and changes collects the
-// round's outcomes until the round ends.
-struct round_state {
-    std::uint32_t k;
-    const std::uint32_t* hqA;
-    const std::uint32_t* hqB;
-    std::uint32_t* candidatesA;
-    std::uint32_t* candidatesB;
-    std::uint32_t* changes;
-    std::uint64_t changes_count;  // entries of changes used, three per election
-};
-
 // Tallies each area of the batch from its notes and the rest of its list,
 // and records an election for every area that found a neighbour with a
 // candidate; the others keep waiting.
 void elect_batch(const walk_batch* batch, round_state* r) {
-    const std::uint32_t k = r->k;
+    std::uint32_t* candidatesA = r->candidatesA;
+    std::uint32_t* candidatesB = r->candidatesB;
     for (std::uint32_t l = 0; l < batch->size; ++l) {
-        area* a = batch->lanes[l].a;
-        // Every waiting area starts from cleared tallies, whether or not any
-        // neighbour of it holds a candidate yet.
-        std::fill_n(r->candidatesA, k, 0u);
-        std::fill_n(r->candidatesB, k, 0u);
-        const std::uint32_t votes = batch->lanes[l].votes;
-        for (std::uint32_t i = 0; i < votes; ++i) {
-            ++r->candidatesA[batch->voteA[l][i]];
-            ++r->candidatesB[batch->voteB[l][i]];
+        const walk_batch::lane& lane = batch->lanes[l];
+        for (std::uint32_t i = 0; i < lane.votes; ++i) {
+            ++candidatesA[batch->voteA[l][i]];
+            ++candidatesB[batch->voteB[l][i]];
         }
-        if (votes != 0) {
-            a->election_status = 1;
-        }
-        for (const neighbour* v = batch->lanes[l].rest; v != nullptr; v = v->next) {
-            if (r->hqA[v->id] == k) {
-                continue;
-            }
-            ++r->candidatesA[r->hqA[v->id]];
-            ++r->candidatesB[r->hqB[v->id]];
-            a->election_status = 1;
-        }
-        if (a->election_status == 0) {
+        const bool counted = visit_list<tally_step::raise>(lane.rest, r);
+        if (lane.votes == 0 && !counted) {
             continue;
         }
-        const winners w = decide(r->candidatesA, r->candidatesB, k);
-        r->changes[r->changes_count] = a->id;
-        r->changes[r->changes_count + 1] = w.winnerA;
-        r->changes[r->changes_count + 2] = w.winnerB;
-        r->changes_count += 3;
+        lane.a->election_status = 1;
+        record_election(lane.a, r);
+        for (std::uint32_t i = 0; i < lane.votes; ++i) {
+            candidatesA[batch->voteA[l][i]] = 0;
+            candidatesB[batch->voteB[l][i]] = 0;
+        }
+        (void)visit_list<tally_step::clear>(lane.rest, r);
     }
 }
 
-// One walk of election_areas, batch by batch. Returns the number of
-// elections the round recorded.
-[[nodiscard]] std::uint64_t run_round(area* election_areas, round_state* r) {
-    r->changes_count = 0;
+// One round, the lists walked side by side, batch after batch.
+void walk_side_by_side(area* election_areas, round_state* r) {
     area* next_area = election_areas;
     while (next_area != nullptr) {
         walk_batch batch;
         next_area = start_batch(next_area, &batch);
-        gather_votes(&batch, r->hqA, r->hqB, r->k);
+        gather_votes(&batch, r);
         elect_batch(&batch, r);
     }
-    return r->changes_count / 3;
+}
+
+// Whether the rounds walk the lists side by side. That walk pays for its
+// bookkeeping only where walking one list at a time stalls on one dependent
+// load after another: where the lists are long, so the processor cannot look
+// ahead as far as the next area's list, or where the graph is larger than the
+// caches hold, so every node is a miss. A graph of short lists that fits in
+// the caches, a long path for one, is walked faster one list after another.
+// The lists do not change between rounds, so the choice is made once.
+constexpr std::uint64_t side_by_side_mean_list = 4;           // nodes per area
+constexpr std::uint64_t side_by_side_graph_bytes = 8u << 20;  // about a cache share
+
+[[nodiscard]] bool worth_side_by_side(const election* e) {
+    const std::uint64_t nodes = e->pool.nodes;
+    const std::uint64_t graph_bytes =
+        std::uint64_t{e->n} * (sizeof(area) + 2 * sizeof(std::uint32_t)) +
+        nodes * sizeof(neighbour);
+    return nodes >= side_by_side_mean_list * e->n || graph_bytes > side_by_side_graph_bytes;
 }
 
 // Runs the rounds and returns elections_count. The rounds stop when every
@@ -495,13 +559,19 @@ void elect_batch(const walk_batch* batch, round_state* r) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
     round_state r{e->k, hqA, hqB, e->candidatesA.get(), e->candidatesB.get(), e->changes.get(), 0};
+    const bool side_by_side = worth_side_by_side(e);
     std::uint32_t elections_count = e->k;
     while (e->election_areas != nullptr && elections_count != e->n) {
-        const std::uint64_t elected = run_round(e->election_areas, &r);
-        if (elected == 0) {
+        r.changes_count = 0;
+        if (!side_by_side) {
+            walk_one_by_one(e->election_areas, &r);
+        } else {
+            walk_side_by_side(e->election_areas, &r);
+        }
+        if (r.changes_count == 0) {
             break;
         }
-        elections_count += static_cast<std::uint32_t>(elected);
+        elections_count += static_cast<std::uint32_t>(r.changes_count / 3);
         // Applied only now, so no area counts an outcome of its own round.
         for (std::uint64_t i = 0; i < r.changes_count; i += 3) {
             hqA[r.changes[i]] = r.changes[i + 1];
