@@ -537,19 +537,38 @@ void walk_side_by_side(area* election_areas, round_state* r) {
 // Whether the rounds walk the lists side by side. That walk pays for its
 // bookkeeping only where walking one list at a time stalls on one dependent
 // load after another: where the lists are long, so the processor cannot look
-// ahead as far as the next area's list, or where the graph is larger than the
-// caches hold, so every node is a miss. A graph of short lists that fits in
-// the caches, a long path for one, is walked faster one list after another.
-// The lists do not change between rounds, so the choice is made once.
-constexpr std::uint64_t side_by_side_mean_list = 4;           // nodes per area
-constexpr std::uint64_t side_by_side_graph_bytes = 8u << 20;  // about a cache share
+// ahead as far as the next area's list, or where the lists of the areas the
+// walk takes one after another lie scattered over the nodes, so each is a
+// cache miss of its own. Short lists that lie in the order of the walk, as
+// those of a path read edge by edge do, stream through the caches and are
+// walked faster one after another. The lists do not change between rounds, so
+// the choice is made once, from the mean list length and from where the
+// first lists of election_areas start.
+constexpr std::uint64_t side_by_side_mean_list = 4;  // nodes per area
+constexpr std::uint32_t order_sample = 256;          // areas looked at
+constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
 
 [[nodiscard]] bool worth_side_by_side(const election* e) {
-    const std::uint64_t nodes = e->pool.nodes;
-    const std::uint64_t graph_bytes =
-        std::uint64_t{e->n} * (sizeof(area) + 2 * sizeof(std::uint32_t)) +
-        nodes * sizeof(neighbour);
-    return nodes >= side_by_side_mean_list * e->n || graph_bytes > side_by_side_graph_bytes;
+    if (e->pool.nodes >= side_by_side_mean_list * e->n) {
+        return true;
+    }
+    std::uint32_t looked = 0;  // lists, of the first order_sample areas
+    std::uint32_t scattered = 0;
+    std::uintptr_t previous = 0;
+    const area* a = e->election_areas;
+    for (std::uint32_t i = 0; a != nullptr && i < order_sample; a = a->next, ++i) {
+        if (a->neighbours == nullptr) {
+            continue;
+        }
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(a->neighbours);
+        if (looked != 0 && (start > previous ? start - previous : previous - start) > near_bytes) {
+            ++scattered;
+        }
+        previous = start;
+        ++looked;
+    }
+    // Side by side once more than a quarter of them start away from the one before.
+    return scattered * 4 > looked;
 }
 
 // Runs the rounds and returns elections_count. The rounds stop when every

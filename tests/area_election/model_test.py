@@ -11,9 +11,10 @@ headquarters reaches; separators and the terminator vary in form.
 Small graphs (up to 12 areas) come first. Larger ones follow, shaped so that
 both ways the program walks the lists run against the model: a few hundred
 areas with hubs of more than 32 neighbours and more than 16 candidates, dense
-and sparse, long paths with many rounds, and one sparse graph too large for
-the caches. They fill the side-by-side batches and leave them half full, run
-lists past the depth walked side by side, and span several chunks of nodes.
+and sparse, edges in random order; long paths with many rounds, edges in path
+order; and one sparse graph too large for the caches. They fill the
+side-by-side batches and leave them half full, run lists past the depth walked
+side by side, and span several chunks of nodes.
 
 Usage: model_test.py PROGRAM [CASES]   (a fixed seed, so every run is the same;
 CASES small graphs, 200 by default)
@@ -111,7 +112,8 @@ def hub_graph(rng, dense):
 
 def path_graph(rng, dense):
     """A path of a few hundred areas and few headquarters: many rounds, most
-    areas already decided when the walk passes them. Dense paths give every
+    areas already decided when the walk passes them. Its edges stay in path
+    order, so the lists lie in the order of the walk. Dense paths give every
     edge again and add self loops."""
     n = rng.randint(200, 400)
     edges = [(area - 1, area) for area in range(1, n)]
@@ -122,8 +124,7 @@ def path_graph(rng, dense):
 
 def large_instance(rng, shape):
     if shape == "big":
-        # Larger than the caches: the program walks even these short lists
-        # side by side.
+        # Larger than the caches, its short lists scattered over many chunks.
         n = 140000
         edges = spanning_tree(rng, n)
         hubs, k = [], 2000
@@ -131,7 +132,8 @@ def large_instance(rng, shape):
         n, edges, hubs, k = hub_graph(rng, shape == "hubs_dense")
     else:
         n, edges, hubs, k = path_graph(rng, shape == "path_dense")
-    rng.shuffle(edges)
+    if not shape.startswith("path"):
+        rng.shuffle(edges)
     edges = [(b, a) if rng.random() < 0.5 else (a, b) for a, b in edges]
     others = [area for area in range(n) if area not in hubs]
     # A hub is a headquarters now and then; usually it waits with a long list.
