@@ -10,6 +10,7 @@
 // counted in place, and the program prints each candidate's areas under the
 // two rules.
 #include "area_election/area_election.hpp"
+#include "area_election/election_core.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,61 +23,11 @@
 #include "common/quicksort.hpp"
 #include "common/token_reader.hpp"
 
+namespace election_core {
 namespace {
-
-constexpr const char* program = "area_election";
 
 // read_int_or_marker's result for a token that starts with '-'.
 constexpr int marker_result = '-';
-
-// One node of an area's singly linked adjacency list.
-struct neighbour {
-    std::uint32_t id;  // the adjacent area
-    neighbour* next;   // null in the last node
-};
-
-struct area {
-    std::uint32_t id;               // equal to the index in areas
-    std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
-    neighbour* neighbours;          // the most recently read edge first
-    area* next;                     // the following area in election_areas
-};
-
-// Adjacency nodes are taken from fixed chunks instead of one allocation each,
-// two nodes per edge pair side by side: the node for the second area (in the
-// first area's list) and the node for the first area (in the second area's
-// list), so each node's owner is the id in its partner. The pairs are read
-// before the areas exist and linked into the lists once the whole input is
-// known (link_neighbours). Chunks are chained oldest first.
-constexpr std::uint32_t neighbours_per_chunk = 4094;  // even, a chunk just under 64 KiB
-
-struct neighbour_chunk {
-    neighbour_chunk* following;
-    neighbour nodes[neighbours_per_chunk];
-};
-
-struct neighbour_pool {
-    neighbour_chunk* first = nullptr;
-    neighbour_chunk* last = nullptr;
-    std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
-    std::uint64_t nodes = 0;                    // in all chunks
-};
-
-// The whole state of one run. The arrays free themselves; the adjacency
-// nodes go with free_neighbours.
-struct election {
-    std::uint32_t n = 0;  // areas
-    std::uint32_t k = 0;  // candidates; also the no-candidate value in hqA and hqB
-    neighbour_pool pool;
-    heap_ptr<std::uint32_t[]> headquarters;  // the k headquarters ids as read
-    heap_ptr<area[]> areas;
-    heap_ptr<std::uint32_t[]> hqA;          // candidate of each area under rule A, or k
-    heap_ptr<std::uint32_t[]> hqB;          // the same under rule B
-    area* election_areas = nullptr;         // the areas that are not headquarters, highest id first
-    heap_ptr<std::uint32_t[]> candidatesA;  // rule A tallies of the area being elected
-    heap_ptr<std::uint32_t[]> candidatesB;  // rule B tallies
-    heap_ptr<std::uint32_t[]> changes;      // one round's outcomes: area id, winnerA, winnerB
-};
 
 // Stores the two nodes of the edge pair a b. False: out of memory.
 [[nodiscard]] bool add_edge(neighbour_pool* pool, std::uint32_t a, std::uint32_t b) {
@@ -131,6 +82,8 @@ void link_neighbours(neighbour_pool* pool, area* areas) {
     }
 }
 
+}  // namespace
+
 // Releases every adjacency node of every area: they all live in the chunks,
 // and a chunk's link to the next one is read before the chunk goes.
 void free_neighbours(neighbour_pool* pool) {
@@ -140,6 +93,8 @@ void free_neighbours(neighbour_pool* pool) {
     }
     *pool = neighbour_pool{};
 }
+
+namespace {
 
 // Turns the sorted array into counts in place: afterwards array[c] holds the
 // number of occurrences of every value c that occurs. A count is stored at a
@@ -172,13 +127,12 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
 }
 
+}  // namespace
+
 // Everything is read and checked before any array of n entries exists: a
 // large n costs memory only for an input that is complete. The edge pairs
 // and the headquarters ids grow with the input.
 
-// n and the edge pairs up to the terminator. index1 is shared with the
-// headquarters reading on purpose: a marker in the place of a headquarters id
-// leaves it unchanged, as it does everywhere else.
 [[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
         return report_failure(io, "empty input");
@@ -224,10 +178,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
 }
 
-// The second half of the terminator, k, the first output line and the
-// headquarters ids, each checked against n as it is read.
-[[nodiscard]] int read_candidates(console io, election* e, std::uint32_t* index1) {
-    const std::uint32_t n = e->n;
+// The second half of the terminator and k, checked against n.
+[[nodiscard]] int read_candidate_count(console io, election* e) {
     std::uint32_t discarded = 0;
     (void)read_int_or_marker(io.in, &discarded);
     if (input_ended(io.in)) {
@@ -238,14 +190,18 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     if (k == 0) {
         return report_failure(io, "the number of candidates is 0");
     }
-    if (k > n) {
+    if (k > e->n) {
         return report_failure(io, "the number of candidates %u is above the number of areas %u", k,
-                              n);
+                              e->n);
     }
     e->k = k;
-    // n is printed through the int conversion: above 2^31 - 1 it shows negative.
-    std::fprintf(io.out, "%d %d\n", static_cast<int>(n), static_cast<int>(n));
+    return 0;
+}
 
+// The headquarters ids, each checked against n as it is read.
+[[nodiscard]] int read_headquarters(console io, election* e, std::uint32_t* index1) {
+    const std::uint32_t n = e->n;
+    const std::uint32_t k = e->k;
     std::uint64_t capacity = 0;
     for (std::uint32_t i = 0; i < k; ++i) {
         // Only the last id may be ended by the end of input; an earlier one
@@ -306,6 +262,15 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     return 0;
 }
 
+namespace {
+
+// n twice, printed before the headquarters ids are read, so it stands even
+// when they fail. n goes through the int conversion: above 2^31 - 1 it shows
+// negative.
+void print_first_line(console io, const election* e) {
+    std::fprintf(io.out, "%d %d\n", static_cast<int>(e->n), static_cast<int>(e->n));
+}
+
 // Every area is a headquarters: each candidate holds exactly its own.
 [[nodiscard]] int answer_all_headquarters(console io, election* e) {
     std::uint32_t* hqA = e->hqA.get();
@@ -316,6 +281,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
     return finish_output(io);
 }
+
+}  // namespace
 
 // hqB starts as a copy of hqA; election_areas lists the other areas from the
 // highest id down; the round buffers are allocated once at their full size.
@@ -341,6 +308,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     std::fill_n(e->candidatesB.get(), e->k, 0u);
     return 0;
 }
+
+namespace {
 
 struct winners {
     std::uint32_t winnerA;
@@ -571,16 +540,17 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
     return scattered * 4 > looked;
 }
 
-// Runs the rounds and returns elections_count. The rounds stop when every
-// area holds a candidate, or after a round that recorded no election: the
-// areas still waiting then have no path to a headquarters.
-[[nodiscard]] std::uint32_t run_rounds(election* e) {
+}  // namespace
+
+template <class watch>
+std::uint32_t run_rounds(election* e, watch* watcher) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
     round_state r{e->k, hqA, hqB, e->candidatesA.get(), e->candidatesB.get(), e->changes.get(), 0};
     const bool side_by_side = worth_side_by_side(e);
     std::uint32_t elections_count = e->k;
-    while (e->election_areas != nullptr && elections_count != e->n) {
+    for (std::uint32_t round = 1; e->election_areas != nullptr && elections_count != e->n;
+         ++round) {
         r.changes_count = 0;
         if (!side_by_side) {
             walk_one_by_one(e->election_areas, &r);
@@ -595,10 +565,16 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
         for (std::uint64_t i = 0; i < r.changes_count; i += 3) {
             hqA[r.changes[i]] = r.changes[i + 1];
             hqB[r.changes[i]] = r.changes[i + 2];
+            watcher->decided(r.changes[i], round);
         }
     }
     return elections_count;
 }
+
+template std::uint32_t run_rounds(election* e, no_watch* watcher);
+template std::uint32_t run_rounds(election* e, round_log* watcher);
+
+namespace {
 
 // Sorts and counts both assignments and prints one line per candidate.
 // Areas left without a candidate hold k, sort after every candidate and are
@@ -629,8 +605,13 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
     std::uint32_t index1 = 0;
     int status = read_edges(io, e, &index1);
     if (status == 0) {
-        status = read_candidates(io, e, &index1);
+        status = read_candidate_count(io, e);
     }
+    if (status != 0) {
+        return status;
+    }
+    print_first_line(io, e);
+    status = read_headquarters(io, e, &index1);
     if (status == 0) {
         status = place_areas(io, e);
     }
@@ -643,14 +624,16 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
     if (status = prepare_rounds(io, e); status != 0) {
         return status;
     }
-    return print_counts(io, e, run_rounds(e));
+    no_watch console_run;
+    return print_counts(io, e, run_rounds(e, &console_run));
 }
 
 }  // namespace
+}  // namespace election_core
 
 int run_area_election(console streams) {
-    election e{};
-    const int status = elect(with_name(streams, program), &e);
-    free_neighbours(&e.pool);
+    election_core::election e{};
+    const int status = election_core::elect(with_name(streams, area_election_about.name), &e);
+    election_core::free_neighbours(&e.pool);
     return status;
 }
