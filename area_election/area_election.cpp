@@ -127,12 +127,11 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
 }
 
-}  // namespace
-
 // Everything is read and checked before any array of n entries exists: a
 // large n costs memory only for an input that is complete. The edge pairs
 // and the headquarters ids grow with the input.
 
+// n and the edge pairs up to the terminator.
 [[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
         return report_failure(io, "empty input");
@@ -229,6 +228,30 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     return 0;
 }
 
+// n twice, printed before the headquarters ids are read, so it stands even
+// when they fail. n goes through the int conversion: above 2^31 - 1 it shows
+// negative.
+void print_first_line(console io, const election* e) {
+    std::fprintf(io.out, "%d %d\n", static_cast<int>(e->n), static_cast<int>(e->n));
+}
+
+}  // namespace
+
+[[nodiscard]] int read_input(console io, election* e, first_line line) {
+    std::uint32_t index1 = 0;  // shared by the edge and the headquarters reading
+    int status = read_edges(io, e, &index1);
+    if (status == 0) {
+        status = read_candidate_count(io, e);
+    }
+    if (status != 0) {
+        return status;
+    }
+    if (line == first_line::print) {
+        print_first_line(io, e);
+    }
+    return read_headquarters(io, e, &index1);
+}
+
 // The areas with their adjacency lists and the assignment arrays: hqA holds
 // each headquarters' candidate and k everywhere else. A repeated
 // headquarters id is found here, in the order of the list.
@@ -263,13 +286,6 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
 }
 
 namespace {
-
-// n twice, printed before the headquarters ids are read, so it stands even
-// when they fail. n goes through the int conversion: above 2^31 - 1 it shows
-// negative.
-void print_first_line(console io, const election* e) {
-    std::fprintf(io.out, "%d %d\n", static_cast<int>(e->n), static_cast<int>(e->n));
-}
 
 // Every area is a headquarters: each candidate holds exactly its own.
 [[nodiscard]] int answer_all_headquarters(console io, election* e) {
@@ -600,18 +616,9 @@ namespace {
 }
 
 // The steps of one run; each returns a non-zero exit status when the run
-// ends early. index1 is shared by the edge and the headquarters reading.
+// ends early.
 [[nodiscard]] int elect(console io, election* e) {
-    std::uint32_t index1 = 0;
-    int status = read_edges(io, e, &index1);
-    if (status == 0) {
-        status = read_candidate_count(io, e);
-    }
-    if (status != 0) {
-        return status;
-    }
-    print_first_line(io, e);
-    status = read_headquarters(io, e, &index1);
+    int status = read_input(io, e, first_line::print);
     if (status == 0) {
         status = place_areas(io, e);
     }

@@ -51,14 +51,7 @@ void write_per_area(console io, const char* name, const std::uint32_t* values, s
 }
 
 [[nodiscard]] int draw(console io, election* e) {
-    std::uint32_t index1 = 0;
-    int status = read_edges(io, e, &index1);
-    if (status == 0) {
-        status = read_candidate_count(io, e);
-    }
-    if (status == 0) {
-        status = read_headquarters(io, e, &index1);
-    }
+    int status = read_input(io, e, first_line::skip);
     if (status != 0) {
         return status;
     }

@@ -63,14 +63,11 @@ struct election {
 // Each step returns 0, or the exit status of a run that ends there, its
 // error line written.
 
-// n and the edge pairs up to the terminator. index1 is shared with the
-// headquarters reading on purpose: a marker in the place of a headquarters
-// id leaves it unchanged, as it does everywhere else.
-[[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1);
-// The second half of the terminator and k.
-[[nodiscard]] int read_candidate_count(console io, election* e);
-// The k headquarters ids, then whether reading failed.
-[[nodiscard]] int read_headquarters(console io, election* e, std::uint32_t* index1);
+// Reads and checks n, the edge pairs, k and the headquarters ids. The
+// console program prints its first line (n twice) once k is read, before the
+// headquarters ids, so it stands when they fail; the picture prints nothing.
+enum class first_line { print, skip };
+[[nodiscard]] int read_input(console io, election* e, first_line line);
 // The areas, their lists and hqA; a repeated headquarters id is an error.
 [[nodiscard]] int place_areas(console io, election* e);
 // hqB, election_areas and the round buffers; only when k < n.
