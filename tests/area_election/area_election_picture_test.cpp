@@ -1,10 +1,12 @@
 // The picture entry point against the JSON it must write: the example input,
 // areas no headquarters reaches, an input too large to draw, and bad input,
-// which fails with the console program's error line.
+// which fails with the console program's error line. Every allocation may
+// fail, and a failing run releases all it took.
 #include "area_election/area_election_picture.hpp"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/budget.hpp"
 #include "tests/support/memory_run.hpp"
 
 namespace {
@@ -38,6 +40,14 @@ TEST(area_election_picture, writes_the_run_as_json) {
         EXPECT_EQ(run.status, c.status) << c.input;
         EXPECT_EQ(run.out, c.out) << c.input;
         EXPECT_EQ(run.err, c.err) << c.input;
+    }
+}
+
+TEST(area_election_picture, every_allocation_may_fail) {
+    for (const picture_case& c : picture_cases) {
+        if (c.status == 0) {
+            sweep_budgets(picture_area_election, "area_election", c.input, {c.out, c.err}, 4);
+        }
     }
 }
 
