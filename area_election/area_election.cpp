@@ -411,11 +411,7 @@ template <tally_step step>
 }
 
 // One round, each waiting area's list walked on its own, in list order.
-void walk_one_by_one(area* election_areas, round_state* round) {
-    // A local copy, which the stores into the tallies cannot be taken to
-    // change, so its fields stay in registers.
-    round_state local = *round;
-    round_state* r = &local;
+void walk_one_by_one(area* election_areas, round_state* r) {
     for (area* a = election_areas; a != nullptr; a = a->next) {
         if (a->election_status == 0 && visit_list<tally_step::raise>(a->neighbours, r)) {
             a->election_status = 1;
@@ -423,7 +419,6 @@ void walk_one_by_one(area* election_areas, round_state* round) {
             (void)visit_list<tally_step::clear>(a->neighbours, r);
         }
     }
-    round->changes_count = local.changes_count;
 }
 
 // The nodes of one list lie anywhere in the chunks, so on a graph larger
