@@ -1,74 +1,33 @@
-// Elections over a graph of areas. Candidate i starts in its headquarters
-// area; in every round each area that has not voted yet and has a neighbour
-// holding a candidate tallies its neighbours' candidates and picks a winner
-// under both rules. The outcomes of a round are applied only when the round
-// ends, so round r decides exactly the areas r edges from their nearest
-// headquarters. At the end the assignments are sorted and counted in place.
+// area_election: elections that spread over an undirected graph of areas.
+// The input names the areas, the edges between them and, for each of k
+// candidates, a headquarters area that the candidate holds from the start.
+// Round after round, every area that has not voted yet and has a neighbour
+// holding a candidate tallies its neighbours' candidates and elects a winner
+// under two rules at once: rule A takes the fewest votes among the candidates
+// that have votes, rule B the most. A round's outcomes become visible only
+// when the round ends, so round r decides exactly the areas r edges from
+// their nearest headquarters. At the end both assignments are sorted and
+// counted in place, and the program prints each candidate's areas under the
+// two rules.
 #include "area_election/area_election.hpp"
+#include "area_election/election_core.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "common/checked_alloc.hpp"
+#include "common/grow_block.hpp"
 #include "common/quicksort.hpp"
 #include "common/token_reader.hpp"
 
+namespace election_core {
 namespace {
-
-constexpr const char* program = "area_election";
 
 // read_int_or_marker's result for a token that starts with '-'.
 constexpr int marker_result = '-';
-
-// One node of an area's singly linked adjacency list.
-struct neighbour {
-    std::uint32_t id;  // the adjacent area
-    neighbour* next;   // null in the last node
-};
-
-struct area {
-    std::uint32_t id;               // equal to the index in areas
-    std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
-    neighbour* neighbours;          // the most recently read edge first
-    area* next;                     // the following area in election_areas
-};
-
-// Adjacency nodes are taken from fixed chunks instead of one allocation each,
-// two nodes per edge pair side by side: the node for the second area (in the
-// first area's list) and the node for the first area (in the second area's
-// list), so each node's owner is the id in its partner. The pairs are read
-// before the areas exist and linked into the lists once the whole input is
-// known (link_neighbours). Chunks are chained oldest first.
-constexpr std::uint32_t neighbours_per_chunk = 4094;  // even, a chunk just under 64 KiB
-
-struct neighbour_chunk {
-    neighbour_chunk* following;
-    neighbour nodes[neighbours_per_chunk];
-};
-
-struct neighbour_pool {
-    neighbour_chunk* first = nullptr;
-    neighbour_chunk* last = nullptr;
-    std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
-};
-
-// The whole state of one run. The arrays free themselves; the adjacency
-// nodes go with free_neighbours.
-struct election {
-    std::uint32_t n = 0;  // areas
-    std::uint32_t k = 0;  // candidates; also the no-candidate value in hqA and hqB
-    neighbour_pool pool;
-    heap_ptr<std::uint32_t[]> headquarters;  // the k headquarters ids as read
-    heap_ptr<area[]> areas;
-    heap_ptr<std::uint32_t[]> hqA;          // candidate of each area under rule A, or k
-    heap_ptr<std::uint32_t[]> hqB;          // the same under rule B
-    area* election_areas = nullptr;         // the areas that are not headquarters, highest id first
-    heap_ptr<std::uint32_t[]> candidatesA;  // rule A tallies of the area being elected
-    heap_ptr<std::uint32_t[]> candidatesB;  // rule B tallies
-    heap_ptr<std::uint32_t[]> changes;      // one round's outcomes: area id, winnerA, winnerB
-};
 
 // Stores the two nodes of the edge pair a b. False: out of memory.
 [[nodiscard]] bool add_edge(neighbour_pool* pool, std::uint32_t a, std::uint32_t b) {
@@ -90,6 +49,7 @@ struct election {
     pair[0] = neighbour{b, nullptr};
     pair[1] = neighbour{a, nullptr};
     pool->used += 2;
+    pool->nodes += 2;
     return true;
 }
 
@@ -122,16 +82,19 @@ void link_neighbours(neighbour_pool* pool, area* areas) {
     }
 }
 
-// Releases every adjacency node of every area: they all live in the chunks.
+}  // namespace
+
+// Releases every adjacency node of every area: they all live in the chunks,
+// and a chunk's link to the next one is read before the chunk goes.
 void free_neighbours(neighbour_pool* pool) {
-    while (pool->first != nullptr) {
-        neighbour_chunk* following = pool->first->following;
-        std::free(pool->first);
-        pool->first = following;
+    for (neighbour_chunk* chunk = pool->first; chunk != nullptr;) {
+        neighbour_chunk* gone = std::exchange(chunk, chunk->following);
+        std::free(gone);
     }
-    pool->last = nullptr;
-    pool->used = neighbours_per_chunk;
+    *pool = neighbour_pool{};
 }
+
+namespace {
 
 // Turns the sorted array into counts in place: afterwards array[c] holds the
 // number of occurrences of every value c that occurs. A count is stored at a
@@ -168,9 +131,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
 // large n costs memory only for an input that is complete. The edge pairs
 // and the headquarters ids grow with the input.
 
-// n and the edge pairs up to the terminator. index1 is shared with the
-// headquarters reading on purpose: a marker in the place of a headquarters id
-// leaves it unchanged, as it does everywhere else.
+// n and the edge pairs up to the terminator.
 [[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
         return read_failed(io.in) ? report_read_error(io) : report_failure(io, "empty input");
@@ -216,10 +177,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
 }
 
-// The second half of the terminator, k, the first output line and the
-// headquarters ids, each checked against n as it is read.
-[[nodiscard]] int read_candidates(console io, election* e, std::uint32_t* index1) {
-    const std::uint32_t n = e->n;
+// The second half of the terminator and k, checked against n.
+[[nodiscard]] int read_candidate_count(console io, election* e) {
     std::uint32_t discarded = 0;
     (void)read_int_or_marker(io.in, &discarded);
     if (input_ended(io.in)) {
@@ -230,15 +189,19 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     if (k == 0) {
         return report_failure(io, "the number of candidates is 0");
     }
-    if (k > n) {
+    if (k > e->n) {
         return report_failure(io, "the number of candidates %u is above the number of areas %u", k,
-                              n);
+                              e->n);
     }
     e->k = k;
-    // n is printed through the int conversion: above 2^31 - 1 it shows negative.
-    std::fprintf(io.out, "%d %d\n", static_cast<int>(n), static_cast<int>(n));
+    return 0;
+}
 
-    std::uint32_t capacity = 0;
+// The headquarters ids, each checked against n as it is read.
+[[nodiscard]] int read_headquarters(console io, election* e, std::uint32_t* index1) {
+    const std::uint32_t n = e->n;
+    const std::uint32_t k = e->k;
+    std::uint64_t capacity = 0;
     for (std::uint32_t i = 0; i < k; ++i) {
         // Only the last id may be ended by the end of input; an earlier one
         // leaves nothing for this check to find.
@@ -250,19 +213,43 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
             return report_failure(io, "headquarters of candidate %u: area id %u is not below %u", i,
                                   *index1, n);
         }
-        if (i == capacity) {
-            capacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                k, std::max<std::uint64_t>(64, std::uint64_t{capacity} * 2)));
-            std::uint32_t* grown = reallocate_array(e->headquarters.get(), capacity);
-            if (grown == nullptr) {
-                return report_out_of_memory(io);
-            }
-            (void)e->headquarters.release();
-            e->headquarters.reset(grown);
+        // The ids arrive one by one, so a large k with few ids behind it
+        // takes memory only for the ids read.
+        if (i == capacity && !grow_block(&e->headquarters, &capacity, k, 64)) {
+            return report_out_of_memory(io);
         }
         e->headquarters[i] = *index1;
     }
+    // A failed read looks like the end of the input; the answer must not
+    // be built from a cut input.
+    if (read_failed(io.in)) {
+        return report_read_error(io);
+    }
     return 0;
+}
+
+// n twice, printed before the headquarters ids are read, so it stands even
+// when they fail. n goes through the int conversion: above 2^31 - 1 it shows
+// negative.
+void print_first_line(console io, const election* e) {
+    std::fprintf(io.out, "%d %d\n", static_cast<int>(e->n), static_cast<int>(e->n));
+}
+
+}  // namespace
+
+[[nodiscard]] int read_input(console io, election* e, first_line line) {
+    std::uint32_t index1 = 0;  // shared by the edge and the headquarters reading
+    int status = read_edges(io, e, &index1);
+    if (status == 0) {
+        status = read_candidate_count(io, e);
+    }
+    if (status != 0) {
+        return status;
+    }
+    if (line == first_line::print) {
+        print_first_line(io, e);
+    }
+    return read_headquarters(io, e, &index1);
 }
 
 // The areas with their adjacency lists and the assignment arrays: hqA holds
@@ -298,6 +285,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     return 0;
 }
 
+namespace {
+
 // Every area is a headquarters: each candidate holds exactly its own.
 [[nodiscard]] int answer_all_headquarters(console io, election* e) {
     std::uint32_t* hqA = e->hqA.get();
@@ -308,6 +297,8 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     }
     return finish_output(io);
 }
+
+}  // namespace
 
 // hqB starts as a copy of hqA; election_areas lists the other areas from the
 // highest id down; the round buffers are allocated once at their full size.
@@ -328,8 +319,13 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     if (e->candidatesA == nullptr || e->candidatesB == nullptr || e->changes == nullptr) {
         return report_out_of_memory(io);
     }
+    // Cleared once here; each election clears the entries it raised.
+    std::fill_n(e->candidatesA.get(), e->k, 0u);
+    std::fill_n(e->candidatesB.get(), e->k, 0u);
     return 0;
 }
+
+namespace {
 
 struct winners {
     std::uint32_t winnerA;
@@ -358,14 +354,81 @@ struct winners {
     return {winnerA, winnerB};
 }
 
-// The nodes of one list lie anywhere in the chunks, so walking a list is a
-// chain of cache misses. A round therefore takes the waiting areas in groups
-// (in list order) and first walks their lists side by side, one node of each
-// in turn, noting the candidates of the neighbours that have one: the loads
-// of different lists overlap. Each area is then tallied from its notes, as a
-// walk of its own list would tally it; a list longer than lane_depth is
-// finished by walking on. hqA and hqB do not change within a round, so the
-// outcome is the same.
+// The round's view of the state: the assignments stay fixed during a round,
+// the tallies are scratch for one area at a time, and changes collects the
+// round's outcomes until the round ends.
+struct round_state {
+    std::uint32_t k;
+    const std::uint32_t* hqA;
+    const std::uint32_t* hqB;
+    std::uint32_t* candidatesA;
+    std::uint32_t* candidatesB;
+    std::uint32_t* changes;
+    std::uint64_t changes_count;  // entries of changes used, three per election
+};
+
+// Decides area a from the tallies its walk raised and writes its record.
+void record_election(const area* a, round_state* r) {
+    const winners w = decide(r->candidatesA, r->candidatesB, r->k);
+    std::uint32_t* record = &r->changes[r->changes_count];
+    record[0] = a->id;
+    record[1] = w.winnerA;
+    record[2] = w.winnerB;
+    r->changes_count += 3;
+}
+
+// Every area's walk must begin on all-zero tallies. A walk that counts
+// nothing leaves them so; after an election the same neighbours are visited
+// again and their entries set back to zero, so an area pays for the entries
+// it raised, never for all k.
+enum class tally_step { raise, clear };
+
+// Raises (or clears) the tallies of the neighbours from `from` to the end of
+// the list that hold a candidate; returns whether there was one.
+template <tally_step step>
+[[nodiscard]] bool visit_list(const neighbour* from, const round_state* r) {
+    const std::uint32_t k = r->k;
+    const std::uint32_t* hqA = r->hqA;
+    const std::uint32_t* hqB = r->hqB;
+    std::uint32_t* candidatesA = r->candidatesA;
+    std::uint32_t* candidatesB = r->candidatesB;
+    bool counted = false;
+    for (const neighbour* v = from; v != nullptr; v = v->next) {
+        const std::uint32_t c = hqA[v->id];
+        if (c == k) {
+            continue;
+        }
+        if constexpr (step == tally_step::raise) {
+            ++candidatesA[c];
+            ++candidatesB[hqB[v->id]];
+        } else {
+            candidatesA[c] = 0;
+            candidatesB[hqB[v->id]] = 0;
+        }
+        counted = true;
+    }
+    return counted;
+}
+
+// One round, each waiting area's list walked on its own, in list order.
+void walk_one_by_one(area* election_areas, round_state* r) {
+    for (area* a = election_areas; a != nullptr; a = a->next) {
+        if (a->election_status == 0 && visit_list<tally_step::raise>(a->neighbours, r)) {
+            a->election_status = 1;
+            record_election(a, r);
+            (void)visit_list<tally_step::clear>(a->neighbours, r);
+        }
+    }
+}
+
+// The nodes of one list lie anywhere in the chunks, so on a graph larger
+// than the caches walking a list is a chain of misses. This walk takes the
+// waiting areas in groups (in list order) and first walks their lists side
+// by side, one node of each in turn, noting the candidates of the
+// neighbours that have one: the loads of different lists overlap. Each area
+// is then tallied from its notes, as a walk of its own list would tally it;
+// a list longer than lane_depth is finished by walking on. hqA and hqB do
+// not change within a round, so the outcome is the same.
 constexpr std::uint32_t batch_lanes = 16;
 constexpr std::uint32_t lane_depth = 32;
 
@@ -393,8 +456,10 @@ struct walk_batch {
 
 // Walks up to lane_depth nodes of each list of the batch, one node of every
 // list in turn, and notes hqA and hqB of each neighbour that has a candidate.
-void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32_t* hqB,
-                  std::uint32_t k) {
+void gather_votes(walk_batch* batch, const round_state* r) {
+    const std::uint32_t k = r->k;
+    const std::uint32_t* hqA = r->hqA;
+    const std::uint32_t* hqB = r->hqB;
     for (std::uint32_t step = 0; step < lane_depth; ++step) {
         bool walked = false;
         for (std::uint32_t l = 0; l < batch->size; ++l) {
@@ -417,75 +482,121 @@ void gather_votes(walk_batch* batch, const std::uint32_t* hqA, const std::uint32
     }
 }
 
-// Runs the rounds and returns elections_count. The rounds stop when every
-// area holds a candidate, or after a round that recorded no election: the
-// areas still waiting then have no path to a headquarters.
-[[nodiscard]] std::uint32_t run_rounds(election* e) {
-    const std::uint32_t n = e->n;
-    const std::uint32_t k = e->k;
+// Tallies each area of the batch from its notes and the rest of its list,
+// and records an election for every area that found a neighbour with a
+// candidate; the others keep waiting.
+void elect_batch(const walk_batch* batch, round_state* r) {
+    std::uint32_t* candidatesA = r->candidatesA;
+    std::uint32_t* candidatesB = r->candidatesB;
+    for (std::uint32_t l = 0; l < batch->size; ++l) {
+        const walk_batch::lane& lane = batch->lanes[l];
+        for (std::uint32_t i = 0; i < lane.votes; ++i) {
+            ++candidatesA[batch->voteA[l][i]];
+            ++candidatesB[batch->voteB[l][i]];
+        }
+        const bool counted = visit_list<tally_step::raise>(lane.rest, r);
+        if (lane.votes == 0 && !counted) {
+            continue;
+        }
+        lane.a->election_status = 1;
+        record_election(lane.a, r);
+        for (std::uint32_t i = 0; i < lane.votes; ++i) {
+            candidatesA[batch->voteA[l][i]] = 0;
+            candidatesB[batch->voteB[l][i]] = 0;
+        }
+        (void)visit_list<tally_step::clear>(lane.rest, r);
+    }
+}
+
+// One round, the lists walked side by side, batch after batch.
+void walk_side_by_side(area* election_areas, round_state* r) {
+    area* next_area = election_areas;
+    while (next_area != nullptr) {
+        walk_batch batch;
+        next_area = start_batch(next_area, &batch);
+        gather_votes(&batch, r);
+        elect_batch(&batch, r);
+    }
+}
+
+// Whether the rounds walk the lists side by side. That walk pays for its
+// bookkeeping only where walking one list at a time stalls on one dependent
+// load after another: where the lists are long, so the processor cannot look
+// ahead as far as the next area's list, or where the lists of the areas the
+// walk takes one after another lie scattered over the nodes, so each is a
+// cache miss of its own. Short lists that lie in the order of the walk, as
+// those of a path read edge by edge do, stream through the caches and are
+// walked faster one after another. The lists do not change between rounds, so
+// the choice is made once, from the mean list length and from where the
+// first lists of election_areas start.
+constexpr std::uint64_t side_by_side_mean_list = 4;  // nodes per area
+constexpr std::uint32_t order_sample = 256;          // areas looked at
+constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
+
+[[nodiscard]] bool worth_side_by_side(const election* e) {
+    if (e->pool.nodes >= side_by_side_mean_list * e->n) {
+        return true;
+    }
+    std::uint32_t looked = 0;  // lists, of the first order_sample areas
+    std::uint32_t scattered = 0;
+    std::uintptr_t previous = 0;
+    const area* a = e->election_areas;
+    for (std::uint32_t i = 0; a != nullptr && i < order_sample; a = a->next, ++i) {
+        if (a->neighbours == nullptr) {
+            continue;
+        }
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(a->neighbours);
+        if (looked != 0 && (start > previous ? start - previous : previous - start) > near_bytes) {
+            ++scattered;
+        }
+        previous = start;
+        ++looked;
+    }
+    // Side by side once more than a quarter of them start away from the one before.
+    return scattered * 4 > looked;
+}
+
+}  // namespace
+
+template <class watch>
+std::uint32_t run_rounds(election* e, watch* watcher) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
-    std::uint32_t* candidatesA = e->candidatesA.get();
-    std::uint32_t* candidatesB = e->candidatesB.get();
-    std::uint32_t* changes = e->changes.get();
-    std::uint32_t elections_count = k;
-    while (e->election_areas != nullptr && elections_count != n) {
-        std::uint64_t changes_count = 0;
-        area* next_area = e->election_areas;
-        while (next_area != nullptr) {
-            walk_batch batch;
-            next_area = start_batch(next_area, &batch);
-            gather_votes(&batch, hqA, hqB, k);
-            for (std::uint32_t l = 0; l < batch.size; ++l) {
-                area* a = batch.lanes[l].a;
-                // Every waiting area starts from cleared tallies, whether
-                // or not any neighbour of it holds a candidate yet.
-                std::fill_n(candidatesA, k, 0u);
-                std::fill_n(candidatesB, k, 0u);
-                const std::uint32_t votes = batch.lanes[l].votes;
-                for (std::uint32_t i = 0; i < votes; ++i) {
-                    ++candidatesA[batch.voteA[l][i]];
-                    ++candidatesB[batch.voteB[l][i]];
-                }
-                if (votes != 0) {
-                    a->election_status = 1;
-                }
-                // The rest of a long list.
-                for (const neighbour* v = batch.lanes[l].rest; v != nullptr; v = v->next) {
-                    if (hqA[v->id] == k) {
-                        continue;
-                    }
-                    ++candidatesA[hqA[v->id]];
-                    ++candidatesB[hqB[v->id]];
-                    a->election_status = 1;
-                }
-                if (a->election_status == 0) {
-                    continue;
-                }
-                const winners w = decide(candidatesA, candidatesB, k);
-                changes[changes_count] = a->id;
-                changes[changes_count + 1] = w.winnerA;
-                changes[changes_count + 2] = w.winnerB;
-                changes_count += 3;
-                ++elections_count;
-            }
+    round_state r{e->k, hqA, hqB, e->candidatesA.get(), e->candidatesB.get(), e->changes.get(), 0};
+    const bool side_by_side = worth_side_by_side(e);
+    std::uint32_t elections_count = e->k;
+    for (std::uint32_t round = 1; e->election_areas != nullptr && elections_count != e->n;
+         ++round) {
+        r.changes_count = 0;
+        if (!side_by_side) {
+            walk_one_by_one(e->election_areas, &r);
+        } else {
+            walk_side_by_side(e->election_areas, &r);
         }
-        if (changes_count == 0) {
+        if (r.changes_count == 0) {
             break;
         }
+        elections_count += static_cast<std::uint32_t>(r.changes_count / 3);
         // Applied only now, so no area counts an outcome of its own round.
-        for (std::uint64_t i = 0; i < changes_count; i += 3) {
-            hqA[changes[i]] = changes[i + 1];
-            hqB[changes[i]] = changes[i + 2];
+        for (std::uint64_t i = 0; i < r.changes_count; i += 3) {
+            hqA[r.changes[i]] = r.changes[i + 1];
+            hqB[r.changes[i]] = r.changes[i + 2];
+            watcher->decided(r.changes[i], round);
         }
     }
     return elections_count;
 }
 
+template std::uint32_t run_rounds(election* e, no_watch* watcher);
+template std::uint32_t run_rounds(election* e, round_log* watcher);
+
+namespace {
+
 // Sorts and counts both assignments and prints one line per candidate.
 // Areas left without a candidate hold k, sort after every candidate and are
-// counted at position k, which is not printed.
-void print_counts(console io, election* e) {
+// counted at position k, which is not printed; their number goes to the
+// error stream once the answer is out, and the run still succeeds.
+[[nodiscard]] int print_counts(console io, election* e, std::uint32_t elections_count) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
     quicksort(hqA, std::uint32_t{0}, e->n - 1);
@@ -495,31 +606,8 @@ void print_counts(console io, election* e) {
     for (std::uint32_t i = 0; i < e->k; ++i) {
         std::fprintf(io.out, "%u %u\n", hqA[i], hqB[i]);
     }
-}
-
-[[nodiscard]] int elect(console io, election* e) {
-    std::uint32_t index1 = 0;
-    if (const int status = read_edges(io, e, &index1); status != 0) {
-        return status;
-    }
-    if (const int status = read_candidates(io, e, &index1); status != 0) {
-        return status;
-    }
-    if (read_failed(io.in)) {
-        return report_read_error(io);
-    }
-    if (const int status = place_areas(io, e); status != 0) {
-        return status;
-    }
-    if (e->k == e->n) {
-        return answer_all_headquarters(io, e);
-    }
-    if (const int status = prepare_rounds(io, e); status != 0) {
-        return status;
-    }
-    const std::uint32_t unreached = e->n - run_rounds(e);
-    print_counts(io, e);
     const int status = finish_output(io);
+    const std::uint32_t unreached = e->n - elections_count;
     if (status == 0 && unreached != 0) {
         (void)report_failure(io, "%u %s no path to a headquarters", unreached,
                              unreached == 1 ? "area has" : "areas have");
@@ -527,11 +615,32 @@ void print_counts(console io, election* e) {
     return status;
 }
 
+// The steps of one run; each returns a non-zero exit status when the run
+// ends early.
+[[nodiscard]] int elect(console io, election* e) {
+    int status = read_input(io, e, first_line::print);
+    if (status == 0) {
+        status = place_areas(io, e);
+    }
+    if (status != 0) {
+        return status;
+    }
+    if (e->k == e->n) {
+        return answer_all_headquarters(io, e);
+    }
+    if (status = prepare_rounds(io, e); status != 0) {
+        return status;
+    }
+    no_watch console_run;
+    return print_counts(io, e, run_rounds(e, &console_run));
+}
+
 }  // namespace
+}  // namespace election_core
 
 int run_area_election(console streams) {
-    election e{};
-    const int status = elect(with_name(streams, program), &e);
-    free_neighbours(&e.pool);
+    election_core::election e{};
+    const int status = election_core::elect(with_name(streams, area_election_about.name), &e);
+    election_core::free_neighbours(&e.pool);
     return status;
 }

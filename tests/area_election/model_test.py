@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compares area_election with a plain model on random small graphs.
+"""Compares area_election with a plain model on random graphs.
 
 The model simulates the rounds directly: every waiting area next to an area
 that holds a candidate at the start of the round is decided from a snapshot
@@ -8,8 +8,18 @@ votes (a tie to the highest id) and rule B the most votes (a tie to the
 lowest id). Graphs have repeated edges, self loops and areas that no
 headquarters reaches; separators and the terminator vary in form.
 
-Usage: model_test.py PROGRAM [CASES]   (a fixed seed, so every run is the same)
+Small graphs (up to 12 areas) come first. Larger ones follow, shaped so that
+both ways the program walks the lists run against the model: a few hundred
+areas with hubs of more than 32 neighbours and more than 16 candidates, dense
+and sparse, edges in random order; long paths with many rounds, edges in path
+order; and one sparse graph too large for the caches. They fill the
+side-by-side batches and leave them half full, run lists past the depth walked
+side by side, and span several chunks of nodes.
+
+Usage: model_test.py PROGRAM [CASES]   (a fixed seed, so every run is the same;
+CASES small graphs, 200 by default)
 """
+import collections
 import random
 import subprocess
 import sys
@@ -29,29 +39,30 @@ def model(n, edges, headquarters):
     holder_b = [None] * n
     for candidate, area in enumerate(headquarters):
         holder_a[area] = holder_b[area] = candidate
+    waiting = [area for area in range(n) if holder_a[area] is None]
     while True:
         decided = {}
-        for area in range(n):
-            if holder_a[area] is not None:
+        for area in waiting:
+            holders = [other for other in adjacent[area] if holder_a[other] is not None]
+            if not holders:
                 continue
-            votes_a = [0] * k
-            votes_b = [0] * k
-            for other in adjacent[area]:
-                if holder_a[other] is not None:
-                    votes_a[holder_a[other]] += 1
-                    votes_b[holder_b[other]] += 1
-            if sum(votes_a) == 0:
-                continue
-            fewest = min(v for v in votes_a if v > 0)
-            winner_a = max(c for c in range(k) if votes_a[c] == fewest)
-            winner_b = min(c for c in range(k) if votes_b[c] == max(votes_b))
+            # Tallies of the candidates with votes; the others take no part.
+            votes_a = collections.Counter(holder_a[other] for other in holders)
+            votes_b = collections.Counter(holder_b[other] for other in holders)
+            fewest = min(votes_a.values())
+            winner_a = max(c for c, v in votes_a.items() if v == fewest)
+            most = max(votes_b.values())
+            winner_b = min(c for c, v in votes_b.items() if v == most)
             decided[area] = (winner_a, winner_b)
         if not decided:
             break
         for area, (winner_a, winner_b) in decided.items():
             holder_a[area], holder_b[area] = winner_a, winner_b
+        waiting = [area for area in waiting if area not in decided]
+    held_a = collections.Counter(holder_a)
+    held_b = collections.Counter(holder_b)
     for candidate in range(k):
-        lines.append("%d %d" % (holder_a.count(candidate), holder_b.count(candidate)))
+        lines.append("%d %d" % (held_a[candidate], held_b[candidate]))
     unreached = holder_a.count(None)
     err = ""
     if unreached == 1:
@@ -77,6 +88,65 @@ def random_instance(rng):
     return n, edges, headquarters
 
 
+def spanning_tree(rng, n, keep=1.0):
+    """A random tree over the areas; with keep < 1 some of its edges are left
+    out, so parts of the graph may have no headquarters."""
+    return [(rng.randrange(area), area) for area in range(1, n) if rng.random() < keep]
+
+
+def hub_graph(rng, dense):
+    """A few hundred areas around hubs of 33 or more neighbours. Dense graphs
+    average at least four list nodes per area; sparse ones have a single hub
+    and stay below that."""
+    n = rng.randint(150, 400)
+    edges = spanning_tree(rng, n, 1.0 if rng.random() < 0.8 else 0.9)
+    hubs = rng.sample(range(n), rng.randint(2, 5) if dense else 1)
+    for hub in hubs:
+        degree = rng.randint(33, 3 * n // 4) if dense else rng.randint(33, n // 2)
+        edges += [(hub, rng.randrange(n)) for _ in range(degree)]
+    if dense:
+        edges += [(rng.randrange(n), rng.randrange(n)) for _ in range(rng.randint(2 * n, 4 * n))]
+    k = rng.randint(1, min(60, n - 1))
+    return n, edges, hubs, k
+
+
+def path_graph(rng, dense):
+    """A path of a few hundred areas and few headquarters: many rounds, most
+    areas already decided when the walk passes them. Its edges stay in path
+    order, so the lists lie in the order of the walk. Dense paths give every
+    edge again and add self loops."""
+    n = rng.randint(200, 400)
+    edges = [(area - 1, area) for area in range(1, n)]
+    if dense:
+        edges += edges + [(area, area) for area in range(n)]
+    return n, edges, [], rng.randint(1, 4)
+
+
+def large_instance(rng, shape):
+    if shape == "big":
+        # Larger than the caches, its short lists scattered over many chunks.
+        n = 140000
+        edges = spanning_tree(rng, n)
+        hubs, k = [], 2000
+    elif shape in ("hubs_dense", "hubs_sparse"):
+        n, edges, hubs, k = hub_graph(rng, shape == "hubs_dense")
+    else:
+        n, edges, hubs, k = path_graph(rng, shape == "path_dense")
+    if not shape.startswith("path"):
+        rng.shuffle(edges)
+    edges = [(b, a) if rng.random() < 0.5 else (a, b) for a, b in edges]
+    others = [area for area in range(n) if area not in hubs]
+    # A hub is a headquarters now and then; usually it waits with a long list.
+    headquarters = rng.sample(others, k)
+    if hubs and rng.random() < 0.25:
+        headquarters[0] = hubs[0]
+    return n, edges, headquarters
+
+
+LARGE_SHAPES = ["hubs_dense"] * 12 + ["hubs_sparse"] * 6 + ["path"] * 3 + ["path_dense"] * 3
+LARGE_SHAPES += ["big"]
+
+
 def render(rng, n, edges, headquarters):
     tokens = [str(n)]
     for a, b in edges:
@@ -98,17 +168,24 @@ def main(argv):
     program = argv[1]
     count = int(argv[2]) if len(argv) == 3 else 200
     rng = random.Random(20240611)
+    large_rng = random.Random(20261222)
+    shapes = [None] * count + LARGE_SHAPES
     failed = 0
-    for number in range(count):
-        n, edges, headquarters = random_instance(rng)
-        text = render(rng, n, edges, headquarters)
+    for number, shape in enumerate(shapes):
+        if shape is None:
+            n, edges, headquarters = random_instance(rng)
+            text = render(rng, n, edges, headquarters)
+        else:
+            n, edges, headquarters = large_instance(large_rng, shape)
+            text = render(large_rng, n, edges, headquarters)
         want_out, want_err = model(n, edges, headquarters)
         proc = subprocess.run([program], input=text.encode(), capture_output=True, timeout=60)
         got = (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"))
         if got != (0, want_out, want_err):
             failed += 1
+            shown = text if len(text) < 2000 else text[:2000] + "..."
             print("FAIL case %d, input %r\n  got      %r\n  expected %r"
-                  % (number, text, got, (0, want_out, want_err)))
+                  % (number, shown, got, (0, want_out, want_err)))
             if failed == 5:
                 print("stopping after 5 differences")
                 break
