@@ -1,6 +1,6 @@
 // A read error in the middle of the input must not pass for the end of file:
 // every program reports it and exits with status 1 instead of answering from
-// the part it read.
+// the part it read. Likewise a write that fails is an error, not silence.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -96,6 +96,40 @@ TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
         const outcome result = run_failing(p.run, "");
         EXPECT_EQ(result.status, 1) << p.name;
         EXPECT_EQ(result.err, std::string(p.name) + ": cannot read standard input\n") << p.name;
+    }
+}
+
+// A full disk: every write to /dev/full fails. The answer cannot reach its
+// reader, so no program may exit 0 after it.
+TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
+    const struct {
+        const char* name;
+        int (*run)(console);
+        const char* input;
+    } cases[] = {
+        {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"},
+        {"leaf_word", run_leaf_word, "a\nb L\n"},
+        {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
+        {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
+        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
+        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
+    };
+    for (const auto& c : cases) {
+        std::string input = c.input;
+        std::FILE* in = fmemopen(input.data(), input.size(), "r");
+        std::FILE* out = std::fopen("/dev/full", "w");
+        ASSERT_NE(out, nullptr);
+        char* err_data = nullptr;
+        std::size_t err_size = 0;
+        std::FILE* err = open_memstream(&err_data, &err_size);
+        const int status = c.run(console{in, out, err});
+        std::fclose(in);
+        std::fclose(out);
+        std::fclose(err);
+        const std::string err_text(err_data, err_size);
+        std::free(err_data);
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(err_text, std::string(c.name) + ": cannot write standard output\n") << c.name;
     }
 }
 
