@@ -41,10 +41,9 @@ struct outcome {
     std::string err;
 };
 
-outcome run_failing(int (*run)(console), const std::string& text) {
-    failing_source source{text};
-    std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
-    std::FILE* out = std::fopen("/dev/null", "w");
+// Runs `run` on the two streams with standard error kept in memory; closes
+// both streams.
+outcome run_on_streams(int (*run)(console), std::FILE* in, std::FILE* out) {
     char* err_data = nullptr;
     std::size_t err_size = 0;
     std::FILE* err = open_memstream(&err_data, &err_size);
@@ -57,22 +56,31 @@ outcome run_failing(int (*run)(console), const std::string& text) {
     return result;
 }
 
-// Each input would be complete if the failed read were the end of input.
+outcome run_failing(int (*run)(console), const std::string& text) {
+    failing_source source{text};
+    std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
+    return run_on_streams(run, in, std::fopen("/dev/null", "w"));
+}
+
+// Complete inputs, each also complete if a failed read after it were the end
+// of input.
+struct program_case {
+    const char* name;
+    int (*run)(console);
+    const char* input;
+};
+const program_case complete_inputs[] = {
+    {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
+    {"leaf_word", run_leaf_word, "a\nb L\n"},
+    {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
+    {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
+    {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
+    {"submatrix_classes", run_submatrix_classes, "1 0\n5"},
+    {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
+};
+
 TEST(read_error_test, every_program_reports_a_failed_read) {
-    const struct {
-        const char* name;
-        int (*run)(console);
-        const char* input;
-    } cases[] = {
-        {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
-        {"leaf_word", run_leaf_word, "a\nb L\n"},
-        {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
-        {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
-        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
-        {"submatrix_classes", run_submatrix_classes, "1 0\n5"},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : complete_inputs) {
         const outcome result = run_failing(c.run, c.input);
         EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
@@ -102,34 +110,14 @@ TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
 // A full disk: every write to /dev/full fails. The answer cannot reach its
 // reader, so no program may exit 0 after it.
 TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
-    const struct {
-        const char* name;
-        int (*run)(console);
-        const char* input;
-    } cases[] = {
-        {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"},
-        {"leaf_word", run_leaf_word, "a\nb L\n"},
-        {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
-        {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
-        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : complete_inputs) {
         std::string input = c.input;
-        std::FILE* in = fmemopen(input.data(), input.size(), "r");
         std::FILE* out = std::fopen("/dev/full", "w");
         ASSERT_NE(out, nullptr);
-        char* err_data = nullptr;
-        std::size_t err_size = 0;
-        std::FILE* err = open_memstream(&err_data, &err_size);
-        const int status = c.run(console{in, out, err});
-        std::fclose(in);
-        std::fclose(out);
-        std::fclose(err);
-        const std::string err_text(err_data, err_size);
-        std::free(err_data);
-        EXPECT_EQ(status, 1) << c.name;
-        EXPECT_EQ(err_text, std::string(c.name) + ": cannot write standard output\n") << c.name;
+        const outcome result =
+            run_on_streams(c.run, fmemopen(input.data(), input.size(), "r"), out);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
     }
 }
 
