@@ -2,13 +2,33 @@
 
 #include <cstdarg>
 
-int report_failure(console io, const char* format, ...) {
+namespace {
+
+int report_line(console io, const char* format, std::va_list args) {
     std::fprintf(io.err, "%s: ", io.program);
+    std::vfprintf(io.err, format, args);
+    std::fputc('\n', io.err);
+    return 1;
+}
+
+}  // namespace
+
+int report_failure(console io, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::vfprintf(io.err, format, args);
+    report_line(io, format, args);
     va_end(args);
-    std::fputc('\n', io.err);
+    return 1;
+}
+
+int report_cut_input(console io, const char* format, ...) {
+    if (read_failed(io.in)) {
+        return report_read_error(io);
+    }
+    std::va_list args;
+    va_start(args, format);
+    report_line(io, format, args);
+    va_end(args);
     return 1;
 }
 

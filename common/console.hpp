@@ -33,6 +33,13 @@ struct console {
 [[nodiscard]] bool read_failed(std::FILE* in);
 [[nodiscard]] int report_read_error(console io);
 
+// For an input that ends before its grammar is complete: a read error ends the
+// input just as the end of file does, so when one has happened the line names
+// it ("cannot read standard input") instead of the place where the input
+// seems cut. Status 1 either way.
+[[nodiscard]] int report_cut_input(console io, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
 // Flushes out and turns a failed write (a full disk, a closed pipe) into an
 // error line and status 1 instead of silence. Returns the exit status.
 [[nodiscard]] int finish_output(console io);

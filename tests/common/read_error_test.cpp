@@ -88,6 +88,30 @@ TEST(read_error_test, every_program_reports_a_failed_read) {
     }
 }
 
+// Inputs cut inside their grammar by the failed read: the error line names
+// the read error, not the place where the input seems to end.
+TEST(read_error_test, a_read_error_inside_the_grammar_is_not_a_cut_input) {
+    const program_case cut_inputs[] = {
+        {"area_election", run_area_election, "3\n0 1\n"},
+        {"area_election", run_area_election, "3\n0 "},
+        {"area_election", run_area_election, "3\n0 1\n-1 -1\n"},
+        {"area_election", run_area_election, "3\n0 1\n-1 -1\n2\n0 "},
+        {"submatrix_classes", run_submatrix_classes, "2 "},
+        {"submatrix_classes", run_submatrix_classes, "2 1\n1 2\n"},
+        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 "},
+        {"multiset_merge", run_multiset_merge, "1 "},
+        {"multiset_merge", run_multiset_merge, "1 2 1\n"},
+        {"multiset_merge", run_multiset_merge, "1 2 1\n2 5 "},
+        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 "},
+    };
+    for (const auto& c : cut_inputs) {
+        const outcome result = run_failing(c.run, c.input);
+        EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
+        EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
+            << c.name << " on " << c.input;
+    }
+}
+
 // A standard input that fails at the first read, as a closed one (`<&-`) or a
 // directory does, is not an empty input. leaf_word_trace has printed its
 // first trace line by then; the error line is all that matters here.
