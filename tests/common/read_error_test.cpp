@@ -79,12 +79,17 @@ const program_case complete_inputs[] = {
     {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
 };
 
+// The input of c ends in a failed read: one line naming it, status 1.
+void expect_read_error(const program_case& c) {
+    const outcome result = run_failing(c.run, c.input);
+    EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
+    EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
+        << c.name << " on " << c.input;
+}
+
 TEST(read_error_test, every_program_reports_a_failed_read) {
     for (const auto& c : complete_inputs) {
-        const outcome result = run_failing(c.run, c.input);
-        EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
-        EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
-            << c.name << " on " << c.input;
+        expect_read_error(c);
     }
 }
 
@@ -105,10 +110,7 @@ TEST(read_error_test, a_read_error_inside_the_grammar_is_not_a_cut_input) {
         {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 "},
     };
     for (const auto& c : cut_inputs) {
-        const outcome result = run_failing(c.run, c.input);
-        EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
-        EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
-            << c.name << " on " << c.input;
+        expect_read_error(c);
     }
 }
 
@@ -116,18 +118,8 @@ TEST(read_error_test, a_read_error_inside_the_grammar_is_not_a_cut_input) {
 // directory does, is not an empty input. leaf_word_trace has printed its
 // first trace line by then; the error line is all that matters here.
 TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
-    const struct {
-        const char* name;
-        int (*run)(console);
-    } programs[] = {
-        {"area_election", run_area_election},         {"leaf_word", run_leaf_word},
-        {"leaf_word_trace", run_leaf_word_trace},     {"leaf_word_linked", run_leaf_word_linked},
-        {"submatrix_classes", run_submatrix_classes}, {"multiset_merge", run_multiset_merge},
-    };
-    for (const auto& p : programs) {
-        const outcome result = run_failing(p.run, "");
-        EXPECT_EQ(result.status, 1) << p.name;
-        EXPECT_EQ(result.err, std::string(p.name) + ": cannot read standard input\n") << p.name;
+    for (const auto& c : complete_inputs) {
+        expect_read_error({c.name, c.run, ""});
     }
 }
 
