@@ -236,6 +236,18 @@ def check_diagnostics(page, tests_dir):
     return problems
 
 
+def differences_from_file(what, page_bytes, path):
+    """The problems, none or one, of a text on the page that must equal a file."""
+    if not os.path.exists(path):
+        return ["%s does not exist" % path]
+    with open(path, "rb") as f:
+        actual = f.read()
+    if actual != page_bytes:
+        return ["%s of the page differs from %s\n  page: %r\n  file: %r"
+                % (what, path, page_bytes, actual)]
+    return []
+
+
 def check_example(page, program, example_input):
     if not os.path.exists(program):
         print("skipped: %s has not been built" % program)
@@ -243,24 +255,10 @@ def check_example(page, program, example_input):
     examples = read_examples(page)
     problems = []
     wanted_input = as_bytes(examples["input"])
-    if not os.path.exists(example_input):
-        problems.append("%s does not exist" % example_input)
-    else:
-        with open(example_input, "rb") as f:
-            actual = f.read()
-        if actual != wanted_input:
-            problems.append("example input of the page differs from %s\n  page: %r\n  file: %r"
-                            % (example_input, wanted_input, actual))
     wanted_output = as_bytes(examples["output"])
     expected_file = os.path.splitext(example_input)[0] + ".out"
-    if not os.path.exists(expected_file):
-        problems.append("%s does not exist" % expected_file)
-    else:
-        with open(expected_file, "rb") as f:
-            expected = f.read()
-        if expected != wanted_output:
-            problems.append("example output of the page differs from %s\n  page: %r\n  file: %r"
-                            % (expected_file, wanted_output, expected))
+    problems += differences_from_file("example input", wanted_input, example_input)
+    problems += differences_from_file("example output", wanted_output, expected_file)
     proc = subprocess.run([program], input=wanted_input, capture_output=True, timeout=60)
     if proc.returncode != 0:
         problems.append("%s exits with status %d on the example" % (program, proc.returncode))
