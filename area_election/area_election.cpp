@@ -134,7 +134,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
 // n and the edge pairs up to the terminator.
 [[nodiscard]] int read_edges(console io, election* e, std::uint32_t* index1) {
     if (input_ended(io.in)) {
-        return report_cut_input(io, "empty input");
+        return report_failure(io, "empty input");
     }
     std::uint32_t n = 0;  // a marker in its place leaves it 0
     const int after_n = read_int_or_marker(io.in, &n);
@@ -142,7 +142,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         return report_failure(io, "the number of areas is 0");
     }
     if (after_n == 0) {
-        return report_cut_input(io, "input ends before the end of the edges, at edge pair 1");
+        return report_failure(io, "input ends before the end of the edges, at edge pair 1");
     }
     e->n = n;
 
@@ -155,7 +155,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
             return 0;
         }
         if (after_first == 0) {
-            return report_cut_input(io, "input ends before the end of the edges, at edge pair %llu",
+            return report_failure(io, "input ends before the end of the edges, at edge pair %llu",
                                     static_cast<unsigned long long>(pair));
         }
         if (*index1 >= n) {
@@ -164,7 +164,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         }
         const int after_second = read_int_or_marker(io.in, &index2);
         if (after_second == 0 || std::feof(io.in) != 0) {
-            return report_cut_input(io, "input ends before the end of the edges, at edge pair %llu",
+            return report_failure(io, "input ends before the end of the edges, at edge pair %llu",
                                     static_cast<unsigned long long>(pair));
         }
         if (index2 >= n) {
@@ -182,7 +182,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
     std::uint32_t discarded = 0;
     (void)read_int_or_marker(io.in, &discarded);
     if (input_ended(io.in)) {
-        return report_cut_input(io, "input ends before the number of candidates");
+        return report_failure(io, "input ends before the number of candidates");
     }
     std::uint32_t k = 0;  // a marker in its place leaves it 0
     (void)read_int_or_marker(io.in, &k);
@@ -206,7 +206,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         // Only the last id may be ended by the end of input; an earlier one
         // leaves nothing for this check to find.
         if (input_ended(io.in)) {
-            return report_cut_input(io, "input ends before the headquarters of candidate %u", i);
+            return report_failure(io, "input ends before the headquarters of candidate %u", i);
         }
         (void)read_int_or_marker(io.in, index1);
         if (*index1 >= n) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#ifndef SUITE_VERSION
-#error "SUITE_VERSION is set by the build from the project's version"
+#if !defined(SUITE_VERSION) || !defined(SUITE_PACKAGE) || !defined(SUITE_COPYRIGHT)
+#error "SUITE_VERSION, SUITE_PACKAGE and SUITE_COPYRIGHT are set by the build"
 #endif
 
 namespace {
@@ -19,15 +19,25 @@ void print_help(std::FILE* out, const program_about& about) {
                  "  --version  print the version and exit\n"
                  "\n"
                  "Exit status: 0 after an answer, 1 for input it cannot answer, 2 for a\n"
-                 "usage error. Manual page: man %s\n",
+                 "usage error.\n"
+                 "\n"
+                 "Manual: man %s\n",
                  about.name, about.reads, about.prints, about.name);
 }
 
 }  // namespace
 
+void print_version(std::FILE* out, const char* name) {
+    std::fprintf(out,
+                 "%s (" SUITE_PACKAGE ") " SUITE_VERSION "\n"
+                 "Copyright (c) " SUITE_COPYRIGHT "\n"
+                 "License MIT: free to use, change and share; there is NO WARRANTY.\n",
+                 name);
+}
+
 int run_from_command_line(int argc, char** argv, const program_about& about, int (*run)(console)) {
     const console io = with_name(console{stdin, stdout, stderr}, about.name);
-    if (argc <= 1) {
+    if (argc <= 1 || (argc == 2 && std::strcmp(argv[1], "--") == 0)) {
         return run(io);
     }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -35,7 +45,7 @@ int run_from_command_line(int argc, char** argv, const program_about& about, int
         return finish_output(io);
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fprintf(io.out, "%s %s\n", about.name, SUITE_VERSION);
+        print_version(io.out, about.name);
         return finish_output(io);
     }
     (void)report_failure(io, "takes no arguments; it reads standard input (try --help)");

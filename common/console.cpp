@@ -4,24 +4,15 @@
 
 namespace {
 
-int report_line(console io, const char* format, std::va_list args) {
+void report_line(console io, const char* format, std::va_list args) {
     std::fprintf(io.err, "%s: ", io.program);
     std::vfprintf(io.err, format, args);
     std::fputc('\n', io.err);
-    return 1;
 }
 
 }  // namespace
 
 int report_failure(console io, const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    report_line(io, format, args);
-    va_end(args);
-    return 1;
-}
-
-int report_cut_input(console io, const char* format, ...) {
     if (read_failed(io.in)) {
         return report_read_error(io);
     }
@@ -41,12 +32,17 @@ bool read_failed(std::FILE* in) {
 }
 
 int report_read_error(console io) {
-    return report_failure(io, "cannot read standard input");
+    std::fprintf(io.err, "%s: cannot read standard input\n", io.program);
+    return 1;
+}
+
+int report_write_error(console io) {
+    return report_failure(io, "cannot write standard output");
 }
 
 int finish_output(console io) {
     if (std::fflush(io.out) != 0 || std::ferror(io.out) != 0) {
-        return report_failure(io, "cannot write standard output");
+        return report_write_error(io);
     }
     return 0;
 }

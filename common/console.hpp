@@ -20,7 +20,11 @@ struct console {
 }
 
 // Writes "<program>: <message>\n" to err and returns exit status 1, so a
-// failing path reads `return report_failure(io, "...", ...);`.
+// failing path reads `return report_failure(io, "...", ...);`. A read error
+// ends the input as the end of file does and leaves made-up values behind
+// (a token reader folds the end-of-input value into the digits after it), so
+// once one has happened on io.in the line names it instead, "cannot read
+// standard input", whatever check failed next.
 [[nodiscard]] int report_failure(console io, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
@@ -33,12 +37,12 @@ struct console {
 [[nodiscard]] bool read_failed(std::FILE* in);
 [[nodiscard]] int report_read_error(console io);
 
-// For an input that ends before its grammar is complete: a read error ends the
-// input just as the end of file does, so when one has happened the line names
-// it ("cannot read standard input") instead of the place where the input
-// seems cut. Status 1 either way.
-[[nodiscard]] int report_cut_input(console io, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+// True once a write to io.out has failed: what follows can no longer reach
+// its reader, so a program with much more to print stops instead.
+[[nodiscard]] inline bool output_failed(console io) {
+    return ferror_unlocked(io.out) != 0;
+}
+[[nodiscard]] int report_write_error(console io);
 
 // Flushes out and turns a failed write (a full disk, a closed pipe) into an
 // error line and status 1 instead of silence. Returns the exit status.

@@ -28,7 +28,7 @@ constexpr const char* program = "multiset_merge";
 constexpr std::uint64_t first_block_elements = 4096;
 
 [[nodiscard]] int report_values_missing(console io, std::uint32_t index, std::uint32_t count) {
-    return report_cut_input(io, "input ends inside the values of multiset %u (count %u)", index,
+    return report_failure(io, "input ends inside the values of multiset %u (count %u)", index,
                             count);
 }
 
@@ -37,7 +37,7 @@ constexpr std::uint64_t first_block_elements = 4096;
 [[nodiscard]] int read_multiset(number_source* source, std::uint32_t index,
                                 std::uint32_t** multiset, console io) {
     if (!number_follows(source)) {
-        return report_cut_input(io, "input ends before the count of multiset %u", index);
+        return report_failure(io, "input ends before the count of multiset %u", index);
     }
     std::uint32_t count = 0;
     read_number(source, &count);
@@ -86,15 +86,15 @@ void release_state(merge_state* state) {
 
 [[nodiscard]] int read_header(number_source* source, merge_state* state, console io) {
     if (!number_follows(source)) {
-        return report_cut_input(io, "empty input");
+        return report_failure(io, "empty input");
     }
     read_number(source, &state->multiset_count);
     if (!number_follows(source)) {
-        return report_cut_input(io, "input ends before the size limit");
+        return report_failure(io, "input ends before the size limit");
     }
     read_number(source, &state->size_limit);
     if (!number_follows(source)) {
-        return report_cut_input(io, "input ends before the operation count");
+        return report_failure(io, "input ends before the operation count");
     }
     read_number(source, &state->operation_count);
     return 0;
@@ -135,7 +135,7 @@ void release_state(merge_state* state) {
                              std::uint32_t operation, const char* which, std::uint32_t* index,
                              console io) {
     if (!number_follows(source)) {
-        return report_cut_input(io, "input ends before the %s index of operation %u", which,
+        return report_failure(io, "input ends before the %s index of operation %u", which,
                                 operation);
     }
     read_number(source, index);

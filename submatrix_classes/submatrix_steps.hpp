@@ -45,7 +45,7 @@ struct query_sums {
                                      console io) {
     source->still_wanted = 2;
     if (!next_number(source, n)) {
-        return report_cut_input(io, "input ends after n, before the query count k");
+        return report_failure(io, "input ends after n, before the query count k");
     }
     if (*n < 0) {
         return report_failure(io, "negative matrix side n = %d", *n);
@@ -53,7 +53,7 @@ struct query_sums {
     const auto side = static_cast<std::uint64_t>(*n);
     source->still_wanted = 1 + side * side;
     if (!next_number(source, k)) {
-        return report_cut_input(io, "input ends at the query count k");
+        return report_failure(io, "input ends at the query count k");
     }
     if (*k < 0) {
         return report_failure(io, "negative query count k = %d", *k);
@@ -75,7 +75,7 @@ struct query_sums {
             }
             std::int32_t element = 0;
             if (!next_number(source, &element)) {
-                return report_cut_input(
+                return report_failure(
                     io, "input ends at the matrix value in row %llu, column %llu",
                     static_cast<unsigned long long>(row), static_cast<unsigned long long>(col));
             }
@@ -105,7 +105,7 @@ inline constexpr const char* corner_names[4] = {"top row", "left column", "botto
                                     std::int32_t corners[4], console io) {
     for (std::int32_t j = 0; j < 4; ++j) {
         if (!next_number(source, &corners[j])) {
-            return report_cut_input(io, "input ends at corner %d of query %d", j + 1, i + 1);
+            return report_failure(io, "input ends at corner %d of query %d", j + 1, i + 1);
         }
         if (n == 0) {
             return report_failure(io, "query %d, corner %d (%s) is %d, but the matrix is empty",
@@ -248,7 +248,7 @@ struct submatrix_input {
 template <class watch_t>
 [[nodiscard]] int read_input(console io, submatrix_input* input, watch_t* watch) {
     if (input_ended(io.in)) {
-        return report_cut_input(io, "empty input");
+        return report_failure(io, "empty input");
     }
     number_source source{io.in, 0, false};
     int status = read_header(&source, &input->n, &input->k, io);

@@ -12,7 +12,8 @@ missing final newline is visible. Fields of a case:
             default empty
   args      the program's arguments, a list of strings; default none
   stdin_closed  true: run with standard input closed (as `<&-` does), no input
-  stdout    the exact expected standard output (same forms as input)
+  stdout    the exact expected standard output (same forms as input);
+            @VERSION@ stands for the project's version (CMakeLists.txt)
   status    expected exit status, default 0
   stderr    the exact expected standard error; when absent, a status of 0
             requires an empty standard error and a status of 1 or 2 (a usage
@@ -25,6 +26,7 @@ Usage: run_cases.py PROGRAM TABLE [--case NAME]   (no --case: every case)
 import glob
 import json
 import os
+import re
 import resource
 import subprocess
 import sys
@@ -43,6 +45,11 @@ def to_bytes(value):
 
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(\S+ VERSION (\S+)", f.read()).group(1)
 
 
 def known_inputs(program, tests_dir):
@@ -86,7 +93,7 @@ def run_case(program, case):
         problems.append("killed by signal %d" % -proc.returncode)
     elif proc.returncode != status:
         problems.append("exit status %d, expected %d" % (proc.returncode, status))
-    expected = to_bytes(case["stdout"])
+    expected = to_bytes(case["stdout"]).replace(b"@VERSION@", project_version().encode())
     if proc.stdout != expected:
         problems.append("stdout differs\n  got:      %s\n  expected: %s"
                         % (show(proc.stdout), show(expected)))

@@ -3,6 +3,7 @@
 // the part it read. Likewise a write that fails is an error, not silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,19 +19,26 @@
 
 namespace {
 
-// A stream that yields `text` and then fails with EIO.
+// A stream that yields `text` and then fails with EIO. With `resume_at`
+// inside the text, it fails once when it reaches that offset and then goes
+// on with the rest, as a device with one bad read does.
 struct failing_source {
     std::string text;
+    std::size_t resume_at = std::string::npos;
     std::size_t at = 0;
+    bool failed = false;
 };
 
 ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
     auto* source = static_cast<failing_source*>(cookie);
-    if (source->at == source->text.size()) {
+    if (source->at == source->text.size() || (source->at == source->resume_at && !source->failed)) {
+        source->failed = true;
         errno = EIO;
         return -1;
     }
-    const std::size_t count = std::min(size, source->text.size() - source->at);
+    const std::size_t end = source->failed ? source->text.size()
+                                           : std::min(source->resume_at, source->text.size());
+    const std::size_t count = std::min(size, end - source->at);
     std::memcpy(buffer, source->text.data() + source->at, count);
     source->at += count;
     return static_cast<ssize_t>(count);
@@ -56,8 +64,9 @@ outcome run_on_streams(int (*run)(console), std::FILE* in, std::FILE* out) {
     return result;
 }
 
-outcome run_failing(int (*run)(console), const std::string& text) {
-    failing_source source{text};
+outcome run_failing(int (*run)(console), const std::string& text,
+                    std::size_t resume_at = std::string::npos) {
+    failing_source source{text, resume_at};
     std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
     return run_on_streams(run, in, std::fopen("/dev/null", "w"));
 }
@@ -111,6 +120,30 @@ TEST(read_error_test, a_read_error_inside_the_grammar_is_not_a_cut_input) {
     };
     for (const auto& c : cut_inputs) {
         expect_read_error(c);
+    }
+}
+
+// One failed read at the start of a token, then the rest of the input: the
+// reader folds the end-of-input value into the digits that follow, and
+// whatever check then fails, the line names the read error.
+TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
+    const struct {
+        program_case c;
+        std::size_t fail_at;
+    } once[] = {
+        // Without the rule: "edge pair 2: area id 4294966807 is not below 3".
+        {{"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n1\n0\n"}, 6},
+        {{"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"}, 18},
+        {{"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"}, 6},
+        {{"submatrix_classes", run_submatrix_classes, "2 1\n1 2\n3 4\n0 0 1 1"}, 12},
+        {{"multiset_merge", run_multiset_merge, "2 2 1\n1 5\n1 6\n1 0"}, 14},
+        {{"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"}, 6},
+    };
+    for (const auto& [c, fail_at] : once) {
+        const outcome result = run_failing(c.run, c.input, fail_at);
+        EXPECT_EQ(result.status, 1) << c.name << " failing at " << fail_at;
+        EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
+            << c.name << " failing at " << fail_at;
     }
 }
 
