@@ -1,17 +1,22 @@
 # add_suite_program: the one place a program of the suite is registered.
 #
 #   add_suite_program(NAME <program> MAIN <main.cpp>
-#                     [SOURCES <file>...] [LIBS <library>...] [DEFINES <definition>...]
-#                     [CASES <table.json>...])
+#                     [SOURCES <file>...] [PICTURE <file>...] [LIBS <library>...]
+#                     [DEFINES <definition>...] [CASES <table.json>...]
+#                     [NOT_LINKED <regex>...])
 #
 # Called from the program's folder, whose CMakeLists.txt is where its sources
 # are listed. It gives the program, from its name alone:
 #   - the library <program>_lib (SOURCES, linking LIBS and common), which
 #     tests and fuzz targets link, and the executable <program> (MAIN, which
 #     only hands the standard streams to run_<program>) in <build>/bin;
+#   - with PICTURE, the library <program>_picture (those sources, linking
+#     <program>_lib): the picture entry point picture_<program>, which the
+#     browser playground calls and the executable never links;
 #   - install rules for the program and its manual page man/<program>.1;
 #   - the tests: one <program>.<case> test per case of each CASES table
-#     (paths from the top of the source tree), malformed.<program>
+#     (paths from the top of the source tree), link.<program> (no symbol of
+#     the executable matches "picture" or a NOT_LINKED regex), malformed.<program>
 #     (tests/malformed/malformed.py) and the man.<program>.* checks, of which
 #     man.<program>.example runs examples/<program>.in and compares with
 #     examples/<program>.out (the examples target and the package tests run
@@ -35,7 +40,8 @@ else()
 endif()
 
 function(add_suite_program)
-  cmake_parse_arguments(arg "" "NAME;MAIN" "SOURCES;LIBS;DEFINES;CASES" ${ARGN})
+  cmake_parse_arguments(arg "" "NAME;MAIN" "SOURCES;PICTURE;LIBS;DEFINES;CASES;NOT_LINKED"
+                        ${ARGN})
   set(name ${arg_NAME})
   if(NOT name OR NOT arg_MAIN OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "add_suite_program(NAME n MAIN main.cpp [SOURCES ...] ...): "
@@ -62,6 +68,11 @@ function(add_suite_program)
   endif()
   target_link_libraries(${name}_lib ${scope} common ${arg_LIBS})
   target_compile_definitions(${name}_lib ${scope} ${arg_DEFINES})
+  if(arg_PICTURE)
+    add_library(${name}_picture STATIC ${arg_PICTURE})
+    target_link_libraries(${name}_picture PUBLIC ${name}_lib)
+    set_property(GLOBAL APPEND PROPERTY SUITE_PICTURES ${name})
+  endif()
   add_executable(${name} ${arg_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_lib)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
@@ -71,17 +82,22 @@ function(add_suite_program)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   if(SUITE_TESTS)
-    suite_program_tests(${name} ${page} ${example} ${tests_dir} "${arg_CASES}")
+    suite_program_tests(${name} ${page} ${example} ${tests_dir} "${arg_CASES}"
+                        "${arg_NOT_LINKED}")
   endif()
   if(SUITE_FUZZ)
     suite_program_fuzz_target(${name} ${fuzz_source})
   endif()
 endfunction()
 
-function(suite_program_tests name page example tests_dir tables)
+function(suite_program_tests name page example tests_dir tables not_linked)
   foreach(table IN LISTS tables)
     add_program_cases(${name} ${PROJECT_SOURCE_DIR}/${table})
   endforeach()
+
+  add_python_test(NAME link.${name} LABEL link SKIP_RETURN_CODE 77
+                  SCRIPT ${PROJECT_SOURCE_DIR}/tests/link/check_symbols.py
+                  ARGS $<TARGET_FILE:${name}> picture ${not_linked})
 
   add_python_test(NAME malformed.${name} LABEL malformed TIMEOUT 600
                   SCRIPT ${PROJECT_SOURCE_DIR}/tests/malformed/malformed.py
