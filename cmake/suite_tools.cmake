@@ -2,9 +2,10 @@
 # nothing: ./setup.sh does, one group of tools a flag, and a missing tool
 # is named in one line with the group and the Debian package that provide it.
 
-# suite_missing_tool(<line>): stops the configure with that line. The leading
-# space keeps CMake from wrapping it.
-function(suite_missing_tool line)
+# suite_missing_tool(<piece>...): stops the configure with one line, the
+# pieces joined. The leading space keeps CMake from wrapping it.
+function(suite_missing_tool)
+  string(CONCAT line ${ARGN})
   message(FATAL_ERROR " ${line}")
 endfunction()
 
@@ -24,9 +25,8 @@ function(suite_find_tool var)
   if(${var})
     set(where " (not at ${${var}})")
   endif()
-  set(line "${arg_FOR} needs ${arg_NAME}${where}: run ./setup.sh --${arg_GROUP} "
-           "(Debian package ${arg_PACKAGE})")
-  string(CONCAT line ${line})
+  string(CONCAT line "${arg_FOR} needs ${arg_NAME}${where}: run ./setup.sh --${arg_GROUP} "
+                     "(Debian package ${arg_PACKAGE})")
   if(arg_OPTIONAL)
     message(STATUS "${line}")
     set(${var} "${var}-NOTFOUND" PARENT_SCOPE)

@@ -26,22 +26,18 @@ per_input_timeout=10
 rss_limit_mb=2048
 max_len=4096
 
+# Nothing is installed here: ./setup.sh --fuzz installs clang and its
+# libFuzzer runtime.
 if ! command -v clang++ >/dev/null; then
-    echo "fuzz/run.sh: clang++ is not installed; libFuzzer needs clang" >&2
+    echo "fuzz/run.sh: libFuzzer needs clang++: run ./setup.sh --fuzz (Debian package clang)" >&2
     exit 1
 fi
 # clang prints the bare name when it has no such file.
-fuzzer_runtime() { clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a; }
-if [ ! -f "$(fuzzer_runtime)" ]; then
-    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-        echo "== fuzz: installing the libFuzzer runtime (libclang-rt-14-dev)"
-        apt-get update -qq && apt-get install -y -qq libclang-rt-14-dev
-    fi
-    if [ ! -f "$(fuzzer_runtime)" ]; then
-        echo "fuzz/run.sh: the libFuzzer runtime (libclang_rt.fuzzer) is missing;" \
-             "install libclang-rt-14-dev" >&2
-        exit 1
-    fi
+runtime=$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")
+if [ ! -f "$runtime" ]; then
+    echo "fuzz/run.sh: clang's libFuzzer runtime is missing: run ./setup.sh --fuzz" \
+         "(Debian package libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev)" >&2
+    exit 1
 fi
 
 echo "== fuzz: configure and build $build"
