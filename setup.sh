@@ -129,11 +129,9 @@ if [ ${#packages[@]} -gt 0 ]; then
         sudo=(sudo)
     fi
     echo "setup.sh: installing ${packages[*]}"
-    # The package lists are read again unless they were within the hour.
-    if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*Packages*' -mmin -60 2>/dev/null)" ]; then
-        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=120 update -q
-    fi
-    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 \
+    # A fresh machine may have no package lists, or old ones.
+    if ! "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=120 update -q ||
+        ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 \
         install -y -q "${packages[@]}"; then
         echo "setup.sh: installing ${packages[*]} failed" >&2
         exit 1

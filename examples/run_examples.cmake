@@ -3,8 +3,10 @@
 # byte for byte the expected one, examples/<program>.out, with status 0.
 # Fails when one is not, after a unified diff of the expected output and the
 # one printed, in which a carriage return shows as \r (another control
-# character as \xNN) and a last line without a newline is marked so. Needs CMake (cmake -P) and diff, which every Unix
-# system has; without diff the expected output is shown under the one printed.
+# character as \xNN) and a last line without a newline is marked so. Needs
+# CMake (cmake -P) and diff, which every Unix system has (Python may be
+# missing where only the programs are built); without diff the expected
+# output is shown under the one printed.
 #   cmake -DBIN_DIR=<dir of the programs> -DEXAMPLES_DIR=<this dir>
 #         [-DPROGRAMS=<p1,p2,...>] [-DDIFF=<diff>] -P run_examples.cmake
 # PROGRAMS: only these, each of which must have its example and be built;

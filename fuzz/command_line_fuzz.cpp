@@ -102,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(last_call.io.in == in && last_call.io.out == out && last_call.io.err == err &&
                   std::string_view(last_call.io.program) == about.name,
               "the entry did not get the streams under the program's name", err_text);
-        check(out_text.empty() && err_text.empty(), "something besides the entry wrote",
-              err_text);
+        check(out_text.empty() && err_text.empty(), "something besides the entry wrote", err_text);
     } else {
         check(last_call.count == 0, "the entry ran for an argument", err_text);
         if (args.size() == 1 && args[0] == "--help") {

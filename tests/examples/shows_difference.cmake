@@ -3,7 +3,8 @@
 # newline is marked; without diff, the expected output is shown, marked the
 # same way. The expected output here is multiset_merge's "7 2\n" with a
 # carriage return before the newline and a line "8" without one.
-#   cmake -DBIN_DIR=<programs> -DEXAMPLES_DIR=<examples/> -DWORK_DIR=<scratch> -P shows_difference.cmake
+#   cmake -DBIN_DIR=<programs> -DEXAMPLES_DIR=<examples/> -DWORK_DIR=<scratch>
+#         -P shows_difference.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/examples)
 file(COPY ${EXAMPLES_DIR}/multiset_merge.in DESTINATION ${WORK_DIR}/examples)
@@ -32,5 +33,7 @@ function(run_examples expected_lines)
   endforeach()
 endfunction()
 
-run_examples("--- examples/multiset_merge.out;+++ multiset_merge's output;-7 2\\r;-8;\\ No newline at end of file;+7 2;--- multiset_merge: FAILS: the output differs from examples/multiset_merge.out")
-run_examples("7 2\\r;8;(no newline at end);--- multiset_merge: FAILS: the output differs from examples/multiset_merge.out" -DDIFF=)
+set(verdict "--- multiset_merge: FAILS: the output differs from examples/multiset_merge.out")
+run_examples("--- examples/multiset_merge.out;+++ multiset_merge's output;-7 2\\r;-8;\
+\\ No newline at end of file;+7 2;${verdict}")
+run_examples("7 2\\r;8;(no newline at end);${verdict}" -DDIFF=)

@@ -3,7 +3,9 @@
 (or, for an optional tool, go on without it) after one line that names what
 is missing and the setup.sh group that provides it. Each case hides one tool,
 by pointing its cache variable at a path that does not exist or by running
-with a PATH that lacks it, and checks the line and the exit status.
+with a PATH that lacks it, and checks the line and the exit status. The
+setup_ cases check that setup.sh names, and asks apt-get for, the packages
+of the tools missing from such a PATH.
 
 Usage: missing_tools.py CASE WORK_DIR     (CASE: one of CASES below)
 Exit status 77 when the case cannot run here (the web build without
@@ -33,6 +35,20 @@ def bare_path(work, *tools):
     os.makedirs(folder, exist_ok=True)
     for tool in tools:
         os.symlink(shutil.which(tool), os.path.join(folder, tool))
+    return folder
+
+
+def fake_tools(work, **scripts):
+    """A folder standing for PATH with a shell script for each named tool
+    (the name's underscores as dashes), which prints what it was called with
+    and runs the given shell code."""
+    folder = os.path.join(work, "bin")
+    os.makedirs(folder, exist_ok=True)
+    for name, code in scripts.items():
+        path = os.path.join(folder, name.replace("_", "-"))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(f'#!/bin/sh\n{code}\n')
+        os.chmod(path, 0o755)
     return folder
 
 
@@ -75,6 +91,11 @@ CASES = {
         [sys.executable, os.path.join(ROOT, "bench", "run.py"), "--plot-only", bench_table(work)],
         0, "bench: plots skipped: gnuplot is missing: run ./setup.sh --bench "
         "(Debian package gnuplot-nox)", bare_path(work)),
+    # Installing, as root, through an apt-get that only says how it was called.
+    "setup_install": lambda work: (
+        ["/bin/bash", os.path.join(ROOT, "setup.sh"), "--coverage"], 0,
+        "apt-get -o DPkg::Lock::Timeout=120 install -y -q gcovr",
+        fake_tools(work, id="echo 0", env='shift; exec "$@"', apt_get='echo "apt-get $*"')),
     "setup_dry_run": lambda work: (
         ["/bin/bash", os.path.join(ROOT, "setup.sh"), "--dry-run", "--coverage", "--package",
          "--bench"], 0, "setup.sh: would install gcovr lintian dpkg-dev gnuplot-nox",
