@@ -4,5 +4,6 @@
 #include "leaf_word/leaf_word_linked.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz::run_one_input(run_leaf_word_linked, "leaf_word_linked", data, size, 64u << 20);
+    return fuzz::run_one_input(run_leaf_word_linked, leaf_word_linked_about.name, data, size,
+                               64u << 20);
 }

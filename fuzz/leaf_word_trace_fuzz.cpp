@@ -5,6 +5,6 @@
 #include "leaf_word/leaf_word_trace.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz::run_one_input(run_leaf_word_trace, "leaf_word_trace", data, size,
+    return fuzz::run_one_input(run_leaf_word_trace, leaf_word_trace_about.name, data, size,
                                fuzz::leaf_word_budget(size, std::uint64_t{1} << 22));
 }
