@@ -111,9 +111,14 @@ struct current_line {
 // the tree, is set. path_len, the depth of `position`, is less than the depth
 // of the tree; the recursion reads the deepest level directly from one level
 // above it, so it never indexes past the arrays and goes at most 30 deep.
+// Once the trace's output is lost every call returns at once: the run stops
+// after this store step, and its flags no longer matter.
 template <class trace_hooks>
 [[nodiscard]] std::uint8_t check_for_leaves(const std::uint8_t* if_leaf, std::uint32_t position,
                                             std::uint32_t path_len, const trace_hooks* trace) {
+    if (trace->output_lost()) {
+        return 1;
+    }
     trace->check_begins(position, path_len);
     if (if_leaf[position] != 0) {
         return 1;
@@ -167,7 +172,9 @@ template <class trace_hooks>
 
 // Reads every line and stores it at each newline; *line is left holding the
 // last line, which the end of input stores once more. Returns 0, or the
-// status after an error line.
+// status after an error line. Between two questions whether the trace's
+// output is lost (at a label, a space, a newline) only path letters are read,
+// at most max_depth of them.
 template <class trace_hooks>
 [[nodiscard]] int read_lines(console io, tree_arrays* t, current_line* line,
                              const trace_hooks* trace, leaf_facts* facts) {
@@ -182,6 +189,9 @@ template <class trace_hooks>
     for (; read_in != EOF && kind_of(read_in) != char_kind::label; read_in = getc_unlocked(io.in)) {
         if (kind_of(read_in) == char_kind::space) {
             trace->space_read();
+            if (trace->output_lost()) {
+                return report_write_error(io);
+            }
         } else if (kind_of(read_in) == char_kind::newline) {
             ++line_number;
         }
@@ -196,7 +206,9 @@ template <class trace_hooks>
             position = 2 * position + static_cast<std::uint32_t>(kind);  // no branch on L or R
             ++path_len;
             trace->path_letter(read_in);
-        } else if (kind == char_kind::label) {
+            continue;
+        }
+        if (kind == char_kind::label) {
             // A label starts the line anew at the root.
             *line = current_line{true, static_cast<std::uint8_t>(read_in), 1, 0};
             position = 1;
@@ -211,6 +223,9 @@ template <class trace_hooks>
             ++line_number;
         } else if (kind == char_kind::space) {
             trace->space_read();
+        }
+        if (trace->output_lost()) {
+            return report_write_error(io);
         }
     }
     line->position = position;
@@ -242,6 +257,9 @@ template <class trace_hooks>
     }
     if (!store_line(t, &line, false, trace, facts)) {
         return report_out_of_memory(io);
+    }
+    if (trace->output_lost()) {
+        return report_write_error(io);
     }
     if (const std::uint32_t node = find_unlabelled_ancestor(&t->labelled, t->tree_size);
         node != 0) {
@@ -305,7 +323,8 @@ template <class trace_hooks>
 }
 
 // The largest leaf word of a built tree, its leaves scanned in index order
-// (level by level, left to right). False when the buffer cannot be had.
+// (level by level, left to right). False when the buffer cannot be had. The
+// scan ends early once the trace's output is lost.
 template <class trace_hooks>
 [[nodiscard]] bool find_largest_word(const tree_arrays* t, const trace_hooks* trace,
                                      largest_word* best, leaf_facts* facts) {
@@ -318,7 +337,8 @@ template <class trace_hooks>
     std::uint8_t* letters = best->letters.get();
     letters[0] = 'a';
     std::uint32_t word_len = 1;
-    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size; i = next_leaf(t, i + 1)) {
+    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size && !trace->output_lost();
+         i = next_leaf(t, i + 1)) {
         trace->leaf_offered(i, tree[i]);
         if (offer_leaf_word(tree, i, letters, &word_len)) {
             best->leaf = i;
@@ -361,9 +381,15 @@ int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts) {
         return status;
     }
     trace->tree_dump(t.if_leaf.get(), t.tree_size);
+    if (trace->output_lost()) {
+        return report_write_error(io);
+    }
     largest_word best{};
     if (!find_largest_word(&t, trace, &best, facts)) {
         return report_out_of_memory(io);
+    }
+    if (trace->output_lost()) {
+        return report_write_error(io);
     }
     if (facts != nullptr) {
         note_heap_tree(facts, &t, &best);

@@ -13,6 +13,7 @@
 // Reads the tree, checks it and searches its leaves for the largest leaf
 // word. Without facts it prints that word, the program's answer; given a
 // record it fills *facts for a picture instead and prints no answer. Returns
-// the exit status, after the one error line when the run fails.
+// the exit status, after the one error line when the run fails; once the
+// trace's output is lost the run stops with the write error.
 template <class trace_hooks>
 [[nodiscard]] int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts);

@@ -91,10 +91,16 @@ void text_trace::flag_set(std::uint32_t position, bool set, bool at_newline) con
 }
 
 // One level of the tree per line after the root's, the closing text right
-// after the last cell.
+// after the last cell. The dump of a deep tree is gigabytes long, so it looks
+// every thousand cells, less than a buffer of output, whether the output is
+// lost.
 void text_trace::tree_dump(const std::uint8_t* if_leaf, std::uint32_t tree_size) const {
+    constexpr std::uint32_t cells_between_checks = 1024;  // 4 KiB of dump
     std::fputs("Tree:\n", io.out);
     for (std::uint32_t i = 1; i < tree_size; ++i) {
+        if (i % cells_between_checks == 0 && output_lost()) {
+            return;
+        }
         const bool level_start = i >= 2 && (i & (i - 1)) == 0;
         putc_unlocked(level_start ? '\n' : ' ', io.out);
         putc_unlocked('[', io.out);

@@ -32,7 +32,10 @@ struct text_trace {
     void check_descends(std::uint32_t position) const;
     void check_result(std::uint8_t result) const;
     void flag_set(std::uint32_t position, bool set, bool at_newline) const;
+    // Ends early, with the dump cut, once the output is lost.
     void tree_dump(const std::uint8_t* if_leaf, std::uint32_t tree_size) const;
     void leaf_offered(std::uint32_t leaf, std::uint8_t label) const;
     void word_replaced(const std::uint8_t* word, std::uint32_t word_len) const;
+
+    [[nodiscard]] bool output_lost() const { return output_failed(io); }
 };

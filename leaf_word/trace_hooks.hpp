@@ -32,4 +32,11 @@ struct no_trace {
     void tree_dump(const std::uint8_t*, std::uint32_t) const {}
     void leaf_offered(std::uint32_t, std::uint8_t) const {}
     void word_replaced(const std::uint8_t*, std::uint32_t) const {}
+
+    // True once what the hooks print can no longer reach its reader: the
+    // core then stops soon with the write error instead of working on for a
+    // trace nobody reads. It asks after every label, space and newline read,
+    // in every call of check_for_leaves and before every leaf of the search;
+    // a dump asks itself as it goes.
+    [[nodiscard]] static constexpr bool output_lost() { return false; }
 };
