@@ -184,11 +184,13 @@ struct walk_state {
             last_step = line.count;
         }
     }
-    if (!add_line(pool, &batch, &state, &line, true, facts)) {
-        return report_out_of_memory(io);
-    }
+    // A failed read ends the input too; it is reported before the last lines
+    // are walked, whatever else would fail there.
     if (read_failed(io.in)) {
         return report_read_error(io);
+    }
+    if (!add_line(pool, &batch, &state, &line, true, facts)) {
+        return report_out_of_memory(io);
     }
     pool->nodes[state.current].label = state.label;  // the last line once more
     if (facts != nullptr) {
@@ -337,6 +339,8 @@ int run_linked_tree(console io, std::uint64_t node_limit, leaf_facts* facts) {
     if (status == 0 && facts == nullptr) {
         status = print_largest_word(io, &best);
     }
+    // The word goes first, then the tree.
+    best.letters.reset();
     free_tree(&pool);
     return status;
 }

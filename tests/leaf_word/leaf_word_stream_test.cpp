@@ -1,14 +1,18 @@
 // The leaf-word builds on streams that fail, in-process: a trace whose
 // output fails stops soon after with the write error, whichever step is
-// printing.
+// printing; in the linked build a read error at the end of input is reported
+// as such even where the last lines would also run out of memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 
 namespace {
@@ -125,6 +129,55 @@ TEST(leaf_word_stream, trace_stops_soon_after_its_output_fails) {
         // The failed write, and at most one more: the buffer's rest at close.
         EXPECT_GE(sink.failed_writes, 1) << c.name;
         EXPECT_LE(sink.failed_writes, 2) << c.name;
+    }
+}
+
+// An input that yields `text`, then fails with EIO, or ends when `fails` is
+// false.
+struct failing_source {
+    std::string text;
+    bool fails;
+    std::size_t at = 0;
+};
+
+ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
+    auto* source = static_cast<failing_source*>(cookie);
+    if (source->at == source->text.size() && source->fails) {
+        errno = EIO;
+        return -1;
+    }
+    const std::size_t count = std::min(size, source->text.size() - source->at);
+    std::memcpy(buffer, source->text.data() + source->at, count);
+    source->at += count;
+    return static_cast<ssize_t>(count);
+}
+
+// The linked build walks its last lines once the input has ended. A read
+// error ends the input too, and is what the error line names, even where the
+// walk would also have run out of nodes.
+TEST(leaf_word_stream, linked_read_error_wins_over_the_last_walk) {
+    const struct {
+        std::uint64_t node_limit;
+        bool read_fails;
+        const char* err;
+    } cases[] = {
+        {1, true, "leaf_word_linked: cannot read standard input\n"},
+        {1, false, "leaf_word_linked: out of memory\n"},
+        {2, true, "leaf_word_linked: cannot read standard input\n"},
+        {2, false, ""},
+    };
+    for (const auto& c : cases) {
+        failing_source source{"a\nb L\n", c.read_fails};
+        std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
+        char* out_data = nullptr;
+        std::size_t out_size = 0;
+        const outcome result = run_on_streams(
+            [&c](console io) { return run_leaf_word_linked_limited(io, c.node_limit); }, in,
+            open_memstream(&out_data, &out_size));
+        EXPECT_EQ(result.status, c.err[0] == 0 ? 0 : 1) << c.node_limit << " " << c.read_fails;
+        EXPECT_EQ(result.err, c.err) << c.node_limit << " " << c.read_fails;
+        EXPECT_EQ(std::string(out_data, out_size), c.err[0] == 0 ? "ba" : "");
+        std::free(out_data);
     }
 }
 
