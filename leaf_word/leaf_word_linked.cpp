@@ -49,9 +49,10 @@ constexpr std::uint32_t root = root_node;
     return true;
 }
 
-[[gnu::cold]] void note_linked_store(leaf_facts* facts, const node* nodes, std::uint32_t at) {
+[[gnu::cold]] void note_linked_store(leaf_facts* facts, const node* nodes, std::uint32_t at,
+                                     std::uint8_t label) {
     if (leaf_place place; linked_place(facts, nodes, at, &place)) {
-        note_store(facts, &place, nodes[at].label);
+        note_store(facts, &place, label);
     }
 }
 
@@ -79,38 +80,19 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     }
 }
 
-// The node the last walked line reached, as the next character finds it.
-struct walk_state {
-    std::uint32_t current;
-    std::uint32_t path_len;
-    std::uint8_t label;
-    std::uint32_t longest;  // the most nodes on a stored path
-};
-
-// Walks every line of the batch, stores the labels of the stored lines in
-// order, and leaves *state at the last line's node. False when memory is
-// short.
+// Walks the batch (line_walker.hpp) and empties it; a picture's facts get
+// the lines it stored. False when memory is short.
 [[nodiscard]] bool walk_batch_lines(node_pool* pool, line_batch* batch, walk_state* state,
                                     leaf_facts* facts) {
     std::uint32_t ends[lanes];
-    if (!walk_lines(pool, batch, ends)) {
+    if (!walk_lines(pool, batch, state, facts == nullptr ? nullptr : ends)) {
         return false;
     }
-    node* nodes = pool->nodes.get();
-    for (std::uint32_t i = 0; i < batch->size; ++i) {
-        const pending_line* line = &batch->lines[i];
-        if (line->stored) {
-            nodes[ends[i]].label = line->label;
-            state->longest = std::max(state->longest, line->start_len + line->count);
-            if (facts != nullptr) {
-                note_linked_store(facts, nodes, ends[i]);
-            }
+    for (std::uint32_t i = 0; facts != nullptr && i < batch->size; ++i) {
+        if (batch->lines[i].stored) {
+            note_linked_store(facts, pool->nodes.get(), ends[i], batch->lines[i].label);
         }
     }
-    const pending_line* last = &batch->lines[batch->size - 1];
-    state->current = ends[batch->size - 1];
-    state->path_len = last->start_len + last->count;
-    state->label = last->label;
     batch->size = 0;
     return true;
 }
@@ -194,7 +176,7 @@ struct walk_state {
     }
     pool->nodes[state.current].label = state.label;  // the last line once more
     if (facts != nullptr) {
-        note_linked_store(facts, pool->nodes.get(), state.current);
+        note_linked_store(facts, pool->nodes.get(), state.current, state.label);
     }
     *tree_size = std::max(state.longest, state.path_len);
     return 0;

@@ -26,7 +26,7 @@ namespace {
 // is kept in `trail`. Otherwise the steps every line has are taken one of
 // each line in turn, where the misses overlap, and the rest of each line,
 // often none, alone, so that no step asks whether its line still has one.
-bool walk_lines(node_pool* pool, const line_batch* batch, std::uint32_t* ends) {
+bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std::uint32_t* ends) {
     std::uint32_t at[lanes];
     std::uint32_t shared[lanes];
     std::uint32_t fewest_steps = steps_per_line;
@@ -82,6 +82,19 @@ bool walk_lines(node_pool* pool, const line_batch* batch, std::uint32_t* ends) {
             }
         }
     }
-    std::copy(at, at + batch->size, ends);
+    for (std::uint32_t i = 0; i < batch->size; ++i) {
+        const pending_line* line = &batch->lines[i];
+        if (line->stored) {
+            nodes[at[i]].label = line->label;
+            state->longest = std::max(state->longest, line->start_len + line->count);
+        }
+    }
+    if (ends != nullptr) {
+        std::copy(at, at + batch->size, ends);
+    }
+    const pending_line* last = &batch->lines[batch->size - 1];
+    state->current = at[batch->size - 1];
+    state->path_len = last->start_len + last->count;
+    state->label = last->label;
     return true;
 }

@@ -9,8 +9,8 @@
 // That gives the same tree as walking each line as it is read: a walk only
 // follows or creates the nodes of its own path, so the nodes that exist after
 // a batch are the union of its paths in any order (only their indices
-// differ), and the reader stores the batch's labels afterwards in line order.
-// What depends on the walks done so far the reader walks at once, after the
+// differ), and the batch's labels are stored afterwards in line order. What
+// depends on the walks done so far the reader walks at once, after the
 // batch: a path that goes on from the node a line has just stored (an L or R
 // after the newline, with no label between), a path abandoned by a second
 // label (its nodes are removed), and a path of more steps than one line
@@ -40,7 +40,17 @@ struct line_batch {
     std::uint32_t size;
 };
 
+// The node the last walked line reached, as the next character finds it.
+struct walk_state {
+    std::uint32_t current;
+    std::uint32_t path_len;
+    std::uint8_t label;
+    std::uint32_t longest;  // the most nodes on a stored path
+};
+
 // Walks every line of the batch from its start, creating the nodes missing
-// on its path; ends[i] becomes the node line i reaches. False when memory is
-// short.
-[[nodiscard]] bool walk_lines(node_pool* pool, const line_batch* batch, std::uint32_t* ends);
+// on its path, stores the labels of the stored lines in line order and
+// leaves *state at the last line's node; unless ends is null, ends[i]
+// becomes the node line i reached. False when memory is short.
+[[nodiscard]] bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state,
+                              std::uint32_t* ends);
