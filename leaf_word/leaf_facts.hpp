@@ -50,6 +50,7 @@ struct leaf_word_fact {
     char word[picture_max_depth + 2];
 };
 
+// A list that grows as the run adds to it, never past its limit.
 template <class fact>
 struct fact_list {
     heap_ptr<fact[]> items;
