@@ -1,6 +1,6 @@
 // The picture entry point of leaf_word_linked: the same input, code and
-// checks, and instead of the answer one JSON object with every labelled node
-// and the answer (picture_json.hpp). Status 0, or 1 after the same error line.
+// checks, and instead of the answer one JSON object with the run's facts
+// (picture_json.hpp). Status 0, or 1 after the same error line.
 #pragma once
 
 #include "common/console.hpp"
