@@ -329,12 +329,13 @@ void print_first_line(console io, const election* e) {
     return 0;
 }
 
-// Every area is a headquarters: each candidate holds exactly its own.
+// Every area is a headquarters: each candidate holds exactly its own. The
+// lines stop once the output has failed, since none can reach its reader.
 [[nodiscard]] int answer_all_headquarters(console io, election* e) {
     std::uint32_t* hqA = e->hqA.get();
     quicksort(hqA, std::uint32_t{0}, e->n - 1);
     count_in_place(hqA, e->n, io.out);
-    for (std::uint32_t i = 0; i < e->k; ++i) {
+    for (std::uint32_t i = 0; i < e->k && !output_failed(io); ++i) {
         std::fprintf(io.out, "%d %d\n", static_cast<int>(hqA[i]), static_cast<int>(hqA[i]));
     }
     return finish_output(io);
@@ -708,10 +709,11 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
     return elections_count;
 }
 
-// Sorts and counts both assignments and prints one line per candidate.
-// Areas left without a candidate hold k, sort after every candidate and are
-// counted at position k, which is not printed; their number goes to the
-// error stream once the answer is out, and the run still succeeds.
+// Sorts and counts both assignments and prints one line per candidate, up
+// to a failed write. Areas left without a candidate hold k, sort after
+// every candidate and are counted at position k, which is not printed;
+// their number goes to the error stream once the answer is out, and the run
+// still succeeds.
 [[nodiscard]] int print_counts(console io, election* e, std::uint32_t elections_count) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
@@ -719,7 +721,7 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
     quicksort(hqB, std::uint32_t{0}, e->n - 1);
     count_in_place(hqA, e->n, io.out);
     count_in_place(hqB, e->n, io.out);
-    for (std::uint32_t i = 0; i < e->k; ++i) {
+    for (std::uint32_t i = 0; i < e->k && !output_failed(io); ++i) {
         std::fprintf(io.out, "%u %u\n", hqA[i], hqB[i]);
     }
     const int status = finish_output(io);

@@ -357,15 +357,16 @@ struct class_counts {
 
 // One pass over the sorted sums: equal sums are adjacent, so each class is a
 // run. Writes a trace line per sum after the first and one per change of the
-// record of the largest classes.
-[[nodiscard]] class_counts group_sums(std::FILE* out, const std::int64_t* sub_sums,
-                                      std::int32_t k) {
+// record of the largest classes. A trace has a line for every query, so it
+// stops at the first line after a failed write, which no reader can get.
+[[nodiscard]] class_counts group_sums(console io, const std::int64_t* sub_sums, std::int32_t k) {
+    std::FILE* const out = io.out;
     std::int32_t count_classes = 1;
     std::int64_t last_sum = sub_sums[0];
     std::int32_t last_repeat = 1;
     std::int32_t max_class_count = 1;
     std::int32_t max_repeat = 1;
-    for (std::int32_t i = 1; i < k; ++i) {
+    for (std::int32_t i = 1; i < k && !output_failed(io); ++i) {
         const std::int64_t sum = sub_sums[i];
         write_sum_line(out, sum);
         if (sum == last_sum) {
@@ -394,16 +395,16 @@ struct class_counts {
 
 // Sorts the k sums, writes the grouping trace and the result line. With no
 // sums there are no classes, and the mean of nothing is taken as 0.
-void print_classes(std::FILE* out, query_sums* sums, std::int32_t k) {
+void print_classes(console io, query_sums* sums, std::int32_t k) {
     if (k == 0) {
-        std::fputs("0 0 0", out);
+        std::fputs("0 0 0", io.out);
         return;
     }
     quicksort<std::int64_t, std::int32_t>(sums->sub_sums.get(), 0, k - 1);
-    const class_counts counts = group_sums(out, sums->sub_sums.get(), k);
+    const class_counts counts = group_sums(io, sums->sub_sums.get(), k);
     // k >= 1, so the quotient always fits.
     const std::int64_t mean = static_cast<std::int64_t>(sums->sum_all) / k;
-    std::fprintf(out, "%d %d %lld", counts.count_classes, counts.max_repeat,
+    std::fprintf(io.out, "%d %d %lld", counts.count_classes, counts.max_repeat,
                  static_cast<long long>(mean));
 }
 
@@ -461,7 +462,7 @@ int submatrix_classes_core(console streams, submatrix_facts* facts) {
         }
         return 0;
     }
-    print_classes(io.out, &input.sums, input.k);
+    print_classes(io, &input.sums, input.k);
     return finish_output(io);
 }
 
