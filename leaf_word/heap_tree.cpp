@@ -391,11 +391,17 @@ int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts) {
     if (trace->output_lost()) {
         return report_write_error(io);
     }
+    int status = 0;
     if (facts != nullptr) {
         note_heap_tree(facts, &t, &best);
-        return 0;
+    } else {
+        status = print_largest_word(io, &best);
     }
-    return print_largest_word(io, &best);
+    // The arrays go first, `tree` before `if_leaf`, then the word.
+    t.tree.reset();
+    t.if_leaf.reset();
+    best.letters.reset();
+    return status;
 }
 
 // Each heap build instantiates the core for its own hooks only; see
