@@ -21,13 +21,16 @@ enum area_shape : std::size_t {
     shape_self_pairs,
 };
 
+// A complete graph has n (n - 1) / 2 edges: past this many areas, too many.
+constexpr std::uint32_t complete_most_areas = 400;
+
 constexpr std::array<shape_info, 10> shapes{{
     {"random", "a random connected graph with repeated pairs and self-pairs"},
     {"path", "the path 0 - 1 - ... - n-1, one to three candidates"},
     {"star", "one area linked to every other"},
     {"tree", "a random tree"},
     {"grid", "a grid about as wide as it is high"},
-    {"complete", "every area linked to every other"},
+    {"complete", "every area linked to every other, at most 400 areas"},
     {"disconnected", "two to four parts, the last without a headquarters"},
     {"many-candidates", "all areas but at most two are headquarters"},
     {"repeated-pairs", "a random tree, every pair given one to three times"},
@@ -162,8 +165,9 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
             break;
         }
         case shape_complete:
-            for (std::uint32_t a = 0; a < n; ++a) {
-                for (std::uint32_t b = a + 1; b < n; ++b) {
+            input.n = std::min(n, complete_most_areas);
+            for (std::uint32_t a = 0; a < input.n; ++a) {
+                for (std::uint32_t b = a + 1; b < input.n; ++b) {
                     input.edges.push_back({a, b});
                 }
             }
@@ -192,7 +196,7 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
     if (shape == shape_many_candidates) {
         input.headquarters = distinct_sample(source, n, n - random_below(source, std::min(n, 3u)));
     } else {
-        input.headquarters = some_headquarters(source, n, n);
+        input.headquarters = some_headquarters(source, input.n, input.n);
     }
     return input;
 }

@@ -32,10 +32,28 @@ int write_one(const gen_options& options) {
     return 0;
 }
 
+// Makes the folder and any missing folder above it, as mkdir -p does.
+bool make_folders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        struct stat info {};
+        if (mkdir(folder.c_str(), 0777) != 0 &&
+            (errno != EEXIST || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+            if (errno == EEXIST) {
+                errno = ENOTDIR;
+            }
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+    }
+}
+
 // Writes DIR/NNNN.in and, from our program, DIR/NNNN.out.
 int write_set(const gen_options& options) {
     const tool_program& program = *options.program;
-    if (mkdir(options.out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (!make_folders(options.out_dir)) {
         return cannot_write(options.out_dir, errno);
     }
     const std::size_t width = std::max<std::size_t>(4, std::to_string(options.count).size());

@@ -44,10 +44,13 @@ struct token_cursor {
             return std::nullopt;
         }
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (limit - digit) / 10) {
+        if (value > (UINT64_MAX - digit) / 10) {
             return std::nullopt;
         }
         value = value * 10 + digit;
+    }
+    if (value > limit) {
+        return std::nullopt;
     }
     return value;
 }

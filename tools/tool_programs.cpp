@@ -27,7 +27,7 @@ constexpr std::array<family_of, 6> families{{
     {"area_election", input_family::area, not_leaf, 100'000},
     {"leaf_word", input_family::leaf, {30, 12, 2}, 30},
     {"leaf_word_trace", input_family::leaf, {30, 10, 1}, 20},
-    {"leaf_word_linked", input_family::leaf, {no_depth_limit, 30, 15}, 1'000},
+    {"leaf_word_linked", input_family::leaf, {no_depth_limit, 30, 15}, 200},
     {"submatrix_classes", input_family::submatrix, not_leaf, 1'000},
     {"multiset_merge", input_family::multiset, not_leaf, 100'000},
 }};
