@@ -249,16 +249,16 @@ std::optional<area_instance> parse_area_input(std::string_view text) {
     if (!k || *k == 0) {
         return std::nullopt;
     }
-    std::vector<bool> taken(*n, false);
     for (std::uint32_t i = 0; i < *k; ++i) {
         const std::optional<std::uint32_t> h = next_unsigned(cursor, *n - 1);
-        if (!h || taken[*h]) {
+        if (!h) {
             return std::nullopt;
         }
-        taken[*h] = true;
         input.headquarters.push_back(*h);
     }
-    if (!tokens_ended(cursor)) {
+    std::vector<std::uint32_t> sorted = input.headquarters;
+    std::sort(sorted.begin(), sorted.end());
+    if (!tokens_ended(cursor) || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
         return std::nullopt;
     }
     return input;

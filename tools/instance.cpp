@@ -7,6 +7,8 @@ template <class... fns>
 struct overloaded : fns... {
     using fns::operator()...;
 };
+template <class... fns>
+overloaded(fns...) -> overloaded<fns...>;
 
 // Arrays of more than a quarter of the memory of a small machine.
 constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;

@@ -144,7 +144,6 @@ std::optional<submatrix_instance> parse_submatrix_input(std::string_view text) {
         return std::nullopt;
     }
     submatrix_instance input{*n, {}, {}};
-    input.values.reserve(std::size_t{*n} * *n);
     for (std::size_t i = 0; i < std::size_t{*n} * *n; ++i) {
         const std::optional<std::int32_t> value = next_signed(cursor);
         if (!value) {
