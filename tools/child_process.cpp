@@ -22,8 +22,13 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 // The process groups of the children alive, for the signal handler: slots
-// hold a group id or 0.
+// hold a group id or 0. `starting` counts the children being started and not
+// yet registered; once `ending` is set none is started any more.
 std::array<std::atomic<pid_t>, 1024> live_groups{};
+std::atomic<int> starting{0};
+std::atomic<bool> ending{false};
+
+constexpr std::array<int, 4> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 std::size_t register_group(pid_t group) {
     for (std::size_t i = 0; i < live_groups.size(); ++i) {
@@ -42,6 +47,11 @@ void unregister_group(std::size_t slot) {
 }
 
 extern "C" void kill_children_and_end(int signal_number) {
+    ending.store(true);
+    while (starting.load() != 0) {
+        const timespec pause{0, 1'000'000};
+        nanosleep(&pause, nullptr);
+    }
     for (std::atomic<pid_t>& group : live_groups) {
         const pid_t id = group.load();
         if (id != 0) {
@@ -150,12 +160,21 @@ void release_spawn(spawn_setup& setup) {
 
 void prepare_for_children() {
     std::signal(SIGPIPE, SIG_IGN);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal_number : ending_signals) {
         struct sigaction action {};
         action.sa_handler = kill_children_and_end;
         sigemptyset(&action.sa_mask);
         sigaction(signal_number, &action, nullptr);
     }
+}
+
+void keep_interrupts_off_this_thread() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal_number : ending_signals) {
+        sigaddset(&signals, signal_number);
+    }
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
 child_result run_child(const std::vector<std::string>& command, std::string_view input,
@@ -193,10 +212,16 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
     pid_t pid = 0;
     const auto start = clock_type::now();
     int failed = prepare_spawn(setup, in[0], out[1], err[1]);
+    starting.fetch_add(1);
+    if (ending.load()) {
+        failed = EINTR;  // this process is about to end
+    }
     if (failed == 0) {
         failed =
             posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     }
+    const std::size_t slot = failed == 0 ? register_group(pid) : live_groups.size();
+    starting.fetch_sub(1);
     release_spawn(setup);
     close(in[0]);
     close(out[1]);
@@ -211,7 +236,6 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         close_end(from_err);
         return result;
     }
-    const std::size_t slot = register_group(pid);
     fcntl(to_child.fd, F_SETFL, fcntl(to_child.fd, F_GETFL) | O_NONBLOCK);
 
     const auto deadline =

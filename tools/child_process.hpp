@@ -43,3 +43,8 @@ struct child_result {
 // restored to the default in every child), and an interrupt or a termination
 // kills the children's groups before this process ends as the signal asks.
 void prepare_for_children();
+
+// For a thread that runs children: the interrupt and termination signals go
+// to other threads. The handler waits for a child being started to be
+// registered, which a thread cannot do while it handles the signal itself.
+void keep_interrupts_off_this_thread();

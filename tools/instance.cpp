@@ -10,6 +10,16 @@ struct overloaded : fns... {
 template <class... fns>
 overloaded(fns...) -> overloaded<fns...>;
 
+// A family's structure, when there is one, as an instance; built in place.
+template <class family_instance>
+std::optional<instance> as_instance(std::optional<family_instance>&& value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::optional<instance>(std::in_place, std::in_place_type<family_instance>,
+                                   std::move(*value));
+}
+
 // Arrays of more than a quarter of the memory of a small machine.
 constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
 
@@ -44,12 +54,6 @@ std::string input_text(const instance& input) {
 }
 
 std::optional<instance> parse_instance(const tool_program& program, std::string_view text) {
-    const auto as_instance = [](auto parsed) -> std::optional<instance> {
-        if (!parsed) {
-            return std::nullopt;
-        }
-        return instance(std::move(*parsed));
-    };
     switch (program.family) {
         case input_family::area:
             return as_instance(parse_area_input(text));
@@ -75,12 +79,6 @@ std::size_t candidate_count(const instance& input) {
 
 std::optional<instance> candidate(const tool_program& program, const instance& input,
                                   std::size_t index) {
-    const auto as_instance = [](auto reduced) -> std::optional<instance> {
-        if (!reduced) {
-            return std::nullopt;
-        }
-        return instance(std::move(*reduced));
-    };
     return std::visit(
         overloaded{
             [&](const area_instance& i) { return as_instance(area_candidate(i, index)); },

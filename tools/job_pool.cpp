@@ -8,6 +8,7 @@ bool can_start(const job_pool& pool) {
 }
 
 void work(job_pool& pool) {
+    keep_interrupts_off_this_thread();
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
         pool.changed.wait(held, [&pool] { return pool.stopping || can_start(pool); });

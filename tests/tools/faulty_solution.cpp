@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     }
     if (program == "area_election" && fault == "crash_on_self_pair") {
         if (has_self_pair(input)) {
+            std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would exit instead
             std::raise(SIGSEGV);
         }
         return run_on(run_area_election, input);
