@@ -202,17 +202,12 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
 }
 
 void write_area_input(text_out& out, const area_instance& input) {
-    put_unsigned(out, input.n);
-    put_char(out, '\n');
+    put_line(out, {input.n});
     for (const area_edge& e : input.edges) {
-        put_unsigned(out, e.a);
-        put_char(out, ' ');
-        put_unsigned(out, e.b);
-        put_char(out, '\n');
+        put_line(out, {e.a, e.b});
     }
     put_text(out, "-1 -1\n");
-    put_unsigned(out, input.headquarters.size());
-    put_char(out, '\n');
+    put_line(out, {input.headquarters.size()});
     for (std::size_t i = 0; i < input.headquarters.size(); ++i) {
         put_unsigned(out, input.headquarters[i]);
         put_char(out, i + 1 == input.headquarters.size() ? '\n' : ' ');

@@ -224,7 +224,8 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
     }
     const std::size_t original = smallest.input.size();
     const shrink_progress progress = [&state](std::size_t steps, std::size_t bytes) {
-        show_progress(state.progress, "shrinking: %zu steps, %zu bytes", steps, bytes);
+        show_progress(state.progress, "shrinking: %zu step%s, %zu bytes", steps,
+                      steps == 1 ? "" : "s", bytes);
     };
     const auto deadline =
         clock_type::now() + std::chrono::duration_cast<clock_type::duration>(

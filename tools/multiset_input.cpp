@@ -117,12 +117,7 @@ multiset_instance generate_multiset(std::size_t shape, std::uint32_t size, rando
 }
 
 void write_multiset_input(text_out& out, const multiset_instance& input) {
-    put_unsigned(out, input.multisets.size());
-    put_char(out, ' ');
-    put_unsigned(out, input.limit);
-    put_char(out, ' ');
-    put_unsigned(out, input.operations.size());
-    put_char(out, '\n');
+    put_line(out, {input.multisets.size(), input.limit, input.operations.size()});
     for (const std::vector<std::uint32_t>& values : input.multisets) {
         put_unsigned(out, values.size());
         for (const std::uint32_t value : values) {
@@ -132,10 +127,7 @@ void write_multiset_input(text_out& out, const multiset_instance& input) {
         put_char(out, '\n');
     }
     for (const multiset_operation& op : input.operations) {
-        put_unsigned(out, op.first);
-        put_char(out, ' ');
-        put_unsigned(out, op.second);
-        put_char(out, '\n');
+        put_line(out, {op.first, op.second});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/command_line.hpp"
 #include "tools/token_text.hpp"
 
 namespace {
@@ -164,6 +165,49 @@ std::string choose_program(const std::vector<char*>& operands, const program_cho
     return {};
 }
 
+// Reads the options of one tool in order and hands each to `take`, which
+// returns a message for a bad value; --help and --version end the reading.
+// Returns the first message, or nothing.
+template <class take_fn>
+std::string read_options(int argc, char** argv, const option* options, tool_action& action,
+                         take_fn take) {
+    restart_getopt();
+    for (;;) {
+        const option_step step = next_option(argc, argv, options);
+        if (step.code == -1 || !step.error.empty()) {
+            return step.error;
+        }
+        if (step.code == opt_help || step.code == opt_version) {
+            action = step.code == opt_help ? tool_action::help : tool_action::version;
+            return {};
+        }
+        std::string error = take(step.code);
+        if (!error.empty()) {
+            return error;
+        }
+    }
+}
+
+// --seed, --size and --shape, which both tools take.
+std::string take_common_option(int code, std::uint64_t& seed, program_choice& choice) {
+    std::string error;
+    switch (code) {
+        case opt_seed:
+            if (const auto value = whole_number(optarg, 0, UINT64_MAX, "--seed", error)) {
+                seed = *value;
+            }
+            return error;
+        case opt_size:
+            choice.size = whole_number(optarg, 1, UINT32_MAX, "--size", error);
+            return error;
+        case opt_shape:
+            choice.shape_name = optarg;
+            return error;
+        default:
+            return "unknown option (try --help)";
+    }
+}
+
 // The programs of one input family share its shapes, so they are listed
 // once for them all.
 void print_shapes(std::FILE* out) {
@@ -203,69 +247,37 @@ void print_shapes(std::FILE* out) {
 gen_options parse_gen_options(int argc, char** argv) {
     gen_options options;
     program_choice choice;
-    restart_getopt();
-    const auto fail = [&options](std::string message) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(message);
-        return options;
-    };
-    for (;;) {
-        const option_step step = next_option(argc, argv, gen_long_options);
-        if (step.code == -1) {
-            break;
-        }
-        if (!step.error.empty()) {
-            return fail(step.error);
-        }
-        std::string error;
-        switch (step.code) {
-            case opt_help:
-                options.action = tool_action::help;
-                return options;
-            case opt_version:
-                options.action = tool_action::version;
-                return options;
-            case opt_seed:
-                if (const auto seed = whole_number(optarg, 0, UINT64_MAX, "--seed", error)) {
-                    options.seed = *seed;
-                }
-                break;
-            case opt_size:
-                choice.size = whole_number(optarg, 1, UINT32_MAX, "--size", error);
-                break;
-            case opt_shape:
-                choice.shape_name = optarg;
-                break;
-            case opt_count:
-                if (const auto count = whole_number(optarg, 1, most_cases, "--count", error)) {
-                    options.count = *count;
-                }
-                break;
-            case opt_out:
-                options.out_dir = optarg;
-                if (options.out_dir.empty()) {
-                    error = "--out needs a folder name";
-                }
-                break;
-            default:
-                error = "unknown option (try --help)";
-                break;
-        }
-        if (!error.empty()) {
-            return fail(error);
-        }
-    }
-    const std::vector<char*> operands(argv + optind, argv + argc);
-    if (operands.size() > 1) {
-        return fail("one PROGRAM only, not also " + quoted(operands[1]));
-    }
     std::string error =
-        choose_program(operands, choice, options.program, options.shape, options.size);
-    if (!error.empty()) {
-        return fail(error);
+        read_options(argc, argv, gen_long_options, options.action, [&](int code) -> std::string {
+            std::string message;
+            switch (code) {
+                case opt_count:
+                    if (const auto count =
+                            whole_number(optarg, 1, most_cases, "--count", message)) {
+                        options.count = *count;
+                    }
+                    return message;
+                case opt_out:
+                    options.out_dir = optarg;
+                    return options.out_dir.empty() ? "--out needs a folder name" : "";
+                default:
+                    return take_common_option(code, options.seed, choice);
+            }
+        });
+    if (error.empty() && options.action == tool_action::run) {
+        const std::vector<char*> operands(argv + optind, argv + argc);
+        if (operands.size() > 1) {
+            error = "one PROGRAM only, not also " + quoted(operands[1]);
+        } else {
+            error = choose_program(operands, choice, options.program, options.shape, options.size);
+        }
+        if (error.empty() && (options.count == 0) != options.out_dir.empty()) {
+            error = "--count and --out go together: --count C --out DIR";
+        }
     }
-    if ((options.count == 0) != options.out_dir.empty()) {
-        return fail("--count and --out go together: --count C --out DIR");
+    if (!error.empty()) {
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
     }
     return options;
 }
@@ -282,103 +294,87 @@ check_options parse_check_options(int argc, char** argv) {
             break;
         }
     }
-    restart_getopt();
-    const auto fail = [&options](std::string message) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(message);
-        return options;
-    };
     bool generated = false;  // an option that only generated cases take
-    for (;;) {
-        const option_step step = next_option(options_end, argv, check_long_options);
-        if (step.code == -1) {
-            break;
+    std::string error = read_options(
+        options_end, argv, check_long_options, options.action, [&](int code) -> std::string {
+            std::string message;
+            switch (code) {
+                case opt_cases:
+                    if (const auto cases =
+                            whole_number(optarg, 1, most_cases, "--cases", message)) {
+                        options.cases = *cases;
+                    }
+                    generated = true;
+                    return message;
+                case opt_timeout:
+                    options.timeout = seconds(optarg, "--timeout", message);
+                    return message;
+                case opt_jobs:
+                    if (const auto jobs = whole_number(optarg, 1, most_jobs, "--jobs", message)) {
+                        options.jobs = static_cast<unsigned>(*jobs);
+                    }
+                    return message;
+                case opt_save:
+                    options.save = optarg;
+                    return options.save.empty() ? "--save needs a file name" : "";
+                case opt_inputs:
+                    options.inputs = optarg;
+                    return options.inputs.empty() ? "--inputs needs a folder name" : "";
+                case opt_shrink_time:
+                    if (const auto limit = seconds(optarg, "--shrink-time", message)) {
+                        options.shrink_seconds = *limit;
+                    }
+                    return message;
+                default:
+                    generated = true;
+                    return take_common_option(code, options.seed, choice);
+            }
+        });
+    if (error.empty() && options.action == tool_action::run) {
+        const std::vector<char*> operands(argv + optind, argv + options_end);
+        if (operands.size() > 1) {
+            error = "one PROGRAM only, not also " + quoted(operands[1]) +
+                    " (the command goes after --)";
+        } else {
+            error = choose_program(operands, choice, options.program, options.shape, options.size);
         }
-        if (!step.error.empty()) {
-            return fail(step.error);
+        options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
+        if (error.empty() && !options.inputs.empty() && generated) {
+            error = "--inputs takes no --cases, --seed, --size or --shape";
         }
-        std::string error;
-        switch (step.code) {
-            case opt_help:
-                options.action = tool_action::help;
-                return options;
-            case opt_version:
-                options.action = tool_action::version;
-                return options;
-            case opt_cases:
-                if (const auto cases = whole_number(optarg, 1, most_cases, "--cases", error)) {
-                    options.cases = *cases;
-                }
-                generated = true;
-                break;
-            case opt_seed:
-                if (const auto seed = whole_number(optarg, 0, UINT64_MAX, "--seed", error)) {
-                    options.seed = *seed;
-                }
-                generated = true;
-                break;
-            case opt_size:
-                choice.size = whole_number(optarg, 1, UINT32_MAX, "--size", error);
-                generated = true;
-                break;
-            case opt_shape:
-                choice.shape_name = optarg;
-                generated = true;
-                break;
-            case opt_timeout:
-                options.timeout = seconds(optarg, "--timeout", error);
-                break;
-            case opt_jobs:
-                if (const auto jobs = whole_number(optarg, 1, most_jobs, "--jobs", error)) {
-                    options.jobs = static_cast<unsigned>(*jobs);
-                }
-                break;
-            case opt_save:
-                options.save = optarg;
-                if (options.save.empty()) {
-                    error = "--save needs a file name";
-                }
-                break;
-            case opt_inputs:
-                options.inputs = optarg;
-                if (options.inputs.empty()) {
-                    error = "--inputs needs a folder name";
-                }
-                break;
-            case opt_shrink_time:
-                if (const auto limit = seconds(optarg, "--shrink-time", error)) {
-                    options.shrink_seconds = *limit;
-                }
-                break;
-            default:
-                error = "unknown option (try --help)";
-                break;
+        if (error.empty() && options.command.empty()) {
+            error = "no COMMAND to check: give it after -- (try --help)";
         }
-        if (!error.empty()) {
-            return fail(error);
+        if (error.empty() && options.save.empty()) {
+            options.save = std::string(options.program->program->name) + "-failure.in";
         }
     }
-    const std::vector<char*> operands(argv + optind, argv + options_end);
-    if (operands.size() > 1) {
-        return fail("one PROGRAM only, not also " + quoted(operands[1]) +
-                    " (the command goes after --)");
-    }
-    std::string error =
-        choose_program(operands, choice, options.program, options.shape, options.size);
     if (!error.empty()) {
-        return fail(error);
-    }
-    if (!options.inputs.empty() && generated) {
-        return fail("--inputs takes no --cases, --seed, --size or --shape");
-    }
-    options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
-    if (options.command.empty()) {
-        return fail("no COMMAND to check: give it after -- (try --help)");
-    }
-    if (options.save.empty()) {
-        options.save = std::string(options.program->program->name) + "-failure.in";
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
     }
     return options;
+}
+
+int answer_without_running(const char* tool, tool_action action, const std::string& error,
+                           void (*print_help)(std::FILE*)) {
+    switch (action) {
+        case tool_action::help:
+            print_help(stdout);
+            break;
+        case tool_action::version:
+            print_version(stdout, tool);
+            break;
+        case tool_action::usage_error:
+        case tool_action::run:
+            std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+            return 2;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write standard output\n", tool);
+        return 1;
+    }
+    return 0;
 }
 
 void print_gen_help(std::FILE* out) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ inline constexpr double most_seconds = 86400;
 // argv as main gets it; getopt_long may reorder its pointers.
 [[nodiscard]] gen_options parse_gen_options(int argc, char** argv);
 [[nodiscard]] check_options parse_check_options(int argc, char** argv);
+
+// What a tool does when its command line asks for no run: prints the help
+// (print_help), the version or "<tool>: <error>", and returns the exit status.
+[[nodiscard]] int answer_without_running(const char* tool, tool_action action,
+                                         const std::string& error, void (*print_help)(std::FILE*));
 
 // The help texts, which list every program and its shapes.
 void print_gen_help(std::FILE* out);

@@ -116,23 +116,13 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
 }
 
 void write_submatrix_input(text_out& out, const submatrix_instance& input) {
-    put_unsigned(out, input.n);
-    put_char(out, ' ');
-    put_unsigned(out, input.queries.size());
-    put_char(out, '\n');
+    put_line(out, {input.n, input.queries.size()});
     for (std::size_t i = 0; i < input.values.size(); ++i) {
         put_signed(out, input.values[i]);
         put_char(out, (i + 1) % input.n == 0 ? '\n' : ' ');
     }
     for (const submatrix_query& q : input.queries) {
-        put_unsigned(out, q.top);
-        put_char(out, ' ');
-        put_unsigned(out, q.left);
-        put_char(out, ' ');
-        put_unsigned(out, q.bottom);
-        put_char(out, ' ');
-        put_unsigned(out, q.right);
-        put_char(out, '\n');
+        put_line(out, {q.top, q.left, q.bottom, q.right});
     }
 }
 

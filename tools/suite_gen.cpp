@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/command_line.hpp"
 #include "tools/instance.hpp"
 #include "tools/options.hpp"
 #include "tools/reference_run.hpp"
@@ -96,18 +95,8 @@ int write_set(const gen_options& options) {
 
 int main(int argc, char** argv) {
     const gen_options options = parse_gen_options(argc, argv);
-    switch (options.action) {
-        case tool_action::help:
-            print_gen_help(stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        case tool_action::version:
-            print_version(stdout, "suite_gen");
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        case tool_action::usage_error:
-            std::fprintf(stderr, "suite_gen: %s\n", options.error.c_str());
-            return 2;
-        case tool_action::run:
-            break;
+    if (options.action != tool_action::run) {
+        return answer_without_running("suite_gen", options.action, options.error, print_gen_help);
     }
     return options.count == 0 ? write_one(options) : write_set(options);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "common/decimal.hpp"
@@ -55,4 +56,15 @@ inline void put_signed(text_out& out, std::int64_t value) {
     } else {
         put_unsigned(out, static_cast<std::uint64_t>(value));
     }
+}
+
+// The numbers, one space between two, then a newline.
+inline void put_line(text_out& out, std::initializer_list<std::uint64_t> numbers) {
+    const char* separator = "";
+    for (const std::uint64_t number : numbers) {
+        put_text(out, separator);
+        put_unsigned(out, number);
+        separator = " ";
+    }
+    put_char(out, '\n');
 }
