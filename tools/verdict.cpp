@@ -10,7 +10,7 @@ namespace {
 // What is shown of an input or an output before it is cut.
 constexpr std::size_t shown_lines = 20;
 constexpr std::size_t shown_input_bytes = 4000;
-constexpr std::size_t shown_input_lines = 40;
+constexpr std::size_t shown_input_lines = 60;
 
 struct text_line {
     std::string_view text;
