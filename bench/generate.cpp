@@ -31,167 +31,51 @@
 #include <string>
 #include <vector>
 
-#include "common/decimal.hpp"
+#include "tools/area_input.hpp"
+#include "tools/multiset_input.hpp"
+#include "tools/random_source.hpp"
+#include "tools/submatrix_input.hpp"
+#include "tools/text_out.hpp"
+
+// The random numbers, the text writer and the area, submatrix and multiset
+// inputs are suite_gen's (tools/), so both generators share one generator
+// of random numbers; each workload keeps the order of its draws, and with it
+// its bytes for a seed.
 
 namespace {
 
-// splitmix64: tiny, fast and the same everywhere, unlike the distributions of
-// the standard library, whose results differ between implementations.
-struct random_source {
-    std::uint64_t state;
-};
-
-std::uint64_t next_random(random_source& source) {
-    std::uint64_t z = (source.state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-// A value in 0 .. bound-1 (bound >= 1), by multiply-and-shift.
-std::uint32_t random_below(random_source& source, std::uint32_t bound) {
-    const std::uint64_t high = next_random(source) >> 32;
-    return static_cast<std::uint32_t>((high * bound) >> 32);
-}
-
-template <class T>
-void shuffle(std::vector<T>& items, random_source& source) {
-    for (std::size_t i = items.size(); i > 1; --i) {
-        const std::size_t j = random_below(source, static_cast<std::uint32_t>(i));
-        std::swap(items[i - 1], items[j]);
-    }
-}
-
-// Buffered writer for standard output with its own number formatting.
-struct text_out {
-    std::vector<char> buffer = std::vector<char>(1 << 20);
-    std::size_t used = 0;
-    std::uint64_t total = 0;
-};
-
-void flush(text_out& out) {
-    if (out.used != 0 && std::fwrite(out.buffer.data(), 1, out.used, stdout) != out.used) {
-        std::fputs("bench_generate: write failed\n", stderr);
-        std::exit(1);
-    }
-    out.total += out.used;
-    out.used = 0;
-}
-
-void put_char(text_out& out, char c) {
-    if (out.used == out.buffer.size()) {
-        flush(out);
-    }
-    out.buffer[out.used++] = c;
-}
-
-void put_text(text_out& out, const char* text) {
-    for (; *text != '\0'; ++text) {
-        put_char(out, *text);
-    }
-}
-
-void put_unsigned(text_out& out, std::uint64_t value) {
-    write_decimal(value, [&out](char c) { put_char(out, c); });
-}
-
-void put_signed(text_out& out, std::int64_t value) {
-    if (value < 0) {
-        put_char(out, '-');
-        put_unsigned(out, 0 - static_cast<std::uint64_t>(value));
-    } else {
-        put_unsigned(out, static_cast<std::uint64_t>(value));
-    }
-}
-
-// k distinct values out of 0 .. n-1 (k <= n), in random order.
-std::vector<std::uint32_t> distinct_sample(random_source& source, std::uint32_t n,
-                                           std::uint32_t k) {
-    std::vector<std::uint32_t> all(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        all[i] = i;
-    }
-    for (std::uint32_t i = 0; i < k; ++i) {
-        std::swap(all[i], all[i + random_below(source, n - i)]);
-    }
-    all.resize(k);
-    return all;
-}
-
-struct edge {
-    std::uint32_t a;
-    std::uint32_t b;
-};
-
-void write_area_input(text_out& out, std::uint32_t n, std::vector<edge>& edges,
-                      const std::vector<std::uint32_t>& headquarters) {
-    put_unsigned(out, n);
-    put_char(out, '\n');
-    for (const edge& e : edges) {
-        put_unsigned(out, e.a);
-        put_char(out, ' ');
-        put_unsigned(out, e.b);
-        put_char(out, '\n');
-    }
-    put_text(out, "-1 -1\n");
-    put_unsigned(out, headquarters.size());
-    put_char(out, '\n');
-    for (std::size_t i = 0; i < headquarters.size(); ++i) {
-        put_unsigned(out, headquarters[i]);
-        put_char(out, i + 1 == headquarters.size() ? '\n' : ' ');
-    }
-    std::fprintf(stderr, "{\"n\": %u, \"edges\": %zu, \"k\": %zu}\n", n, edges.size(),
-                 headquarters.size());
+void write_area(text_out& out, const area_instance& input) {
+    write_area_input(out, input);
+    std::fprintf(stderr, "{\"n\": %u, \"edges\": %zu, \"k\": %zu}\n", input.n, input.edges.size(),
+                 input.headquarters.size());
 }
 
 void area_random(text_out& out, random_source& source, std::uint32_t n, std::uint32_t edge_count,
                  std::uint32_t k) {
-    // A random spanning tree over a random relabelling keeps the graph connected
-    // without giving low ids any structure.
-    std::vector<std::uint32_t> label = distinct_sample(source, n, n);
-    std::vector<edge> edges;
-    edges.reserve(edge_count > n ? edge_count : n);
-    for (std::uint32_t i = 1; i < n; ++i) {
-        edges.push_back({label[i], label[random_below(source, i)]});
-    }
-    while (edges.size() < edge_count) {
-        edges.push_back({random_below(source, n), random_below(source, n)});
-    }
-    shuffle(edges, source);
-    for (edge& e : edges) {
-        if ((next_random(source) & 1) != 0) {
-            std::swap(e.a, e.b);
-        }
-    }
-    write_area_input(out, n, edges, distinct_sample(source, n, k));
+    std::vector<area_edge> edges = random_connected_graph(source, n, edge_count);
+    write_area(out, {n, std::move(edges), distinct_sample(source, n, k)});
 }
 
 void area_star(text_out& out, random_source& source, std::uint32_t n, std::uint32_t k) {
-    std::vector<edge> edges;
-    edges.reserve(n);
-    for (std::uint32_t i = 1; i < n; ++i) {
-        edges.push_back((next_random(source) & 1) != 0 ? edge{0, i} : edge{i, 0});
-    }
-    shuffle(edges, source);
+    std::vector<area_edge> edges = star_around_zero(source, n);
     std::vector<std::uint32_t> headquarters{0};
     for (std::uint32_t leaf : distinct_sample(source, n - 1, k - 1)) {
         headquarters.push_back(leaf + 1);
     }
-    write_area_input(out, n, edges, headquarters);
+    write_area(out, {n, std::move(edges), std::move(headquarters)});
 }
 
 void area_path(text_out& out, std::uint32_t n, std::uint32_t k) {
-    std::vector<edge> edges;
-    edges.reserve(n);
+    area_instance input{n, {}, {}};
+    input.edges.reserve(n);
     for (std::uint32_t i = 1; i < n; ++i) {
-        edges.push_back({i - 1, i});
+        input.edges.push_back({i - 1, i});
     }
-    std::vector<std::uint32_t> headquarters;
     for (std::uint32_t i = 0; i < k; ++i) {
         const std::uint64_t spread = k == 1 ? 0 : std::uint64_t{i} * (n - 1) / (k - 1);
-        headquarters.push_back(static_cast<std::uint32_t>(spread));
+        input.headquarters.push_back(static_cast<std::uint32_t>(spread));
     }
-    write_area_input(out, n, edges, headquarters);
+    write_area(out, input);
 }
 
 void put_tree_line(text_out& out, std::uint32_t index, char label) {
@@ -218,7 +102,7 @@ void leaf_tree(text_out& out, random_source& source, std::uint32_t depth, std::u
         nodes.push_back(index);
     }
     for (std::uint32_t index = deepest; index < 2 * deepest; ++index) {
-        if ((next_random(source) & 1) != 0) {
+        if (random_bit(source)) {
             nodes.push_back(index);
         }
     }
@@ -245,7 +129,7 @@ void leaf_listed(text_out& out, random_source& source, std::uint32_t depth, std:
     std::vector<char> label(2 * std::size_t{deepest}, 0);
     std::size_t nodes = 0;
     for (std::uint32_t index = 1; index < 2 * deepest; ++index) {
-        if (index < deepest || (next_random(source) & 1) != 0) {
+        if (index < deepest || random_bit(source)) {
             label[index] = static_cast<char>('a' + random_below(source, 26));
             ++nodes;
         }
@@ -280,64 +164,35 @@ void leaf_listed(text_out& out, random_source& source, std::uint32_t depth, std:
 }
 
 void submatrix(text_out& out, random_source& source, std::uint32_t n, std::uint32_t k) {
-    put_unsigned(out, n);
-    put_char(out, ' ');
-    put_unsigned(out, k);
-    put_char(out, '\n');
-    for (std::uint32_t row = 0; row < n; ++row) {
-        for (std::uint32_t col = 0; col < n; ++col) {
-            put_signed(out, std::int64_t{random_below(source, 199999)} - 99999);
-            put_char(out, col + 1 == n ? '\n' : ' ');
-        }
+    submatrix_instance input{n, std::vector<std::int32_t>(std::size_t{n} * n), {}};
+    for (std::int32_t& value : input.values) {
+        value = static_cast<std::int32_t>(random_below(source, 199999)) - 99999;
     }
     for (std::uint32_t i = 0; i < k; ++i) {
-        std::uint32_t r1 = random_below(source, n);
-        std::uint32_t r2 = random_below(source, n);
-        std::uint32_t c1 = random_below(source, n);
-        std::uint32_t c2 = random_below(source, n);
-        if (r1 > r2) {
-            std::swap(r1, r2);
-        }
-        if (c1 > c2) {
-            std::swap(c1, c2);
-        }
-        put_unsigned(out, r1);
-        put_char(out, ' ');
-        put_unsigned(out, c1);
-        put_char(out, ' ');
-        put_unsigned(out, r2);
-        put_char(out, ' ');
-        put_unsigned(out, c2);
-        put_char(out, '\n');
+        input.queries.push_back(random_query(source, n));
     }
+    write_submatrix_input(out, input);
     std::fprintf(stderr, "{\"n\": %u, \"k\": %u}\n", n, k);
 }
 
 void multiset(text_out& out, random_source& source, std::uint32_t m, std::uint32_t min_count,
               std::uint32_t max_count, std::uint32_t limit, std::uint32_t ops) {
-    put_unsigned(out, m);
-    put_char(out, ' ');
-    put_unsigned(out, limit);
-    put_char(out, ' ');
-    put_unsigned(out, ops);
-    put_char(out, '\n');
+    multiset_instance input{limit, {}, {}};
     std::uint64_t values = 0;
     for (std::uint32_t i = 0; i < m; ++i) {
         const std::uint32_t count = min_count + random_below(source, max_count - min_count + 1);
         values += count;
-        put_unsigned(out, count);
-        for (std::uint32_t j = 0; j < count; ++j) {
-            put_char(out, ' ');
-            put_unsigned(out, next_random(source) >> 32);
+        std::vector<std::uint32_t> multiset(count);
+        for (std::uint32_t& value : multiset) {
+            value = static_cast<std::uint32_t>(next_random(source) >> 32);
         }
-        put_char(out, '\n');
+        input.multisets.push_back(std::move(multiset));
     }
     for (std::uint32_t i = 0; i < ops; ++i) {
-        put_unsigned(out, random_below(source, m));
-        put_char(out, ' ');
-        put_unsigned(out, random_below(source, m));
-        put_char(out, '\n');
+        const std::uint32_t first = random_below(source, m);
+        input.operations.push_back({first, random_below(source, m)});
     }
+    write_multiset_input(out, input);
     std::fprintf(stderr, "{\"m\": %u, \"values\": %llu, \"limit\": %u, \"ops\": %u}\n", m,
                  static_cast<unsigned long long>(values), limit, ops);
 }
@@ -385,8 +240,9 @@ int main(int argc, char** argv) {
         usage();
     }
     const std::string workload = argv[1];
-    random_source source{parameter(argc, argv, 2, 0) * 0x100000001b3ULL + 1};
+    random_source source = seeded_source(parameter(argc, argv, 2, 0));
     text_out out;
+    out.sink = stdout;
     const auto p = [&](int i, std::uint32_t least) { return parameter(argc, argv, i, least); };
     if (workload == "area_random") {
         const std::uint32_t n = p(3, 1);
@@ -418,6 +274,9 @@ int main(int argc, char** argv) {
     } else {
         usage();
     }
-    flush(out);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!flush_text(out) || std::fflush(stdout) != 0) {
+        std::fputs("bench_generate: write failed\n", stderr);
+        return 1;
+    }
+    return 0;
 }

@@ -1,10 +1,12 @@
 # Checks a package that cpack made: unpacks it into an empty folder, checks
-# that it holds every program, its manual page and the licence, that every
-# program is hardened (check_hardening.cmake), and runs every example from
+# that it holds every program and tool, its manual page and the licence, that
+# every program is hardened (check_hardening.cmake), runs every example from
 # the unpacked programs (examples/run_examples.cmake, which fails unless each
-# prints examples/<program>.out).
+# prints examples/<program>.out), and runs the unpacked tools as a user
+# would: an input of suite_gen into area_election, and suite_check on
+# leaf_word.
 #
-#   cmake -DKIND=deb|tgz -DPACKAGE=<file> -DPROGRAMS=<p1,p2,...>
+#   cmake -DKIND=deb|tgz -DPACKAGE=<file> -DPROGRAMS=<p1,p2,...> -DTOOLS=<t1,...>
 #         -DEXAMPLES_DIR=<examples/> -DWORK_DIR=<scratch folder, emptied>
 #         -DBINDIR=bin -DMANDIR=share/man -DDOCDIR=share/doc/<package>
 #         -DREADELF=<readelf> [-DDPKG_DEB=<dpkg-deb>] -P check_package.cmake
@@ -34,8 +36,9 @@ else()
 endif()
 
 string(REPLACE "," ";" programs "${PROGRAMS}")
+string(REPLACE "," ";" tools "${TOOLS}")
 set(missing)
-foreach(program IN LISTS programs)
+foreach(program IN LISTS programs tools)
   foreach(file ${BINDIR}/${program} ${MANDIR}/man1/${program}${page_suffix})
     if(NOT EXISTS ${prefix}/${file})
       list(APPEND missing ${file})
@@ -66,3 +69,17 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DBIN_DIR=${prefix}/${BINDIR}
                         -DEXAMPLES_DIR=${EXAMPLES_DIR}
                         -P ${EXAMPLES_DIR}/run_examples.cmake
                 WORKING_DIRECTORY ${WORK_DIR} COMMAND_ERROR_IS_FATAL ANY)
+
+set(bin ${prefix}/${BINDIR})
+execute_process(COMMAND ${bin}/suite_gen area_election --seed 3 COMMAND ${bin}/area_election
+                OUTPUT_VARIABLE answer RESULTS_VARIABLE statuses)
+if(NOT statuses STREQUAL "0;0" OR NOT answer MATCHES "^6 6\n")
+  message(FATAL_ERROR "suite_gen area_election --seed 3 | area_election: statuses ${statuses}, "
+                      "output ${answer}")
+endif()
+execute_process(COMMAND ${bin}/suite_check leaf_word --cases 50 -- ${bin}/leaf_word
+                OUTPUT_VARIABLE report RESULT_VARIABLE status WORKING_DIRECTORY ${WORK_DIR})
+if(NOT status STREQUAL "0" OR NOT report STREQUAL "leaf_word: no difference in 50 cases\n")
+  message(FATAL_ERROR "suite_check leaf_word on the packaged leaf_word: status ${status}, "
+                      "output ${report}")
+endif()

@@ -23,7 +23,7 @@ function(gzip_file file)
   endif()
 endfunction()
 
-foreach(program IN LISTS CPACK_SUITE_PROGRAMS)
+foreach(program IN LISTS CPACK_SUITE_PROGRAMS CPACK_SUITE_TOOLS)
   gzip_file(${root}/${CPACK_SUITE_MANDIR}/man1/${program}.1)
   execute_process(COMMAND ${CPACK_SUITE_STRIP} --remove-section=.comment --remove-section=.note
                           ${root}/${CPACK_SUITE_BINDIR}/${program} RESULT_VARIABLE status)

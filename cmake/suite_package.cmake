@@ -1,14 +1,15 @@
 # Packages: `cpack` (the `package` preset) makes a .tar.gz and a .deb of what
-# `cmake --install` installs: the programs under bin/, their manual pages
-# under share/man/man1/ and the licence and changelog under
+# `cmake --install` installs: the programs and the tools under bin/, their
+# manual pages under share/man/man1/ and the licence and changelog under
 # share/doc/console-suite/. For the .deb, cmake/deb_layout.cmake then lays the
 # staged tree out as Debian expects (pages and changelog gzipped, the licence
 # as copyright). With SUITE_PACKAGE_TESTS the package.* tests check both
-# packages, reading the hardening off the extracted programs and running
-# every example with them, and run lintian on the .deb; package.hardening
-# shows that the hardening check finds each feature missing from a program
-# built without any, and package.fixed_flags that the flags used where
-# dpkg-buildflags is missing are its own (suite_hardening.cmake).
+# packages, reading the hardening off the extracted programs, running every
+# example with them and the tools on one of them, and run lintian on the
+# .deb; package.hardening shows that the hardening check finds each feature
+# missing from a program built without any, and package.fixed_flags that the
+# flags used where dpkg-buildflags is missing are its own
+# (suite_hardening.cmake).
 set(SUITE_PACKAGE_CONTACT "The console suite authors <console-suite@example.org>"
     CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
 
@@ -23,7 +24,10 @@ spreading over a graph of areas (area_election), the largest leaf-to-root word
 of a lettered binary tree in three builds (leaf_word, leaf_word_trace,
 leaf_word_linked), classes of equal rectangle sums of a matrix
 (submatrix_classes) and size-capped merges of multisets (multiset_merge).
-Every program has a manual page.")
+Every program has a manual page. Two tools check a solution of one of the
+exercises against the suite's program: suite_gen writes inputs on demand and
+test sets with the expected answers, suite_check runs a solution on many
+inputs and shrinks the first difference to the smallest input that shows it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_STRIP_FILES ON)
@@ -43,6 +47,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${suite_cmake_dir}/deb_layout.cmake)
 # Read by deb_layout.cmake, which runs inside cpack.
 set(CPACK_SUITE_PROGRAMS ${suite_programs})
+set(CPACK_SUITE_TOOLS ${suite_tools})
 set(CPACK_SUITE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_SUITE_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_SUITE_BINDIR ${CMAKE_INSTALL_BINDIR})
@@ -56,10 +61,12 @@ if(SUITE_PACKAGE_TESTS)
   suite_find_tool(SUITE_LINTIAN NAME lintian PACKAGE lintian GROUP package
                   FOR "The package test")
   list(JOIN suite_programs "," programs)
+  list(JOIN suite_tools "," tools)
   set(work ${PROJECT_BINARY_DIR}/package-test)
   foreach(kind deb tgz)
     add_test(NAME package.${kind}
              COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DPACKAGE=${suite_${kind}} -DPROGRAMS=${programs}
+                     -DTOOLS=${tools}
                      -DDPKG_DEB=${SUITE_DPKG_DEB} -DEXAMPLES_DIR=${PROJECT_SOURCE_DIR}/examples
                      -DDOCDIR=${CMAKE_INSTALL_DOCDIR} -DMANDIR=${CMAKE_INSTALL_MANDIR}
                      -DBINDIR=${CMAKE_INSTALL_BINDIR} -DWORK_DIR=${work}/${kind}

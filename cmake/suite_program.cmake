@@ -30,10 +30,11 @@
 # Each of those files must exist. The program's name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
 # `suite_programs` for everything that covers all programs at once.
-# The program's test folder is tests/<folder>, <folder> being the one that
-# calls add_suite_program; the malformed-input test and the fuzz seeds (the
-# target property SUITE_TESTS_DIR) start from the inputs of its top-level
-# case tables.
+# The program's folder (the one that calls add_suite_program, whose
+# <program>.hpp declares run_<program> and <program>_about) is the target
+# property SUITE_FOLDER, and its test folder is tests/<folder>; the
+# malformed-input test and the fuzz seeds (the target property
+# SUITE_TESTS_DIR) start from the inputs of its top-level case tables.
 set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(add_suite_program)
@@ -78,7 +79,7 @@ function(add_suite_program)
   add_executable(${name} ${arg_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_lib)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
-                                           SUITE_TESTS_DIR ${tests_dir})
+                                           SUITE_TESTS_DIR ${tests_dir} SUITE_FOLDER ${folder})
 
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -27,11 +27,19 @@
       prints byte for byte that output, with exit status 0 and nothing on
       standard error. Skips (status 77) while PROGRAM has not been built.
 
+  check_man_page.py command-example PAGE BIN_DIR
+      For a tool's page, whose example is a command line instead of an input:
+      the command runs through sh in an empty folder with BIN_DIR first in
+      PATH, and prints byte for byte the page's example output, with the exit
+      status the page gives (0 unless the marker says otherwise) and nothing on
+      standard error. Skips (status 77) while BIN_DIR does not exist.
+
 The example blocks are found in the page source: a comment line
-`.\\" example-input` or `.\\" example-output` stands right before an .EX
-block, and the block's lines up to .EE are the bytes, each line ended by a
-newline; ` without-final-newline` after the marker says the last line has
-none. Inside a block only the escapes \\- (minus), \\e (backslash), \\&
+`.\\" example-input`, `.\\" example-command` or `.\\" example-output` stands
+right before an .EX block, and the block's lines up to .EE are the bytes, each
+line ended by a newline; ` without-final-newline` after the marker says the
+last line has none, and ` exit-status N` after example-command gives the
+command's exit status. Inside a block only the escapes \\- (minus), \\e (backslash), \\&
 (nothing: an empty line, or a leading dot) and \\(aq (apostrophe) may
 appear; anything else fails the check rather than being guessed at.
 """
@@ -42,6 +50,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 SKIP = 77
 
@@ -67,13 +76,15 @@ def unescape(line, where):
 
 
 def read_examples(page):
-    """Returns {"input": (lines, final_newline), "output": (lines, final_newline)}."""
+    """Returns {"input" or "command": (lines, final_newline), "output": (...)},
+    and for a command "status": its exit status."""
     with open(page, encoding="ascii") as f:
         source = f.read().split("\n")
     examples = {}
     i = 0
     while i < len(source):
-        match = re.fullmatch(r'\.\\" example-(input|output)( without-final-newline)?', source[i])
+        match = re.fullmatch(r'\.\\" example-(input|output|command)'
+                             r'( without-final-newline| exit-status (\d+))?', source[i])
         i += 1
         if not match:
             continue
@@ -92,10 +103,13 @@ def read_examples(page):
             i += 1
         if i >= len(source):
             raise PageError("%s: example-%s block has no .EE" % (page, kind))
-        examples[kind] = (lines, match.group(2) is None)
-    for kind in ("input", "output"):
-        if kind not in examples:
-            raise PageError("%s: no example-%s block" % (page, kind))
+        examples[kind] = (lines, match.group(2) != " without-final-newline")
+        if kind == "command":
+            examples["status"] = int(match.group(3) or 0)
+    if "output" not in examples:
+        raise PageError("%s: no example-output block" % page)
+    if ("input" in examples) == ("command" in examples):
+        raise PageError("%s: one example-input or example-command block wanted" % page)
     return examples
 
 
@@ -172,7 +186,7 @@ def check_render(page, version):
         return problems + ["no EXAMPLES section in the rendered page"]
     section = rendered[start + 1:end]
     examples = read_examples(page)
-    for kind in ("input", "output"):
+    for kind in ("input" if "input" in examples else "command", "output"):
         lines = examples[kind][0]
         if not find_run(section, lines):
             problems.append("the rendered EXAMPLES section does not show the example %s "
@@ -270,6 +284,31 @@ def check_example(page, program, example_input):
     return problems
 
 
+def check_command_example(page, bin_dir):
+    if not os.path.isdir(bin_dir):
+        print("skipped: %s has not been built" % bin_dir)
+        return None
+    examples = read_examples(page)
+    if "command" not in examples:
+        return ["%s: no example-command block" % page]
+    command = as_bytes(examples["command"]).decode("ascii")
+    env = dict(os.environ, PATH=os.path.abspath(bin_dir) + os.pathsep + os.environ.get("PATH", ""))
+    with tempfile.TemporaryDirectory() as folder:
+        proc = subprocess.run(["sh", "-c", command], cwd=folder, env=env, capture_output=True,
+                              timeout=120)
+    problems = []
+    if proc.returncode != examples["status"]:
+        problems.append("the example command exits with status %d, the page says %d"
+                        % (proc.returncode, examples["status"]))
+    if proc.stderr:
+        problems.append("the example command writes to standard error: %r" % proc.stderr)
+    wanted = as_bytes(examples["output"])
+    if proc.stdout != wanted:
+        problems.append("the page's example output differs from what the command prints\n"
+                        "  page:    %r\n  command: %r" % (wanted, proc.stdout))
+    return problems
+
+
 def main(argv):
     try:
         if len(argv) == 4 and argv[1] == "render":
@@ -278,6 +317,10 @@ def main(argv):
                 return SKIP
         elif len(argv) == 4 and argv[1] == "diagnostics":
             problems = check_diagnostics(argv[2], argv[3])
+        elif len(argv) == 4 and argv[1] == "command-example":
+            problems = check_command_example(argv[2], argv[3])
+            if problems is None:
+                return SKIP
         elif len(argv) == 5 and argv[1] == "example":
             problems = check_example(argv[2], argv[3], argv[4])
             if problems is None:

@@ -1,0 +1,51 @@
+# add_suite_tool: the one place a tool of the suite is registered, as
+# add_suite_program is for the programs.
+#
+#   add_suite_tool(NAME <tool> MAIN <main.cpp> [LIBS <library>...]
+#                  [CASES <table.json>...])
+#
+# It gives the tool, from its name alone:
+#   - the executable <tool> in <build>/bin, beside the programs;
+#   - install rules for it and its manual page man/<tool>.1;
+#   - the tests: one <tool>.<case> test per case of each CASES table (paths
+#     from the top of the source tree), link.<tool> (no picture entry point
+#     is linked) and the man.<tool>.* checks of its page, the example of which
+#     (man.<tool>.example) is a command line run with <build>/bin first in PATH.
+# The tool's name joins the global list SUITE_TOOLS, which the top-level
+# CMakeLists.txt reads into `suite_tools` for the packages.
+function(add_suite_tool)
+  cmake_parse_arguments(arg "" "NAME;MAIN" "LIBS;CASES" ${ARGN})
+  set(name ${arg_NAME})
+  if(NOT name OR NOT arg_MAIN OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "add_suite_tool(NAME n MAIN main.cpp [LIBS ...] [CASES ...]): "
+                        "bad arguments ${ARGN}")
+  endif()
+  set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "Tool ${name} has no ${page}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
+  add_executable(${name} ${arg_MAIN})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  foreach(table IN LISTS arg_CASES)
+    add_program_cases(${name} ${PROJECT_SOURCE_DIR}/${table})
+  endforeach()
+  add_python_test(NAME link.${name} LABEL link SKIP_RETURN_CODE 77
+                  SCRIPT ${PROJECT_SOURCE_DIR}/tests/link/check_symbols.py
+                  ARGS $<TARGET_FILE:${name}> picture)
+  set(check ${PROJECT_SOURCE_DIR}/tests/man/check_man_page.py)
+  add_python_test(NAME man.${name}.render LABEL man SKIP_RETURN_CODE 77
+                  SCRIPT ${check} ARGS render ${page} ${PROJECT_VERSION})
+  add_python_test(NAME man.${name}.diagnostics LABEL man
+                  SCRIPT ${check} ARGS diagnostics ${page} ${PROJECT_SOURCE_DIR}/tests/tools)
+  add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
+                  SCRIPT ${check} ARGS command-example ${page} $<TARGET_FILE_DIR:${name}>)
+endfunction()

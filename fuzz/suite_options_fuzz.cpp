@@ -1,0 +1,76 @@
+// The command lines of suite_gen and suite_check on the fuzzer's bytes, one
+// argument a line. Whatever they are, a parse ends with a usage error and a
+// message, or with a record the tools can run: a known program, a shape of
+// it, a size it allows and, for suite_check, a command. A broken rule traps.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/options.hpp"
+
+namespace {
+
+std::vector<std::string> arguments(const std::uint8_t* data, std::size_t size, const char* tool) {
+    std::vector<std::string> words{tool};
+    std::string word;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += static_cast<char>(data[i]);
+        }
+    }
+    words.push_back(word);
+    return words;
+}
+
+std::vector<char*> argv_of(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+void check(bool rule) {
+    if (!rule) {
+        __builtin_trap();
+    }
+}
+
+void check_program(const tool_program* program, std::optional<std::size_t> shape,
+                   std::uint32_t size) {
+    check(program != nullptr);
+    check(!shape || *shape < program_shapes(*program).size());
+    check(size >= 1 && size <= program->max_size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> check_words = arguments(data, size, "suite_check");
+    std::vector<char*> check_argv = argv_of(check_words);
+    const check_options checked =
+        parse_check_options(static_cast<int>(check_words.size()), check_argv.data());
+    check((checked.action == tool_action::usage_error) == !checked.error.empty());
+    if (checked.action == tool_action::run) {
+        check_program(checked.program, checked.shape, checked.size);
+        check(!checked.command.empty() && !checked.save.empty());
+        check(checked.cases >= 1 && checked.cases <= most_cases && checked.jobs <= most_jobs);
+        check(!checked.timeout || (*checked.timeout > 0 && *checked.timeout <= most_seconds));
+    }
+
+    std::vector<std::string> gen_words = arguments(data, size, "suite_gen");
+    std::vector<char*> gen_argv = argv_of(gen_words);
+    const gen_options generated =
+        parse_gen_options(static_cast<int>(gen_words.size()), gen_argv.data());
+    check((generated.action == tool_action::usage_error) == !generated.error.empty());
+    if (generated.action == tool_action::run) {
+        check_program(generated.program, generated.shape, generated.size);
+        check((generated.count == 0) == generated.out_dir.empty());
+    }
+    return 0;
+}

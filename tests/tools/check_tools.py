@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""Whole-tool tests of suite_gen and suite_check.
+
+  check_tools.py fault BIN_DIR FAULTY PROGRAM FAULT KIND [OPTION...]
+      suite_check PROGRAM [OPTION...] -- FAULTY PROGRAM FAULT must find a
+      difference of the kind KIND ("wrong output", "crash", "too slow", ...)
+      and save an input that
+        - still shows that difference when checked again (--inputs);
+        - is minimal: removing any single element the shrinker knows how to
+          remove (an edge, an area, a candidate; a line, a node of a path,
+          an ignored byte; a query, a row and its column; an operation, a
+          multiset, a value, one from the limit) makes every difference
+          disappear, the reductions being made here from the file alone;
+      and the report and the saved input are the same with --jobs 1 and
+      --jobs 4.
+
+  check_tools.py agree BIN_DIR PROGRAM CASES COMMAND...
+      suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
+      installed program, a model).
+
+  check_tools.py generators BIN_DIR PROGRAM
+      Two runs of suite_gen --count --out with the same arguments write the
+      same files; the installed program answers every input with status 0,
+      prints the .out file byte for byte and writes nothing to standard error
+      but area_election's one warning line; suite_gen PROGRAM --seed S
+      --shape X --size Z writes the input a report names by them.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HEAP_DEPTH_LIMIT = 30
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, timeout=600, **kwargs)
+
+
+class Failed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+# ------------------------------------------------- reductions of a saved input
+# Each family's input is read back as suite_gen writes it, and every single
+# element is removed in turn; a removal that would leave the grammar is skipped.
+
+
+def area_removals(data):
+    tokens = data.split()
+    n, at, edges = int(tokens[0]), 1, []
+    while tokens[at] != b"-1":
+        edges.append((int(tokens[at]), int(tokens[at + 1])))
+        at += 2
+    k = int(tokens[at + 2])
+    hq = [int(t) for t in tokens[at + 3:at + 3 + k]]
+
+    def text(n, edges, hq):
+        lines = ["%d" % n] + ["%d %d" % e for e in edges] + ["-1 -1", "%d" % len(hq),
+                                                              " ".join(map(str, hq))]
+        return ("\n".join(lines) + "\n").encode()
+
+    for i in range(len(edges)):
+        yield text(n, edges[:i] + edges[i + 1:], hq)
+    if k > 1:
+        for i in range(k):
+            yield text(n, edges, hq[:i] + hq[i + 1:])
+    for v in range(n):
+        kept_hq = [h - (h > v) for h in hq if h != v]
+        if n > 1 and kept_hq:
+            yield text(n - 1, [(a - (a > v), b - (b > v)) for a, b in edges if v not in (a, b)],
+                       kept_hq)
+
+
+def leaf_lines(data):
+    final_newline = data.endswith(b"\n")
+    rows = data.split(b"\n")
+    if final_newline:
+        rows.pop()
+    lines = []
+    for row in rows:
+        label, rest = row[:1], row[1:]
+        if rest[:1] == b" " and rest[1:2] in (b"L", b"R"):
+            rest = rest[1:]
+        path = re.match(rb"[LR]*", rest).group(0)
+        lines.append((label, path, rest[len(path):]))
+    return lines, final_newline
+
+
+def leaf_text(lines, final_newline):
+    rows = [label + (b" " + path if path else b"") + tail for label, path, tail in lines]
+    return b"\n".join(rows) + (b"\n" if final_newline else b"")
+
+
+def leaf_sound(lines, limit):
+    paths = {path for _, path, _ in lines}
+    return bool(lines) and all(len(p) <= limit and (not p or p[:-1] in paths) for p in paths)
+
+
+def leaf_removals(data, limit):
+    lines, final_newline = leaf_lines(data)
+    candidates = []
+    for i in range(len(lines)):
+        candidates.append(lines[:i] + lines[i + 1:])
+    for node in sorted({path for _, path, _ in lines if path}):
+        # The node goes, its subtree moves up one level into its place.
+        candidates.append([(label, path[:len(node) - 1] + path[len(node):]
+                            if path.startswith(node) else path, tail)
+                           for label, path, tail in lines if path != node])
+    for i, (label, path, tail) in enumerate(lines):
+        for j in range(len(tail)):
+            candidates.append(lines[:i] + [(label, path, tail[:j] + tail[j + 1:])]
+                              + lines[i + 1:])
+    for candidate in candidates:
+        if leaf_sound(candidate, limit):
+            yield leaf_text(candidate, final_newline)
+
+
+def submatrix_removals(data):
+    numbers = [int(t) for t in data.split()]
+    n, k = numbers[0], numbers[1]
+    values = numbers[2:2 + n * n]
+    queries = [numbers[2 + n * n + 4 * q:6 + n * n + 4 * q] for q in range(k)]
+
+    def text(n, values, queries):
+        rows = ["%d %d" % (n, len(queries))]
+        rows += [" ".join(map(str, values[r * n:(r + 1) * n])) for r in range(n)]
+        rows += [" ".join(map(str, q)) for q in queries]
+        return ("\n".join(rows) + "\n").encode()
+
+    def side(low, high, gone):
+        if low > high:  # in reverse order: each corner to a kept index
+            return min(low - (low > gone), n - 2), min(high - (high > gone), n - 2)
+        new_low = low - (low > gone)
+        new_high = high - (high >= gone)
+        return (new_low, new_high) if new_low <= new_high else None
+
+    for q in range(k):
+        yield text(n, values, queries[:q] + queries[q + 1:])
+    for gone in range(n if n > 1 else 0):
+        kept = [values[r * n + c] for r in range(n) for c in range(n) if gone not in (r, c)]
+        moved = []
+        for top, left, bottom, right in queries:
+            rows, cols = side(top, bottom, gone), side(left, right, gone)
+            if rows and cols:
+                moved.append([rows[0], cols[0], rows[1], cols[1]])
+        yield text(n - 1, kept, moved)
+
+
+def multiset_removals(data):
+    numbers = [int(t) for t in data.split()]
+    m, limit, ops = numbers[:3]
+    at, multisets = 3, []
+    for _ in range(m):
+        multisets.append(numbers[at + 1:at + 1 + numbers[at]])
+        at += 1 + numbers[at]
+    operations = [numbers[at + 2 * i:at + 2 * i + 2] for i in range(ops)]
+
+    def text(limit, multisets, operations):
+        rows = ["%d %d %d" % (len(multisets), limit, len(operations))]
+        rows += [" ".join(map(str, [len(s)] + s)) for s in multisets]
+        rows += ["%d %d" % tuple(op) for op in operations]
+        return ("\n".join(rows) + "\n").encode()
+
+    for i in range(ops):
+        yield text(limit, multisets, operations[:i] + operations[i + 1:])
+    for i in range(m if m > 1 else 0):
+        yield text(limit, multisets[:i] + multisets[i + 1:],
+                   [[a - (a > i), b - (b > i)] for a, b in operations if i not in (a, b)])
+    for i, values in enumerate(multisets):
+        for j in range(len(values)):
+            yield text(limit, multisets[:i] + [values[:j] + values[j + 1:]] + multisets[i + 1:],
+                       operations)
+    if limit > 0:
+        yield text(limit - 1, multisets, operations)
+
+
+def removals(program, data):
+    if program == "area_election":
+        return list(area_removals(data))
+    if program.startswith("leaf_word"):
+        limit = 10**9 if program == "leaf_word_linked" else HEAP_DEPTH_LIMIT
+        return list(leaf_removals(data, limit))
+    if program == "submatrix_classes":
+        return list(submatrix_removals(data))
+    return list(multiset_removals(data))
+
+
+# ------------------------------------------------------------------ the checks
+
+
+def check_fault(bin_dir, faulty, program, fault, kind, options):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    solution = ["--", faulty, program, fault]
+    reports = []
+    with tempfile.TemporaryDirectory() as work:
+        for jobs in ("4", "1"):
+            saved = os.path.join(work, "failure-%s.in" % jobs)
+            proc = run([suite_check, program, *options, "--jobs", jobs, "--save", saved,
+                        *solution])
+            report = proc.stdout.decode("latin-1")
+            expect(proc.returncode == 1, "suite_check --jobs %s exits with %d, not 1:\n%s%s"
+                   % (jobs, proc.returncode, report, proc.stderr.decode("latin-1")))
+            expect(report.startswith(program + ": case ") and
+                   report.split("\n")[0].endswith(" differs: " + kind),
+                   "the report does not name a difference of kind %r:\n%s" % (kind, report))
+            with open(saved, "rb") as f:
+                reports.append((report.replace(saved, "FILE"), f.read()))
+        expect(reports[0] == reports[1],
+               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[1][0]))
+        report, smallest = reports[0]
+        print(report)
+
+        again = os.path.join(work, "again")
+        os.mkdir(again)
+        with open(os.path.join(again, "smallest.in"), "wb") as f:
+            f.write(smallest)
+        proc = run([suite_check, program, "--inputs", again, "--save",
+                    os.path.join(work, "again.in"), *without_generation(options), *solution])
+        expect(proc.returncode == 1 and (" differs: " + kind + "\n").encode() in proc.stdout,
+               "the saved input, checked again, does not differ in the same way:\n%s"
+               % proc.stdout.decode("latin-1"))
+
+        smaller = removals(program, smallest)
+        if not smaller:
+            print("the saved input has no element left to remove")
+            return
+        folder = os.path.join(work, "smaller")
+        os.mkdir(folder)
+        for i, data in enumerate(smaller):
+            with open(os.path.join(folder, "%04d.in" % i), "wb") as f:
+                f.write(data)
+        proc = run([suite_check, program, "--inputs", folder, "--save",
+                    os.path.join(work, "smaller.in"), *without_generation(options), *solution])
+        expect(proc.returncode == 0,
+               "the saved input is not minimal: an input with one element less still "
+               "differs:\n%s" % proc.stdout.decode("latin-1"))
+        print("%d inputs with one element less show no difference" % len(smaller))
+
+
+def without_generation(options):
+    """The options that --inputs takes too."""
+    kept, i = [], 0
+    while i < len(options):
+        if options[i] in ("--timeout", "--shrink-time"):
+            kept += options[i:i + 2]
+            i += 1
+        i += 1
+    return kept
+
+
+def check_agree(bin_dir, program, cases, command):
+    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, "--", *command])
+    expect(proc.returncode == 0 and proc.stdout == b"%s: no difference in %s cases\n"
+           % (program.encode(), cases.encode()),
+           "suite_check finds a difference (status %d):\n%s%s"
+           % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
+
+
+WARNING = re.compile(rb"area_election: [0-9]+ areas? (has|have) no path to a headquarters\n")
+
+
+def check_generators(bin_dir, program):
+    suite_gen = os.path.join(bin_dir, "suite_gen")
+    with tempfile.TemporaryDirectory() as work:
+        sets = []
+        # leaf_word's deep paths cost arrays of 2^(depth + 2) bytes: at size 7
+        # its deepest is 26 letters.
+        larger = "7" if program == "leaf_word" else "12"
+        for copy in ("a", "b"):
+            for size in ("6", larger):
+                folder = os.path.join(work, copy, size)
+                proc = run([suite_gen, program, "--count", "70", "--size", size, "--seed",
+                            "20261225", "--out", folder])
+                expect(proc.returncode == 0 and not proc.stdout and not proc.stderr,
+                       "suite_gen --count exits with %d: %s" % (proc.returncode, proc.stderr))
+            files = {}
+            for root, _, names in os.walk(os.path.join(work, copy)):
+                for name in names:
+                    with open(os.path.join(root, name), "rb") as f:
+                        files[os.path.relpath(os.path.join(root, name), work + "/" + copy)] = \
+                            f.read()
+            sets.append(files)
+        expect(sets[0] == sets[1], "two runs with the same arguments write different files")
+        expect(len(sets[0]) == 4 * 70, "the test sets hold %d files, not 280" % len(sets[0]))
+        for name, data in sorted(sets[0].items()):
+            if not name.endswith(".in"):
+                continue
+            proc = run([os.path.join(bin_dir, program)], input=data)
+            expect(proc.returncode == 0, "%s answers %s with status %d: %s"
+                   % (program, name, proc.returncode, proc.stderr))
+            expect(proc.stdout == sets[0][name[:-3] + ".out"],
+                   "%s's answer to %s is not the .out file beside it" % (program, name))
+            expect(not proc.stderr or (program == "area_election" and
+                                       WARNING.fullmatch(proc.stderr)),
+                   "%s writes to standard error on %s: %r" % (program, name, proc.stderr))
+
+    # A report's seed, shape and size make its case again: the first case of
+    # a series has the size 1 and the first shape.
+    with tempfile.TemporaryDirectory() as work:
+        proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", "1", "--save",
+                    os.path.join(work, "failure.in"), "--", "false"])
+        match = re.search(rb"\n  (suite_gen \S+ --seed \d+ --shape \S+ --size \d+)\n",
+                          proc.stdout)
+        expect(match is not None, "no suite_gen command in the report:\n%r" % proc.stdout)
+        again = run([suite_gen] + match.group(1).decode().split()[1:])
+        run([suite_gen, program, "--count", "1", "--out", work])
+        with open(os.path.join(work, "0001.in"), "rb") as f:
+            expect(again.stdout == f.read(),
+                   "the report's suite_gen command does not make the case again")
+
+
+def main(argv):
+    try:
+        if len(argv) >= 7 and argv[1] == "fault":
+            check_fault(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7:])
+        elif len(argv) >= 6 and argv[1] == "agree":
+            check_agree(argv[2], argv[3], argv[4], argv[5:])
+        elif len(argv) == 4 and argv[1] == "generators":
+            check_generators(argv[2], argv[3])
+        else:
+            print(__doc__, file=sys.stderr)
+            return 2
+    except Failed as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,274 @@
+// Solutions of the exercises with one fault each, as a student's program
+// might have it, for the tests of suite_check: it must find every one.
+//
+//   faulty_solution PROGRAM FAULT < input
+//
+//   area_election     tie_b_higher        rule B gives a tie to the higher id
+//                     crash_on_self_pair  killed by SIGSEGV on a pair a a
+//   leaf_word         stop_at_byte_255    reads through a signed char, so a
+//                                         byte 255 looks like the end of input
+//   leaf_word_trace   tab_as_space        the trace takes a tab for a space
+//   leaf_word_linked  loop_past_depth_40  never ends on a path deeper than 40
+//   submatrix_classes sums_in_32_bits     rectangle sums wrap at 32 bits
+//   multiset_merge    limit_plus_one      keeps one value more than the limit
+//                     no_final_newline    the answer has no newline
+//
+// Faults of reading and writing wrap our own program; the two of the
+// algorithm are small solutions of their own, which read the inputs the tools
+// generate (tokens between single spaces and newlines).
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "area_election/area_election.hpp"
+#include "leaf_word/leaf_word.hpp"
+#include "leaf_word/leaf_word_linked.hpp"
+#include "leaf_word/leaf_word_trace.hpp"
+#include "multiset_merge/multiset_merge.hpp"
+
+namespace {
+
+std::string read_all() {
+    std::string text;
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) != 0) {
+        text.append(buffer, got);
+    }
+    return text;
+}
+
+int run_on(int (*run)(console), std::string input) {
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    return run(console{in, stdout, stderr});
+}
+
+std::vector<std::int64_t> numbers(const std::string& text) {
+    std::vector<std::int64_t> values;
+    const char* at = text.c_str();
+    char* end = nullptr;
+    for (std::int64_t v = std::strtoll(at, &end, 10); end != at; v = std::strtoll(at, &end, 10)) {
+        values.push_back(v);
+        at = end;
+    }
+    return values;
+}
+
+// The election rounds by brute force, rule B giving a tie to the higher id.
+int area_tie_b_higher(const std::string& text) {
+    const std::vector<std::int64_t> v = numbers(text);
+    const auto n = static_cast<std::size_t>(v[0]);
+    std::vector<std::vector<std::size_t>> next(n);
+    std::size_t at = 1;
+    while (v[at] != -1) {
+        next[v[at]].push_back(v[at + 1]);
+        next[v[at + 1]].push_back(v[at]);
+        at += 2;
+    }
+    const auto k = static_cast<std::size_t>(v[at + 2]);
+    std::vector<long> a(n, -1), b(n, -1);
+    for (std::size_t i = 0; i < k; ++i) {
+        a[v[at + 3 + i]] = b[v[at + 3 + i]] = static_cast<long>(i);
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<long> new_a = a, new_b = b;
+        for (std::size_t area = 0; area < n; ++area) {
+            std::map<long, int> votes_a, votes_b;
+            for (const std::size_t other : next[area]) {
+                if (a[area] == -1 && a[other] != -1) {
+                    ++votes_a[a[other]];
+                    ++votes_b[b[other]];
+                }
+            }
+            if (votes_a.empty()) {
+                continue;
+            }
+            long fewest = -1, most = -1;
+            for (const auto& [c, count] : votes_a) {
+                if (fewest == -1 || count <= votes_a[fewest]) {
+                    fewest = c;
+                }
+            }
+            for (const auto& [c, count] : votes_b) {
+                if (most == -1 || count >= votes_b[most]) {
+                    most = c;  // the fault: >= keeps the higher id
+                }
+            }
+            new_a[area] = fewest;
+            new_b[area] = most;
+            changed = true;
+        }
+        a = new_a;
+        b = new_b;
+    }
+    std::printf("%zu %zu\n", n, n);
+    for (std::size_t c = 0; c < k; ++c) {
+        std::printf("%ld %ld\n", static_cast<long>(std::count(a.begin(), a.end(), c)),
+                    static_cast<long>(std::count(b.begin(), b.end(), c)));
+    }
+    const long unreached = std::count(a.begin(), a.end(), -1);
+    if (unreached != 0) {
+        std::fprintf(stderr, "area_election: %ld area%s no path to a headquarters\n", unreached,
+                     unreached == 1 ? " has" : "s have");
+    }
+    return 0;
+}
+
+// Prefix sums, the classes of equal sums and their trace, with the sums in
+// 32 bits.
+int submatrix_sums_in_32_bits(const std::string& text) {
+    const std::vector<std::int64_t> v = numbers(text);
+    const auto n = static_cast<std::size_t>(v[0]);
+    const auto k = static_cast<std::size_t>(v[1]);
+    std::vector<std::int32_t> prefix((n + 1) * (n + 1), 0);
+    const auto cell = [&prefix, n](std::size_t r, std::size_t c) -> std::int32_t& {
+        return prefix[r * (n + 1) + c];
+    };
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t c = 0; c < n; ++c) {
+            cell(r + 1, c + 1) = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(v[2 + r * n + c]) + cell(r, c + 1) + cell(r + 1, c) -
+                static_cast<std::uint32_t>(cell(r, c)));
+        }
+    }
+    std::vector<std::int64_t> sums;
+    std::int64_t total = 0;
+    for (std::size_t q = 0; q < k; ++q) {
+        const std::int64_t* corner = &v[2 + n * n + 4 * q];
+        const auto top = static_cast<std::size_t>(corner[0]);
+        const auto left = static_cast<std::size_t>(corner[1]);
+        const auto bottom = static_cast<std::size_t>(corner[2]) + 1;
+        const auto right = static_cast<std::size_t>(corner[3]) + 1;
+        const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(cell(bottom, right)) -
+                                                   cell(top, right) - cell(bottom, left) +
+                                                   static_cast<std::uint32_t>(cell(top, left)));
+        sums.push_back(sum);
+        total += sum;
+    }
+    if (k == 0) {
+        std::printf("0 0 0");
+        return 0;
+    }
+    std::sort(sums.begin(), sums.end());
+    int classes = 1, repeat = 1, largest = 1, largest_count = 1;
+    for (std::size_t i = 1; i < k; ++i) {
+        std::printf("Current submatrix sum: %lld\n", static_cast<long long>(sums[i]));
+        if (sums[i] == sums[i - 1]) {
+            if (++repeat > largest) {
+                largest = repeat;
+                largest_count = 1;
+                std::printf("New max-sized abstraction class, max_class_count = %d\n", largest);
+            } else if (repeat == largest) {
+                ++largest_count;
+                std::puts("New member of this max-sized abstraction class");
+            }
+        } else {
+            ++classes;
+            repeat = 1;
+            if (largest == 1) {
+                ++largest_count;
+                std::puts("Another single element abstraction class");
+            }
+        }
+    }
+    std::printf("%d %d %lld", classes, largest_count,
+                static_cast<long long>(total / static_cast<std::int64_t>(k)));
+    return 0;
+}
+
+bool has_self_pair(const std::string& text) {
+    const std::vector<std::int64_t> v = numbers(text);
+    for (std::size_t at = 1; at + 1 < v.size() && v[at] != -1; at += 2) {
+        if (v[at] == v[at + 1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t deepest_path(const std::string& text) {
+    std::size_t deepest = 0, path = 0;
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            path = 0;
+        } else if (c == 'L' || c == 'R') {
+            deepest = std::max(deepest, ++path);
+        }
+    }
+    return deepest;
+}
+
+std::string with_limit_plus_one(const std::string& text) {
+    const std::size_t first = text.find(' ');
+    const std::size_t second = text.find(' ', first + 1);
+    const unsigned long limit = std::strtoul(text.c_str() + first + 1, nullptr, 10);
+    return text.substr(0, first + 1) + std::to_string(limit + 1) + text.substr(second);
+}
+
+int without_final_newline(const std::string& text) {
+    char* out = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&out, &size);
+    std::string input = text;
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    const int status = run_multiset_merge(console{in, stream, stderr});
+    std::fclose(stream);
+    std::fwrite(out, 1, size != 0 && out[size - 1] == '\n' ? size - 1 : size, stdout);
+    std::free(out);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: faulty_solution PROGRAM FAULT < input\n", stderr);
+        return 2;
+    }
+    const std::string program = argv[1];
+    const std::string fault = argv[2];
+    std::string input = read_all();
+    if (program == "area_election" && fault == "tie_b_higher") {
+        return area_tie_b_higher(input);
+    }
+    if (program == "area_election" && fault == "crash_on_self_pair") {
+        if (has_self_pair(input)) {
+            std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would exit instead
+            std::raise(SIGSEGV);
+        }
+        return run_on(run_area_election, input);
+    }
+    if (program == "leaf_word" && fault == "stop_at_byte_255") {
+        return run_on(run_leaf_word, input.substr(0, input.find('\xff')));
+    }
+    if (program == "leaf_word_trace" && fault == "tab_as_space") {
+        std::replace(input.begin(), input.end(), '\t', ' ');
+        return run_on(run_leaf_word_trace, input);
+    }
+    if (program == "leaf_word_linked" && fault == "loop_past_depth_40") {
+        while (deepest_path(input) > 40) {
+            pause();
+        }
+        return run_on(run_leaf_word_linked, input);
+    }
+    if (program == "submatrix_classes" && fault == "sums_in_32_bits") {
+        return submatrix_sums_in_32_bits(input);
+    }
+    if (program == "multiset_merge" && fault == "limit_plus_one") {
+        return run_on(run_multiset_merge, with_limit_plus_one(input));
+    }
+    if (program == "multiset_merge" && fault == "no_final_newline") {
+        return without_final_newline(input);
+    }
+    std::fprintf(stderr, "faulty_solution: no fault %s of %s\n", argv[2], argv[1]);
+    return 2;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The brute-force models of the test suite as solutions: reads an input of
+PROGRAM on standard input and prints what the model says the program prints.
+suite_check against these finds no difference.
+
+Usage: model_solution.py PROGRAM < input
+
+The inputs are the tools' own, inside each program's grammar: tokens between
+single spaces and newlines, or lines of a label and a path.
+"""
+import importlib.util
+import os
+import sys
+
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def load(folder, name):
+    """A model module by its path (two folders have a model_test.py)."""
+    spec = importlib.util.spec_from_file_location(folder + "_" + name,
+                                                  os.path.join(TESTS, folder, name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def area_election(data):
+    tokens = data.split()
+    n, at, edges = int(tokens[0]), 1, []
+    while tokens[at] != b"-1":
+        edges.append((int(tokens[at]), int(tokens[at + 1])))
+        at += 2
+    k = int(tokens[at + 2])
+    headquarters = [int(t) for t in tokens[at + 3:at + 3 + k]]
+    out, err = load("area_election", "model_test").model(n, edges, headquarters)
+    sys.stderr.write(err)
+    return out.encode()
+
+
+def leaf_word(data):
+    return load("leaf_word", "leaf_word_model").expected_result(data)[1]
+
+
+leaf_word_linked = leaf_word
+
+
+def leaf_word_trace(data):
+    return load("leaf_word", "leaf_word_model").heap_trace(data)
+
+
+def submatrix_classes(data):
+    model = load("submatrix_classes", "model_test")
+    numbers = [int(t) for t in data.split()]
+    n, k = numbers[0], numbers[1]
+    matrix = [numbers[2 + r * n:2 + (r + 1) * n] for r in range(n)]
+    queries = numbers[2 + n * n:]
+    return model.expected_output([model.brute_sum(matrix, queries[4 * i:4 * i + 4])
+                                  for i in range(k)])
+
+
+def multiset_merge(data):
+    status, out, err = load("multiset_merge", "model_check").model(data)
+    return out
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    sys.stdout.buffer.write(globals()[argv[1]](sys.stdin.buffer.read()))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

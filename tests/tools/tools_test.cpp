@@ -1,0 +1,460 @@
+// The parts of suite_gen and suite_check: the random numbers and the removal
+// schedule, the generators and the shrinker's reductions against the
+// programs themselves, the child runner, the comparison, the command lines and
+// the shrinking loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "tools/child_process.hpp"
+#include "tools/chunks.hpp"
+#include "tools/instance.hpp"
+#include "tools/options.hpp"
+#include "tools/reference_run.hpp"
+#include "tools/shrink.hpp"
+#include "tools/verdict.hpp"
+
+namespace {
+
+TEST(RandomSource, NthRandomIsTheSeedsStream) {
+    for (const std::uint64_t seed : {0ULL, 1ULL, 12345ULL, 18446744073709551615ULL}) {
+        random_source source = seeded_source(seed);
+        for (std::uint64_t i = 0; i < 50; ++i) {
+            EXPECT_EQ(next_random(source), nth_random(seed, i)) << seed << " " << i;
+        }
+    }
+}
+
+TEST(Chunks, WholeListThenHalvesDownToSingleElements) {
+    struct schedule {
+        std::size_t n;
+        std::vector<std::pair<std::size_t, std::size_t>> chunks;
+    };
+    const std::vector<schedule> table{
+        {0, {}},
+        {1, {{0, 1}}},
+        {2, {{0, 2}, {0, 1}, {1, 2}}},
+        {4, {{0, 4}, {0, 2}, {2, 4}, {0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+        {5, {{0, 5}, {0, 2}, {2, 4}, {4, 5}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}},
+    };
+    for (const schedule& s : table) {
+        ASSERT_EQ(chunk_count(s.n), s.chunks.size()) << s.n;
+        for (std::size_t i = 0; i < s.chunks.size(); ++i) {
+            const index_span span = chunk_at(s.n, i);
+            EXPECT_EQ(std::make_pair(span.begin, span.end), s.chunks[i]) << s.n << " " << i;
+        }
+    }
+}
+
+TEST(Plan, SizesGrowFromOneShapesTakeTurnsSeedsComeFromTheSeries) {
+    const tool_program& multiset = *find_tool_program("multiset_merge");
+    const std::vector<std::uint32_t> sizes{1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    for (std::uint64_t i = 0; i < sizes.size(); ++i) {
+        const case_plan plan = plan_case(multiset, 9, i, sizes.size(), 5, std::nullopt);
+        EXPECT_EQ(plan.size, sizes[i]);
+        EXPECT_EQ(plan.shape, i % program_shapes(multiset).size());
+        EXPECT_EQ(plan.seed, nth_random(9, i));
+        EXPECT_EQ(plan_case(multiset, 9, i, sizes.size(), 5, 2).shape, 2u);
+    }
+}
+
+bool is_unreached_warning(const std::string& err) {
+    const std::string end = " no path to a headquarters\n";
+    return err.rfind("area_election: ", 0) == 0 && err.size() > end.size() &&
+           err.compare(err.size() - end.size(), end.size(), end) == 0;
+}
+
+// What every input the tools hand a program must be: answered with status 0,
+// with nothing on standard error but area_election's one warning line, and
+// read back into the structure it was written from.
+void expect_answered(const tool_program& program, const instance& input, const char* what) {
+    const std::string text = input_text(input);
+    const reference_result ours = run_reference(program, text);
+    EXPECT_EQ(ours.status, 0) << what << "\n" << text << ours.err.kept;
+    EXPECT_TRUE(ours.err.kept.empty() ||
+                (program.family == input_family::area && is_unreached_warning(ours.err.kept)))
+        << what << ": " << ours.err.kept;
+    const std::optional<instance> parsed = parse_instance(program, text);
+    ASSERT_TRUE(parsed.has_value()) << what << "\n" << text;
+    EXPECT_TRUE(*parsed == input) << what << "\n" << text;
+}
+
+TEST(Generators, EveryShapeIsAnsweredWrittenTheSameTwiceAndReadBack) {
+    for (const tool_program& program : tool_programs()) {
+        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+            for (const std::uint32_t size : {1u, 2u, 3u, 6u}) {
+                for (const std::uint64_t seed : {1ULL, 7ULL, 20261225ULL}) {
+                    const std::string what = std::string(program.program->name) + " " +
+                                             program_shapes(program)[shape].name + " size " +
+                                             std::to_string(size) + " seed " + std::to_string(seed);
+                    const instance input = generate_instance(program, shape, size, seed);
+                    EXPECT_EQ(input_text(input),
+                              input_text(generate_instance(program, shape, size, seed)))
+                        << what;
+                    expect_answered(program, input, what.c_str());
+                }
+            }
+        }
+    }
+}
+
+TEST(Shrinking, EveryReductionOfAGeneratedInputIsAnsweredAndReadBack) {
+    for (const tool_program& program : tool_programs()) {
+        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+            for (const std::uint32_t size : {1u, 3u}) {
+                const instance input = generate_instance(program, shape, size, 5);
+                for (std::size_t i = 0; i < candidate_count(input); ++i) {
+                    if (const std::optional<instance> smaller = candidate(program, input, i)) {
+                        const std::string what = std::string(program.program->name) + " " +
+                                                 program_shapes(program)[shape].name +
+                                                 " candidate " + std::to_string(i) + " of\n" +
+                                                 input_text(input);
+                        expect_answered(program, *smaller, what.c_str());
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
+    struct parse_case {
+        const char* program;
+        std::string text;
+        bool parsed;
+    };
+    const std::vector<parse_case> table{
+        {"area_election", "3 0 1 1 2 -1 -1 2 0 2", true},
+        {"area_election", "3\n0 1\n-1 7\n1\n0\n", true},
+        {"area_election", "3\n0 3\n-1 -1\n1\n0\n", false},  // an id not below n
+        {"area_election", "3\n-1 -1\n2\n0 0\n", false},     // a headquarters twice
+        {"area_election", "3\n-1 -1\n0\n", false},          // no candidate
+        {"area_election", "3\n\n-1 -1\n1\n0\n", false},     // two separators in a row
+        {"area_election", "3\r\n-1 -1\n1\n0\n", false},     // a carriage return
+        {"area_election", "3\n-1 -1\n1\n0\n5\n", false},    // more than the grammar
+        {"leaf_word", "a\nbL\nc R\t\r", true},
+        {"leaf_word", "a\n\n\r\nb L\n", true},  // lines of ignored bytes
+        {"leaf_word", "b L\n", false},          // an unlabelled root
+        {"leaf_word", "a\nb La R\n", false},    // a second label on a line
+        {"leaf_word", "a\nb 1L\n", false},      // ignored bytes inside a line
+        {"leaf_word", "", false},
+        {"leaf_word", "a\nb " + std::string(31, 'L') + "\n", false},
+        {"leaf_word_linked", "a\nb " + std::string(31, 'L') + "\n", false},
+        {"submatrix_classes", "1 1 -2147483648 0 0 0 0", true},
+        {"submatrix_classes", "1 0\n5\n", true},
+        {"submatrix_classes", "1 1\n2147483648\n0 0 0 0\n", false},
+        {"submatrix_classes", "2 1\n1 2\n3 4\n0 0 2 1\n", false},
+        {"submatrix_classes", "0 0\n", false},
+        {"multiset_merge", "2 3 1 0 2 5 5 1 0", true},
+        {"multiset_merge", "1 0 1\n0\n1 0\n", false},  // an index not below m
+        {"multiset_merge", "1 0 0\n1 -1\n", false},
+        {"multiset_merge", "1 4294967296 0\n0\n", false},
+    };
+    for (const parse_case& c : table) {
+        const std::optional<instance> parsed =
+            parse_instance(*find_tool_program(c.program), c.text);
+        EXPECT_EQ(parsed.has_value(), c.parsed) << c.program << ": " << visible_text(c.text);
+    }
+    // A deep path that fits only the linked build.
+    std::string deep = "a\n";
+    for (int depth = 1; depth <= 31; ++depth) {
+        deep += "b " + std::string(static_cast<std::size_t>(depth), 'L') + "\n";
+    }
+    EXPECT_FALSE(parse_instance(*find_tool_program("leaf_word"), deep));
+    EXPECT_TRUE(parse_instance(*find_tool_program("leaf_word_linked"), deep));
+}
+
+// ------------------------------------------------------------ the child runner
+
+child_result run_shell(const char* script, std::string input, double seconds = 10,
+                       std::size_t cap = 1 << 20) {
+    return run_child({"/bin/sh", "-c", script}, input, {seconds, cap, 1 << 10});
+}
+
+TEST(ChildProcess, EndsAsTheChildEnds) {
+    prepare_for_children();
+    struct run_case {
+        const char* script;
+        std::string input;
+        child_end end;
+        int status_or_signal;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<run_case> table{
+        {"cat", "a\nb", child_end::exited, 0, "a\nb", ""},
+        {"cat >/dev/null; echo done; exit 3", "x", child_end::exited, 3, "done\n", ""},
+        {"echo oops >&2; exit 1", "", child_end::exited, 1, "", "oops\n"},
+        {"kill -SEGV $$", "", child_end::signalled, SIGSEGV, "", ""},
+        // It reads nothing of a large input and exits: the writes end in EPIPE.
+        {"echo early", std::string(1 << 22, 'x'), child_end::exited, 0, "early\n", ""},
+        {"printf 'no newline'", "", child_end::exited, 0, "no newline", ""},
+    };
+    for (const run_case& c : table) {
+        const child_result result = run_shell(c.script, c.input);
+        EXPECT_EQ(result.end, c.end) << c.script;
+        EXPECT_EQ(c.end == child_end::signalled ? result.signal : result.status, c.status_or_signal)
+            << c.script;
+        EXPECT_EQ(result.out.kept, c.out) << c.script;
+        EXPECT_EQ(result.err.kept, c.err) << c.script;
+    }
+}
+
+TEST(ChildProcess, TimeLimitEndsTheWholeGroup) {
+    // The shell waits for sleep, and the background sleep holds the output
+    // open: at the limit both are killed and the call returns.
+    const child_result slow = run_shell("sleep 30 & echo started; wait", "", 0.3);
+    EXPECT_EQ(slow.end, child_end::timed_out);
+    EXPECT_EQ(slow.out.kept, "started\n");
+}
+
+TEST(ChildProcess, EndlessOutputIsCappedAndCounted) {
+    const child_result endless = run_shell("yes", "", 0.3, 1000);
+    EXPECT_EQ(endless.end, child_end::timed_out);
+    EXPECT_EQ(endless.out.kept.size(), 1000u);
+    EXPECT_GT(endless.out.total, 1000u);
+    EXPECT_TRUE(capture_cut(endless.out));
+}
+
+TEST(ChildProcess, CommandsThatCannotStartAreToldApart) {
+    const child_result missing = run_child({"/no/such/command"}, "", {1, 10, 10});
+    EXPECT_EQ(missing.end, child_end::not_started);
+    EXPECT_EQ(missing.start_error, ENOENT);
+    const child_result not_a_program = run_child({"/dev/null"}, "", {1, 10, 10});
+    EXPECT_EQ(not_a_program.end, child_end::not_started);
+    EXPECT_EQ(not_a_program.start_error, EACCES);
+}
+
+// --------------------------------------------------------------- the verdict
+
+TEST(Verdict, VisibleTextShowsWhatATerminalHides) {
+    const std::vector<std::pair<std::string, std::string>> table{
+        {"plain", "plain"},
+        {"cr\r", "cr\\r"},
+        {"a\tb", "a\\tb"},
+        {"back\\slash", "back\\\\slash"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"\xff\x7f", "\\xff\\x7f"},
+    };
+    for (const auto& [text, shown] : table) {
+        EXPECT_EQ(visible_text(text), shown);
+    }
+}
+
+TEST(Verdict, FirstDifferentLineCountsANewlineAsPartOfItsLine) {
+    struct line_case {
+        const char* ours;
+        const char* theirs;
+        std::size_t line;
+    };
+    const std::vector<line_case> table{
+        {"a\nb\n", "a\nb\n", 0},
+        {"a\nb\n", "a\nc\n", 2},
+        {"a\nb", "a\nb\n", 2},
+        {"a\nb\n", "a\n", 2},
+        {"", "x", 1},
+        {"a\r\n", "a\n", 1},
+    };
+    for (const line_case& c : table) {
+        EXPECT_EQ(first_different_line(c.ours, c.theirs), c.line) << c.ours << "|" << c.theirs;
+    }
+}
+
+case_run run_with(int our_status, const std::string& ours, child_end end, int value,
+                  const std::string& theirs, std::size_t cap = 1 << 20) {
+    case_run run{"input", {our_status, empty_capture(cap), empty_capture(cap), 0}, {}, 1};
+    capture_bytes(run.ours.out, ours.data(), ours.size());
+    run.theirs.end = end;
+    run.theirs.out = empty_capture(cap);
+    capture_bytes(run.theirs.out, theirs.data(), theirs.size());
+    (end == child_end::signalled ? run.theirs.signal : run.theirs.status) = value;
+    return run;
+}
+
+TEST(Verdict, EachRunHasOneKindOfDifference) {
+    struct kind_case {
+        case_run run;
+        difference_kind kind;
+    };
+    const std::vector<kind_case> table{
+        {run_with(0, "1 2\n", child_end::exited, 0, "1 2\n"), difference_kind::none},
+        {run_with(0, "1 2\n", child_end::exited, 0, "1 2"), difference_kind::output},
+        {run_with(0, "1 2\n", child_end::exited, 1, "1 2\n"), difference_kind::status},
+        {run_with(0, "1 2\n", child_end::exited, 1, ""), difference_kind::status},
+        {run_with(0, "", child_end::signalled, SIGSEGV, ""), difference_kind::crash},
+        {run_with(0, "x", child_end::timed_out, 0, "x"), difference_kind::too_slow},
+        {run_with(0, "x", child_end::timed_out, 0, "xxxxxxxxxx", 4),
+         difference_kind::endless_output},
+        // Past the cap the rest is compared by its count and hash.
+        {run_with(0, "abcdef", child_end::exited, 0, "abcdeg", 4), difference_kind::output},
+        {run_with(0, "abcdef", child_end::exited, 0, "abcdef", 4), difference_kind::none},
+    };
+    for (const kind_case& c : table) {
+        EXPECT_EQ(classify(c.run), c.kind) << difference_name(c.kind);
+    }
+    EXPECT_FALSE(same_difference(run_with(0, "", child_end::signalled, SIGSEGV, ""),
+                                 run_with(0, "", child_end::signalled, SIGABRT, "")));
+    EXPECT_TRUE(same_difference(run_with(0, "a", child_end::exited, 0, "b"),
+                                run_with(0, "c", child_end::exited, 0, "d")));
+}
+
+// ----------------------------------------------------------- the command lines
+
+struct arguments {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    explicit arguments(std::vector<std::string> given) : words(std::move(given)) {
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words.size()); }
+};
+
+check_options check_line(std::vector<std::string> words) {
+    words.insert(words.begin(), "suite_check");
+    arguments args(std::move(words));
+    return parse_check_options(args.argc(), args.argv.data());
+}
+
+gen_options gen_line(std::vector<std::string> words) {
+    words.insert(words.begin(), "suite_gen");
+    arguments args(std::move(words));
+    return parse_gen_options(args.argc(), args.argv.data());
+}
+
+TEST(Options, CheckCommandLines) {
+    const check_options full =
+        check_line({"--cases=20", "leaf_word", "--seed", "9", "--shape=chain", "--size", "4",
+                    "--timeout", "0.5", "--jobs", "3", "--save", "f.in", "--shrink-time=2", "--",
+                    "./mine", "--cases", "x"});
+    ASSERT_EQ(full.action, tool_action::run) << full.error;
+    EXPECT_STREQ(full.program->program->name, "leaf_word");
+    EXPECT_EQ(full.cases, 20u);
+    EXPECT_EQ(full.seed, 9u);
+    EXPECT_EQ(full.shape, find_shape(leaf_shapes, "chain"));
+    EXPECT_EQ(full.size, 4u);
+    EXPECT_EQ(full.timeout, 0.5);
+    EXPECT_EQ(full.jobs, 3u);
+    EXPECT_EQ(full.save, "f.in");
+    EXPECT_EQ(full.shrink_seconds, 2);
+    EXPECT_EQ(full.command, (std::vector<std::string>{"./mine", "--cases", "x"}));
+    EXPECT_EQ(check_line({"multiset_merge", "--", "m"}).save, "multiset_merge-failure.in");
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> errors{
+        {{"--", "m"},
+         "no PROGRAM: name one of area_election, leaf_word, leaf_word_trace, "
+         "leaf_word_linked, submatrix_classes, multiset_merge (try --help)"},
+        {{"nope", "--", "m"},
+         "unknown program 'nope': one of area_election, leaf_word, "
+         "leaf_word_trace, leaf_word_linked, submatrix_classes, "
+         "multiset_merge"},
+        {{"leaf_word"}, "no COMMAND to check: give it after -- (try --help)"},
+        {{"leaf_word", "./mine"},
+         "one PROGRAM only, not also './mine' (the command goes after --)"},
+        {{"leaf_word", "--shape", "grid", "--", "m"},
+         "leaf_word has no shape 'grid': one of random, full, chain, listed, repeated, deep, "
+         "noise"},
+        {{"leaf_word", "--size", "31", "--", "m"}, "--size for leaf_word is at most 30, not 31"},
+        {{"leaf_word", "--cases", "0", "--", "m"},
+         "--cases takes a whole number from 1 to 100000000, not '0'"},
+        {{"leaf_word", "--seed", "-1", "--", "m"},
+         "--seed takes a whole number from 0 to 18446744073709551615, not '-1'"},
+        {{"leaf_word", "--timeout", "0", "--", "m"},
+         "--timeout takes a number of seconds above 0, at most 86400, not '0'"},
+        {{"leaf_word", "--timeout", "nan", "--", "m"},
+         "--timeout takes a number of seconds above 0, at most 86400, not 'nan'"},
+        {{"leaf_word", "--jobs", "1025", "--", "m"},
+         "--jobs takes a whole number from 1 to 1024, not '1025'"},
+        {{"leaf_word", "--bogus", "--", "m"}, "unknown option --bogus (try --help)"},
+        {{"leaf_word", "-x", "--", "m"}, "unknown option -x (try --help)"},
+        {{"leaf_word", "--cases"}, "option --cases needs a value (try --help)"},
+        {{"leaf_word", "--help=1", "--", "m"}, "option --help takes no value (try --help)"},
+        {{"leaf_word", "--inputs", "d", "--seed", "2", "--", "m"},
+         "--inputs takes no --cases, --seed, --size or --shape"},
+        {{"leaf_word", "--save=", "--", "m"}, "--save needs a file name"},
+    };
+    for (const auto& [words, error] : errors) {
+        const check_options options = check_line(words);
+        EXPECT_EQ(options.action, tool_action::usage_error) << error;
+        EXPECT_EQ(options.error, error);
+    }
+    EXPECT_EQ(check_line({"leaf_word", "--help", "--bogus"}).action, tool_action::help);
+    EXPECT_EQ(check_line({"--version"}).action, tool_action::version);
+}
+
+TEST(Options, GenCommandLines) {
+    const gen_options one = gen_line({"--seed=3", "area_election", "--size", "9"});
+    ASSERT_EQ(one.action, tool_action::run) << one.error;
+    EXPECT_EQ(one.seed, 3u);
+    EXPECT_EQ(one.size, 9u);
+    EXPECT_EQ(one.count, 0u);
+    const gen_options set = gen_line({"multiset_merge", "--count", "5", "--out", "d"});
+    EXPECT_EQ(set.action, tool_action::run) << set.error;
+    EXPECT_EQ(set.out_dir, "d");
+    const gen_options after_dashes = gen_line({"--", "leaf_word"});
+    EXPECT_EQ(after_dashes.action, tool_action::run) << after_dashes.error;
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> errors{
+        {{"leaf_word", "--count", "5"}, "--count and --out go together: --count C --out DIR"},
+        {{"leaf_word", "--out", "d"}, "--count and --out go together: --count C --out DIR"},
+        {{"leaf_word", "leaf_word"}, "one PROGRAM only, not also 'leaf_word'"},
+        {{"submatrix_classes", "--size", "1001"},
+         "--size for submatrix_classes is at most 1000, not 1001"},
+        {{"multiset_merge", "--shape", "random", "--shape", "huge"},
+         "multiset_merge has no shape 'huge': one of random, sorted, duplicates, empty, "
+         "limit-0, limit-1, large-values"},
+        {{"leaf_word", "--timeout", "1"}, "unknown option --timeout (try --help)"},
+    };
+    for (const auto& [words, error] : errors) {
+        const gen_options options = gen_line(words);
+        EXPECT_EQ(options.action, tool_action::usage_error) << error;
+        EXPECT_EQ(options.error, error);
+    }
+}
+
+// ------------------------------------------------------------ the shrinking
+
+// A command that differs from ours whenever the input has at least three
+// edges: the smallest such input has three edges and one candidate.
+std::vector<case_run> differs_with_three_edges(const std::vector<std::string>& inputs) {
+    std::vector<case_run> runs;
+    for (const std::string& input : inputs) {
+        const area_instance parsed = *parse_area_input(input);
+        case_run run = run_with(0, "ours\n", child_end::exited, 0,
+                                parsed.edges.size() >= 3 ? "theirs\n" : "ours\n");
+        run.input = input;
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+TEST(Shrinking, TheResultIsTheSameWhateverTheBatch) {
+    const tool_program& area = *find_tool_program("area_election");
+    const instance start = generate_instance(area, 0, 12, 4);
+    const std::string start_text = input_text(start);
+    ASSERT_GE(std::get<area_instance>(start).edges.size(), 3u);
+    std::vector<std::string> results;
+    for (const std::size_t batch : {1u, 2u, 5u, 16u}) {
+        const shrink_result shrunk =
+            shrink_failure(area, start, differs_with_three_edges({start_text})[0], batch,
+                           std::chrono::steady_clock::now() + std::chrono::hours(1),
+                           differs_with_three_edges, [](std::size_t, std::size_t) {});
+        EXPECT_TRUE(shrunk.finished);
+        EXPECT_EQ(shrunk.run.input, input_text(shrunk.smallest));
+        results.push_back(shrunk.run.input);
+    }
+    for (const std::string& result : results) {
+        EXPECT_EQ(result, results[0]);
+    }
+    const area_instance smallest = *parse_area_input(results[0]);
+    EXPECT_EQ(smallest.edges.size(), 3u);
+    EXPECT_EQ(smallest.headquarters.size(), 1u);
+}
+
+}  // namespace

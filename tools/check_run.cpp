@@ -1,0 +1,345 @@
+#include "tools/check_run.hpp"
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstring>
+#include <deque>
+
+#include "tools/instance.hpp"
+#include "tools/job_pool.hpp"
+#include "tools/reference_run.hpp"
+#include "tools/shrink.hpp"
+#include "tools/verdict.hpp"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// The time limit when --timeout gives none: a few seconds, and at least ten
+// times what our program took.
+constexpr double default_limit_seconds = 3;
+
+// The one-line display on standard error, when that is a terminal.
+struct progress_display {
+    bool on = false;
+    bool shown = false;
+    clock_type::time_point last{};
+};
+
+__attribute__((format(printf, 2, 3))) void show_progress(progress_display& progress,
+                                                         const char* format, ...) {
+    const clock_type::time_point now = clock_type::now();
+    if (!progress.on || now - progress.last < std::chrono::milliseconds(100)) {
+        return;
+    }
+    progress.last = now;
+    progress.shown = true;
+    std::fputs("\r\033[K", stderr);
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fflush(stderr);
+}
+
+void clear_progress(progress_display& progress) {
+    if (progress.shown) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        progress.shown = false;
+    }
+}
+
+// One case to check, before it runs.
+struct case_source {
+    std::string input;
+    std::optional<instance> structure;
+    std::optional<case_plan> plan;
+    std::string file;
+};
+
+struct check_state {
+    const check_options& options;
+    const tool_program& program;
+    unsigned jobs;
+    std::vector<std::string> files{};  // --inputs, in name order
+    job_pool pool{};
+    progress_display progress{};
+    bool start_failed = false;
+    int start_error = 0;
+};
+
+unsigned processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return 1;
+}
+
+__attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
+    std::fputs("suite_check: ", stderr);
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        complain("cannot read the folder %s: %s", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".in") == 0 &&
+            stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            names.push_back(name);
+        }
+    }
+    closedir(dir);
+    if (names.empty()) {
+        complain("the folder %s holds no *.in file", folder.c_str());
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        files.push_back(folder + "/" + name);
+    }
+    return true;
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        complain("cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) != 0) {
+        text.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        complain("cannot read %s", path.c_str());
+    }
+    return !failed;
+}
+
+bool make_case(const check_state& state, std::uint64_t index, case_source& source) {
+    if (!state.files.empty()) {
+        source.file = state.files[index];
+        if (!read_file(source.file, source.input)) {
+            return false;
+        }
+        source.structure = parse_instance(state.program, source.input);
+        return true;
+    }
+    const check_options& options = state.options;
+    source.plan =
+        plan_case(state.program, options.seed, index, options.cases, options.size, options.shape);
+    source.structure =
+        generate_instance(state.program, source.plan->shape, source.plan->size, source.plan->seed);
+    source.input = input_text(*source.structure);
+    return true;
+}
+
+double limit_for(const check_state& state, const reference_result& ours) {
+    return state.options.timeout ? *state.options.timeout
+                                 : std::max(default_limit_seconds, 10 * ours.seconds);
+}
+
+// Our answer, then the command's run handed to the pool.
+struct submitted {
+    std::uint64_t job;
+    reference_result ours;
+    double limit;
+};
+
+submitted submit(check_state& state, const std::string& input, bool heavy) {
+    reference_result ours = run_reference(state.program, input);
+    const double limit = limit_for(state, ours);
+    const std::uint64_t job =
+        submit_job(state.pool,
+                   child_job{&state.options.command, input, {limit, output_cap, error_cap}, heavy});
+    return {job, std::move(ours), limit};
+}
+
+case_run collect(check_state& state, const std::string& input, submitted&& sent) {
+    child_result theirs = wait_for_job(state.pool, sent.job);
+    if (theirs.end == child_end::not_started && !state.start_failed) {
+        state.start_failed = true;
+        state.start_error = theirs.start_error;
+    }
+    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit};
+}
+
+int cannot_start(const check_state& state) {
+    complain("cannot start %s: %s", state.options.command[0].c_str(),
+             std::strerror(state.start_error));
+    return status_cannot_start;
+}
+
+std::string shrink_failing(check_state& state, const case_source& source, case_run& smallest) {
+    std::optional<instance> start = source.structure;
+    if (!start) {
+        return "not shrunk: the input is not in a form the shrinker can take apart";
+    }
+    const bool heavy = heavy_instance(state.program, *start);
+    const run_batch run = [&state, heavy](const std::vector<std::string>& inputs) {
+        std::vector<submitted> sent;
+        for (const std::string& input : inputs) {
+            sent.push_back(submit(state, input, heavy));
+        }
+        std::vector<case_run> runs;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            runs.push_back(collect(state, inputs[i], std::move(sent[i])));
+        }
+        return runs;
+    };
+    case_run start_run = smallest;
+    const std::string written = input_text(*start);
+    if (written != smallest.input) {
+        // A file of --inputs in another layout than the generators write.
+        case_run again = run({written})[0];
+        if (!same_difference(again, smallest)) {
+            return "not shrunk: written out again from its structure, the input no longer "
+                   "differs in the same way";
+        }
+        start_run = std::move(again);
+    }
+    const std::size_t original = smallest.input.size();
+    const shrink_progress progress = [&state](std::size_t steps, std::size_t bytes) {
+        show_progress(state.progress, "shrinking: %zu step%s, %zu bytes", steps,
+                      steps == 1 ? "" : "s", bytes);
+    };
+    const auto deadline =
+        clock_type::now() + std::chrono::duration_cast<clock_type::duration>(
+                                std::chrono::duration<double>(state.options.shrink_seconds));
+    shrink_result shrunk = shrink_failure(state.program, std::move(*start), std::move(start_run),
+                                          state.jobs, deadline, run, progress);
+    smallest = std::move(shrunk.run);
+    char note[300];
+    if (shrunk.steps == 0) {
+        std::snprintf(note, sizeof note, "no reduction of its %zu bytes differs in the same way",
+                      original);
+    } else {
+        std::snprintf(note, sizeof note, "shrunk from %zu to %zu bytes in %zu step%s%s", original,
+                      smallest.input.size(), shrunk.steps, shrunk.steps == 1 ? "" : "s",
+                      shrunk.finished ? ""
+                                      : "; stopped at the --shrink-time limit, so it may not be "
+                                        "the smallest");
+    }
+    return note;
+}
+
+bool save(const std::string& path, const std::string& input) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        complain("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size();
+    if (std::fclose(file) != 0 || !written) {
+        complain("cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int report_failure(check_state& state, const case_source& source, case_run run,
+                   std::uint64_t number, std::uint64_t count) {
+    drop_waiting_jobs(state.pool);
+    failure_report report{state.program.program->name, number, count, source.file, source.plan};
+    if (source.plan) {
+        report.shape_name = program_shapes(state.program)[source.plan->shape].name;
+    }
+    report.shrink_note = shrink_failing(state, source, run);
+    clear_progress(state.progress);
+    if (state.start_failed) {
+        return cannot_start(state);
+    }
+    if (save(state.options.save, run.input)) {
+        report.saved_as = state.options.save;
+    }
+    report.smallest = std::move(run);
+    write_report(stdout, report);
+    return status_difference;
+}
+
+int check_cases(check_state& state) {
+    const std::uint64_t count = state.files.empty() ? state.options.cases : state.files.size();
+    struct in_flight {
+        case_source source;
+        submitted sent;
+    };
+    std::deque<in_flight> window;
+    std::uint64_t prepared = 0;
+    std::uint64_t checked = 0;
+    const clock_type::time_point started = clock_type::now();
+    for (;;) {
+        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count) {
+            case_source source;
+            if (!make_case(state, prepared, source)) {
+                return status_usage_error;
+            }
+            const bool heavy = source.structure && heavy_instance(state.program, *source.structure);
+            submitted sent = submit(state, source.input, heavy);
+            window.push_back({std::move(source), std::move(sent)});
+            ++prepared;
+        }
+        if (window.empty()) {
+            break;
+        }
+        in_flight next = std::move(window.front());
+        window.pop_front();
+        case_run run = collect(state, next.source.input, std::move(next.sent));
+        if (state.start_failed) {
+            clear_progress(state.progress);
+            return cannot_start(state);
+        }
+        ++checked;
+        if (classify(run) != difference_kind::none) {
+            return report_failure(state, next.source, std::move(run), checked, count);
+        }
+        const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
+        show_progress(
+            state.progress, "%" PRIu64 "/%" PRIu64 " cases, %.0f/s%s%s", checked, count,
+            elapsed > 0 ? static_cast<double>(checked) / elapsed : 0.0,
+            next.source.plan ? ", shape " : "",
+            next.source.plan ? program_shapes(state.program)[next.source.plan->shape].name : "");
+    }
+    clear_progress(state.progress);
+    std::printf("%s: no difference in %" PRIu64 " cases\n", state.program.program->name, count);
+    return status_no_difference;
+}
+
+}  // namespace
+
+int run_check(const check_options& options) {
+    check_state state{options, *options.program,
+                      options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs)};
+    if (!options.inputs.empty() && !list_inputs(options.inputs, state.files)) {
+        return status_usage_error;
+    }
+    state.progress.on = isatty(STDERR_FILENO) != 0;
+    prepare_for_children();
+    start_pool(state.pool, state.jobs);
+    const int status = check_cases(state);
+    stop_pool(state.pool);
+    return status;
+}

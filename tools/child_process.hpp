@@ -1,0 +1,50 @@
+// Running the command under test on one input: a process of its own, in a
+// process group of its own, fed the input on standard input while both of its
+// output streams are drained together. Each stream is kept up to a cap and
+// read on past it; past the time limit the whole group is killed. Whatever
+// the command does, the call returns within the limit and a moment.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/output_capture.hpp"
+
+struct child_limits {
+    double seconds;       // the time limit
+    std::size_t out_cap;  // bytes kept of standard output
+    std::size_t err_cap;  // bytes kept of standard error
+};
+
+enum class child_end {
+    exited,       // status holds the exit status
+    signalled,    // signal holds the signal that ended it
+    timed_out,    // still running at the limit, killed
+    not_started,  // start_error holds the errno of the failed start
+};
+
+struct child_result {
+    child_end end = child_end::not_started;
+    int status = 0;
+    int signal = 0;
+    int start_error = 0;
+    output_capture out;
+    output_capture err;
+    double seconds = 0;
+};
+
+// command[0] is looked up in PATH as the shell does.
+[[nodiscard]] child_result run_child(const std::vector<std::string>& command,
+                                     std::string_view input, const child_limits& limits);
+
+// Once, at the start of a tool that runs children: a child that stops
+// reading its input must not end this process (SIGPIPE is ignored here and
+// restored to the default in every child), and an interrupt or a termination
+// kills the children's groups before this process ends as the signal asks.
+void prepare_for_children();
+
+// For a thread that runs children: the interrupt and termination signals go
+// to other threads. The handler waits for a child being started to be
+// registered, which a thread cannot do while it handles the signal itself.
+void keep_interrupts_off_this_thread();

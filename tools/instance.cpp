@@ -1,0 +1,107 @@
+#include "tools/instance.hpp"
+
+namespace {
+
+// Lets std::visit take one lambda per family.
+template <class... fns>
+struct overloaded : fns... {
+    using fns::operator()...;
+};
+template <class... fns>
+overloaded(fns...) -> overloaded<fns...>;
+
+// A family's structure, when there is one, as an instance; built in place.
+template <class family_instance>
+std::optional<instance> as_instance(std::optional<family_instance>&& value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::optional<instance>(std::in_place, std::in_place_type<family_instance>,
+                                   std::move(*value));
+}
+
+// Arrays of more than a quarter of the memory of a small machine.
+constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
+
+}  // namespace
+
+instance generate_instance(const tool_program& program, std::size_t shape, std::uint32_t size,
+                           std::uint64_t seed) {
+    random_source source = seeded_source(seed);
+    switch (program.family) {
+        case input_family::area:
+            return generate_area(shape, size, source);
+        case input_family::leaf:
+            return generate_leaf(shape, size, program.leaf, source);
+        case input_family::submatrix:
+            return generate_submatrix(shape, size, source);
+        case input_family::multiset:
+            break;
+    }
+    return generate_multiset(shape, size, source);
+}
+
+std::string input_text(const instance& input) {
+    text_out out;
+    std::visit(overloaded{
+                   [&out](const area_instance& i) { write_area_input(out, i); },
+                   [&out](const leaf_instance& i) { write_leaf_input(out, i); },
+                   [&out](const submatrix_instance& i) { write_submatrix_input(out, i); },
+                   [&out](const multiset_instance& i) { write_multiset_input(out, i); },
+               },
+               input);
+    return std::move(out.text);
+}
+
+std::optional<instance> parse_instance(const tool_program& program, std::string_view text) {
+    switch (program.family) {
+        case input_family::area:
+            return as_instance(parse_area_input(text));
+        case input_family::leaf:
+            return as_instance(parse_leaf_input(text, program.leaf.depth_limit));
+        case input_family::submatrix:
+            return as_instance(parse_submatrix_input(text));
+        case input_family::multiset:
+            break;
+    }
+    return as_instance(parse_multiset_input(text));
+}
+
+std::size_t candidate_count(const instance& input) {
+    return std::visit(overloaded{
+                          [](const area_instance& i) { return area_candidate_count(i); },
+                          [](const leaf_instance& i) { return leaf_candidate_count(i); },
+                          [](const submatrix_instance& i) { return submatrix_candidate_count(i); },
+                          [](const multiset_instance& i) { return multiset_candidate_count(i); },
+                      },
+                      input);
+}
+
+std::optional<instance> candidate(const tool_program& program, const instance& input,
+                                  std::size_t index) {
+    return std::visit(
+        overloaded{
+            [&](const area_instance& i) { return as_instance(area_candidate(i, index)); },
+            [&](const leaf_instance& i) {
+                return as_instance(leaf_candidate(i, index, program.leaf.depth_limit));
+            },
+            [&](const submatrix_instance& i) { return as_instance(submatrix_candidate(i, index)); },
+            [&](const multiset_instance& i) { return as_instance(multiset_candidate(i, index)); },
+        },
+        input);
+}
+
+bool heavy_instance(const tool_program& program, const instance& input) {
+    const leaf_instance* leaf = std::get_if<leaf_instance>(&input);
+    return leaf != nullptr && program.leaf.depth_limit != no_depth_limit &&
+           leaf_heap_bytes(*leaf) > heavy_bytes;
+}
+
+case_plan plan_case(const tool_program& program, std::uint64_t series_seed, std::uint64_t index,
+                    std::uint64_t count, std::uint32_t max_size, std::optional<std::size_t> shape) {
+    const std::size_t shapes = program_shapes(program).size();
+    // index * max_size stays far below 2^64: both are bounded by the options.
+    const auto size = static_cast<std::uint32_t>(1 + index * max_size / count);
+    return {shape ? *shape : static_cast<std::size_t>(index % shapes), size,
+            nth_random(series_seed, index)};
+}

@@ -1,0 +1,45 @@
+// Runs commands under test on several worker threads at once (--jobs): the
+// main thread prepares each case (its input and our answer, which only one
+// thread may compute) and hands the run of the command to the pool. Results
+// are fetched by job number, so the caller looks at them in its own order
+// whatever order they finish in.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "tools/child_process.hpp"
+
+struct child_job {
+    const std::vector<std::string>* command;
+    std::string input;
+    child_limits limits;
+    bool alone;  // runs with no other job beside it (a run that takes much memory)
+};
+
+struct job_pool {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::pair<std::uint64_t, child_job>> waiting;
+    std::unordered_map<std::uint64_t, child_result> finished;
+    std::uint64_t next_id = 0;
+    unsigned running = 0;
+    bool alone_running = false;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+};
+
+void start_pool(job_pool& pool, unsigned workers);
+[[nodiscard]] std::uint64_t submit_job(job_pool& pool, child_job job);
+// Waits for the job's result and hands it over.
+[[nodiscard]] child_result wait_for_job(job_pool& pool, std::uint64_t id);
+// Jobs not started yet never run; waiting for them is an error.
+void drop_waiting_jobs(job_pool& pool);
+// Drops the waiting jobs and waits for the running ones.
+void stop_pool(job_pool& pool);

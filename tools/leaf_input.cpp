@@ -1,0 +1,408 @@
+#include "tools/leaf_input.hpp"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "tools/chunks.hpp"
+
+namespace {
+
+enum leaf_shape : std::size_t {
+    shape_random,
+    shape_full,
+    shape_chain,
+    shape_listed,
+    shape_repeated,
+    shape_deep,
+    shape_noise,
+};
+
+constexpr std::array<shape_info, 7> shapes{{
+    {"random", "a random tree down to the depth, its lines in random order"},
+    {"full", "every node down to the depth (at most 12), in random order"},
+    {"chain", "one path down to the depth, its lines in random order"},
+    {"listed", "a random tree listed depth-first, a node before its subtree"},
+    {"repeated", "a random tree with lines given again, some with a new label"},
+    {"deep", "a long path near depth 30, far past it for leaf_word_linked"},
+    {"noise", "ignored bytes at line ends: CR, tab, digits, bytes above z"},
+}};
+
+// The deepest the `full` shape goes: it has 2^(depth + 1) - 1 lines.
+constexpr std::uint32_t full_depth_limit = 12;
+
+// Ignored bytes for the noise shape: the line-ending and blank bytes a real
+// file has, and bytes a signed char reads as negative (255 among them).
+constexpr char noise_text[] = "\r\r\t\t  09AZ{~\x80\xc3\xe9\xff\xff";
+constexpr std::string_view noise_bytes{noise_text, sizeof noise_text - 1};
+
+bool is_label(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+bool is_step(char c) {
+    return c == 'L' || c == 'R';
+}
+
+// A tree under construction: the paths in the order they were added.
+struct node_set {
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> present;
+};
+
+void add_node(node_set& tree, const std::string& path) {
+    if (tree.present.insert(path).second) {
+        tree.paths.push_back(path);
+    }
+}
+
+// The root and random children of random nodes above the depth, about two
+// nodes per level.
+node_set random_tree(std::uint32_t depth, random_source& source) {
+    node_set tree;
+    add_node(tree, "");
+    const std::uint32_t wanted = 1 + depth + random_below(source, depth + 2);
+    for (std::uint32_t attempt = 0; attempt < 4 * wanted && tree.paths.size() < wanted; ++attempt) {
+        const auto parent =
+            tree.paths[random_below(source, static_cast<std::uint32_t>(tree.paths.size()))];
+        if (parent.size() < depth) {
+            add_node(tree, parent + (random_bit(source) ? 'R' : 'L'));
+        }
+    }
+    return tree;
+}
+
+node_set chain(std::uint32_t depth, random_source& source) {
+    node_set tree;
+    std::string path;
+    add_node(tree, path);
+    for (std::uint32_t i = 0; i < depth; ++i) {
+        path += random_bit(source) ? 'R' : 'L';
+        add_node(tree, path);
+    }
+    return tree;
+}
+
+// Labels from a-c half of the time, so equal letters and equal words are
+// common, and from a-z otherwise.
+std::vector<leaf_line> labelled(const std::vector<std::string>& paths, random_source& source) {
+    const std::uint32_t letters = random_bit(source) ? 3 : 26;
+    std::vector<leaf_line> lines;
+    for (const std::string& path : paths) {
+        lines.push_back({static_cast<char>('a' + random_below(source, letters)), path, {}});
+    }
+    return lines;
+}
+
+void by_depth(std::vector<leaf_line>& lines) {
+    std::stable_sort(lines.begin(), lines.end(), [](const leaf_line& a, const leaf_line& b) {
+        return a.path.size() < b.path.size();
+    });
+}
+
+// The distinct paths of the lines but the root's, in the order of the lines.
+std::vector<std::string> non_root_paths(const leaf_instance& input) {
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> seen;
+    for (const leaf_line& line : input.lines) {
+        if (!line.path.empty() && seen.insert(line.path).second) {
+            paths.push_back(line.path);
+        }
+    }
+    return paths;
+}
+
+std::size_t deepest(const leaf_instance& input) {
+    std::size_t depth = 0;
+    for (const leaf_line& line : input.lines) {
+        depth = std::max(depth, line.path.size());
+    }
+    return depth;
+}
+
+bool starts_with(const std::string& path, const std::string& prefix) {
+    return path.size() >= prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Removes levels first .. last (depths, 1 <= first <= last) of the tree: the
+// lines at those depths go, and the nodes below them move up to hang where
+// the first removed level began. Every ancestor of a moved node is a moved or
+// an untouched node, so the tree stays sound.
+leaf_instance without_levels(const leaf_instance& input, std::size_t first, std::size_t last) {
+    leaf_instance smaller{{}, input.final_newline};
+    for (const leaf_line& line : input.lines) {
+        if (line.path.size() < first) {
+            smaller.lines.push_back(line);
+        } else if (line.path.size() > last) {
+            leaf_line moved = line;
+            moved.path = line.path.substr(0, first - 1) + line.path.substr(last);
+            smaller.lines.push_back(std::move(moved));
+        }
+    }
+    return smaller;
+}
+
+// Contracts the node at `path` into its parent: its own lines go, and its
+// subtree moves up one level into its place.
+leaf_instance contracted(const leaf_instance& input, const std::string& path) {
+    leaf_instance smaller{{}, input.final_newline};
+    for (const leaf_line& line : input.lines) {
+        if (line.path == path) {
+            continue;
+        }
+        leaf_line kept = line;
+        if (starts_with(line.path, path)) {
+            kept.path.erase(path.size() - 1, 1);
+        }
+        smaller.lines.push_back(std::move(kept));
+    }
+    return smaller;
+}
+
+}  // namespace
+
+const shape_list leaf_shapes{shapes};
+
+leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_rules& rules,
+                            random_source& source) {
+    const std::uint32_t depth = std::min(size, rules.depth_limit);
+    leaf_instance input;
+    switch (static_cast<leaf_shape>(shape)) {
+        case shape_random:
+        case shape_listed:
+        case shape_repeated:
+        case shape_noise:
+            input.lines = labelled(random_tree(depth, source).paths, source);
+            break;
+        case shape_full: {
+            std::vector<std::string> paths{""};
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                if (paths[i].size() < std::min(depth, full_depth_limit)) {
+                    paths.push_back(paths[i] + 'L');
+                    paths.push_back(paths[i] + 'R');
+                }
+            }
+            input.lines = labelled(paths, source);
+            break;
+        }
+        case shape_chain:
+            input.lines = labelled(chain(depth, source).paths, source);
+            break;
+        case shape_deep: {
+            // Lines by depth, so the heap-indexed builds grow one level per
+            // line and never scan a subtree: a path near the limit costs them
+            // its arrays only.
+            const std::uint64_t wanted =
+                std::uint64_t{rules.deep_first} + std::uint64_t{rules.deep_step} * size;
+            const auto deep =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, rules.depth_limit));
+            node_set tree = chain(deep, source);
+            for (std::uint32_t side = random_below(source, 4); side != 0; --side) {
+                const std::string& on_path = tree.paths[random_below(source, deep)];
+                add_node(tree, on_path + (random_bit(source) ? 'R' : 'L'));
+            }
+            input.lines = labelled(tree.paths, source);
+            by_depth(input.lines);
+            input.final_newline = random_below(source, 4) != 0;
+            return input;
+        }
+    }
+    if (shape == shape_listed) {
+        std::sort(input.lines.begin(), input.lines.end(),
+                  [](const leaf_line& a, const leaf_line& b) { return a.path < b.path; });
+    } else {
+        if (shape == shape_repeated) {
+            const auto distinct = static_cast<std::uint32_t>(input.lines.size());
+            for (std::uint32_t again = 1 + random_below(source, distinct + 1); again != 0;
+                 --again) {
+                leaf_line line = input.lines[random_below(source, distinct)];
+                if (random_bit(source)) {
+                    line.label = static_cast<char>('a' + random_below(source, 26));
+                }
+                input.lines.push_back(line);
+            }
+        }
+        if (shape == shape_noise) {
+            for (leaf_line& line : input.lines) {
+                for (std::uint32_t bytes = random_below(source, 4); bytes != 0; --bytes) {
+                    line.tail += noise_bytes[random_below(
+                        source, static_cast<std::uint32_t>(noise_bytes.size()))];
+                }
+            }
+        }
+        shuffle(input.lines, source);
+    }
+    input.final_newline = random_below(source, 4) != 0;
+    return input;
+}
+
+void write_leaf_input(text_out& out, const leaf_instance& input) {
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const leaf_line& line = input.lines[i];
+        put_char(out, line.label);
+        if (!line.path.empty()) {
+            put_char(out, ' ');
+            put_text(out, line.path.c_str());
+        }
+        for (const char c : line.tail) {
+            put_char(out, c);
+        }
+        if (i + 1 < input.lines.size() || input.final_newline) {
+            put_char(out, '\n');
+        }
+    }
+}
+
+bool leaf_sound(const leaf_instance& input, std::uint32_t depth_limit) {
+    if (input.lines.empty()) {
+        return false;
+    }
+    std::unordered_set<std::string> labelled_paths;
+    for (const leaf_line& line : input.lines) {
+        if (line.path.size() > depth_limit) {
+            return false;
+        }
+        labelled_paths.insert(line.path);
+    }
+    for (const std::string& path : labelled_paths) {
+        // The parent suffices: it is labelled, so its own parent is checked too.
+        if (!path.empty() && labelled_paths.count(path.substr(0, path.size() - 1)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32_t depth_limit) {
+    leaf_instance input;
+    input.final_newline = !text.empty() && text.back() == '\n';
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view row = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (std::none_of(row.begin(), row.end(),
+                         [](char c) { return is_label(c) || is_step(c); })) {
+            continue;  // only ignored bytes: the line stores the same node again
+        }
+        if (!is_label(row[0])) {
+            return std::nullopt;
+        }
+        leaf_line line{row[0], {}, {}};
+        std::size_t at = 1;
+        if (at + 1 < row.size() && row[at] == ' ' && is_step(row[at + 1])) {
+            ++at;
+        }
+        while (at < row.size() && is_step(row[at])) {
+            line.path += row[at++];
+        }
+        line.tail = std::string(row.substr(at));
+        if (std::any_of(line.tail.begin(), line.tail.end(),
+                        [](char c) { return is_label(c) || is_step(c); })) {
+            return std::nullopt;
+        }
+        input.lines.push_back(std::move(line));
+    }
+    if (!leaf_sound(input, depth_limit)) {
+        return std::nullopt;
+    }
+    return input;
+}
+
+namespace {
+
+std::size_t split_tail_count(const leaf_instance& input) {
+    std::size_t count = 0;
+    for (const leaf_line& line : input.lines) {
+        count += line.tail.size() > 1 ? line.tail.size() : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+std::size_t leaf_candidate_count(const leaf_instance& input) {
+    const std::size_t paths = non_root_paths(input).size();
+    return 3 * chunk_count(input.lines.size()) + 2 * paths + chunk_count(deepest(input)) +
+           split_tail_count(input) + (input.final_newline ? 0 : 1);
+}
+
+std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::size_t index,
+                                            std::uint32_t depth_limit) {
+    candidate_walk walk{index};
+    if (walk.take(chunk_count(input.lines.size()))) {
+        leaf_instance smaller{without_span(input.lines, chunk_at(input.lines.size(), walk.index)),
+                              input.final_newline};
+        if (!leaf_sound(smaller, depth_limit)) {
+            return std::nullopt;
+        }
+        return smaller;
+    }
+    const std::vector<std::string> paths = non_root_paths(input);
+    if (walk.take(paths.size())) {
+        const std::string& root = paths[walk.index];
+        leaf_instance smaller{{}, input.final_newline};
+        for (const leaf_line& line : input.lines) {
+            if (!starts_with(line.path, root)) {
+                smaller.lines.push_back(line);
+            }
+        }
+        return smaller;
+    }
+    const std::size_t depth = deepest(input);
+    if (walk.take(chunk_count(depth))) {
+        const index_span levels = chunk_at(depth, walk.index);
+        return without_levels(input, levels.begin + 1, levels.end);
+    }
+    if (walk.take(paths.size())) {
+        return contracted(input, paths[walk.index]);
+    }
+    // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
+    // input whose every run is slow takes few runs to get there.
+    if (walk.take(chunk_count(input.lines.size()))) {
+        const index_span span = chunk_at(input.lines.size(), walk.index);
+        leaf_instance simpler = input;
+        bool changed = false;
+        for (std::size_t i = span.begin; i < span.end; ++i) {
+            changed = changed || simpler.lines[i].label != 'a';
+            simpler.lines[i].label = 'a';
+        }
+        return changed ? std::optional<leaf_instance>(std::move(simpler)) : std::nullopt;
+    }
+    if (walk.take(chunk_count(input.lines.size()))) {
+        const index_span span = chunk_at(input.lines.size(), walk.index);
+        leaf_instance simpler = input;
+        bool changed = false;
+        for (std::size_t i = span.begin; i < span.end; ++i) {
+            changed = changed || !simpler.lines[i].tail.empty();
+            simpler.lines[i].tail.clear();
+        }
+        return changed ? std::optional<leaf_instance>(std::move(simpler)) : std::nullopt;
+    }
+    if (walk.take(split_tail_count(input))) {
+        leaf_instance simpler = input;
+        for (leaf_line& line : simpler.lines) {
+            if (line.tail.size() > 1) {
+                if (walk.index < line.tail.size()) {
+                    line.tail.erase(walk.index, 1);
+                    return simpler;
+                }
+                walk.index -= line.tail.size();
+            }
+        }
+    }
+    if (input.final_newline) {
+        return std::nullopt;
+    }
+    leaf_instance simpler = input;
+    simpler.final_newline = true;
+    return simpler;
+}
+
+std::uint64_t leaf_heap_bytes(const leaf_instance& input) {
+    const std::size_t depth = std::max<std::size_t>(deepest(input), 3);
+    return depth >= 62 ? UINT64_MAX : std::uint64_t{4} << depth;
+}

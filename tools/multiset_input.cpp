@@ -1,0 +1,262 @@
+#include "tools/multiset_input.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "tools/chunks.hpp"
+#include "tools/token_text.hpp"
+
+namespace {
+
+enum multiset_shape : std::size_t {
+    shape_random,
+    shape_sorted,
+    shape_duplicates,
+    shape_empty,
+    shape_limit_0,
+    shape_limit_1,
+    shape_large_values,
+};
+
+constexpr std::array<shape_info, 7> shapes{{
+    {"random", "up to four values each, small or 32-bit, a limit of 0 to 8"},
+    {"sorted", "every multiset given in ascending order"},
+    {"duplicates", "values 1 to 3 only, so results hold many equal values"},
+    {"empty", "most multisets empty"},
+    {"limit-0", "a limit of 0: every result is empty"},
+    {"limit-1", "a limit of 1"},
+    {"large-values", "values near 2^32, so sums pass 32 bits"},
+}};
+
+// The places of the limit candidates.
+constexpr std::size_t limit_candidates = 4;
+
+std::uint32_t random_value(std::size_t shape, bool small, random_source& source) {
+    switch (static_cast<multiset_shape>(shape)) {
+        case shape_duplicates:
+            return 1 + random_below(source, 3);
+        case shape_large_values:
+            return UINT32_MAX - random_below(source, 16);
+        default:
+            return small ? random_below(source, 20)
+                         : static_cast<std::uint32_t>(next_random(source) >> 32);
+    }
+}
+
+std::size_t value_chunk_count(const multiset_instance& input) {
+    std::size_t count = 0;
+    for (const std::vector<std::uint32_t>& values : input.multisets) {
+        count += chunk_count(values.size());
+    }
+    return count;
+}
+
+std::size_t value_count(const multiset_instance& input) {
+    std::size_t count = 0;
+    for (const std::vector<std::uint32_t>& values : input.multisets) {
+        count += values.size();
+    }
+    return count;
+}
+
+// The most values a result can hold, whatever the parities: the larger of
+// the two multisets of every operation, added up.
+std::uint64_t most_results(const multiset_instance& input) {
+    std::uint64_t most = 0;
+    for (const multiset_operation& op : input.operations) {
+        most += std::max(input.multisets[op.first].size(), input.multisets[op.second].size());
+    }
+    return most;
+}
+
+std::optional<std::uint32_t> lower_limit(const multiset_instance& input, std::size_t which) {
+    const std::uint32_t limit = input.limit;
+    switch (which) {
+        case 0:
+            if (most_results(input) < limit) {
+                return static_cast<std::uint32_t>(most_results(input));
+            }
+            return std::nullopt;
+        case 1:
+            return limit > 0 ? std::optional<std::uint32_t>(0) : std::nullopt;
+        case 2:
+            return limit > 2 ? std::optional<std::uint32_t>(limit / 2) : std::nullopt;
+        default:
+            return limit > 1 ? std::optional<std::uint32_t>(limit - 1) : std::nullopt;
+    }
+}
+
+}  // namespace
+
+const shape_list multiset_shapes{shapes};
+
+multiset_instance generate_multiset(std::size_t shape, std::uint32_t size, random_source& source) {
+    const std::uint32_t m = std::max<std::uint32_t>(size, 1);
+    multiset_instance input;
+    input.limit = shape == shape_limit_0 ? 0 : shape == shape_limit_1 ? 1 : random_below(source, 9);
+    const bool small = random_bit(source);
+    for (std::uint32_t i = 0; i < m; ++i) {
+        std::uint32_t count = random_below(source, shape == shape_duplicates ? 7 : 5);
+        if (shape == shape_empty && random_below(source, 3) != 0) {
+            count = 0;
+        }
+        std::vector<std::uint32_t> values;
+        for (std::uint32_t j = 0; j < count; ++j) {
+            values.push_back(random_value(shape, small, source));
+        }
+        if (shape == shape_sorted) {
+            std::sort(values.begin(), values.end());
+        }
+        input.multisets.push_back(std::move(values));
+    }
+    for (std::uint32_t ops = 1 + random_below(source, 2 * m + 2); ops != 0; --ops) {
+        const std::uint32_t first = random_below(source, m);
+        input.operations.push_back({first, random_below(source, m)});
+    }
+    return input;
+}
+
+void write_multiset_input(text_out& out, const multiset_instance& input) {
+    put_line(out, {input.multisets.size(), input.limit, input.operations.size()});
+    for (const std::vector<std::uint32_t>& values : input.multisets) {
+        put_unsigned(out, values.size());
+        for (const std::uint32_t value : values) {
+            put_char(out, ' ');
+            put_unsigned(out, value);
+        }
+        put_char(out, '\n');
+    }
+    for (const multiset_operation& op : input.operations) {
+        put_line(out, {op.first, op.second});
+    }
+}
+
+std::optional<multiset_instance> parse_multiset_input(std::string_view text) {
+    token_cursor cursor{text};
+    const std::optional<std::uint32_t> m = next_unsigned(cursor, multiset_parse_limit);
+    const std::optional<std::uint32_t> limit = next_unsigned(cursor);
+    const std::optional<std::uint32_t> ops = next_unsigned(cursor, multiset_parse_limit);
+    if (!m || !limit || !ops || *m == 0) {
+        return std::nullopt;
+    }
+    multiset_instance input{*limit, {}, {}};
+    for (std::uint32_t i = 0; i < *m; ++i) {
+        const std::optional<std::uint32_t> count = next_unsigned(cursor, multiset_parse_limit);
+        if (!count) {
+            return std::nullopt;
+        }
+        std::vector<std::uint32_t> values;
+        for (std::uint32_t j = 0; j < *count; ++j) {
+            const std::optional<std::uint32_t> value = next_unsigned(cursor);
+            if (!value) {
+                return std::nullopt;
+            }
+            values.push_back(*value);
+        }
+        input.multisets.push_back(std::move(values));
+    }
+    for (std::uint32_t i = 0; i < *ops; ++i) {
+        const std::optional<std::uint32_t> first = next_unsigned(cursor, *m - 1);
+        const std::optional<std::uint32_t> second = next_unsigned(cursor, *m - 1);
+        if (!first || !second) {
+            return std::nullopt;
+        }
+        input.operations.push_back({*first, *second});
+    }
+    if (!tokens_ended(cursor)) {
+        return std::nullopt;
+    }
+    return input;
+}
+
+std::size_t multiset_candidate_count(const multiset_instance& input) {
+    return chunk_count(input.operations.size()) + chunk_count(input.multisets.size()) +
+           value_chunk_count(input) + limit_candidates + chunk_count(value_count(input)) +
+           value_count(input) + 2 * input.operations.size();
+}
+
+std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
+                                                    std::size_t index) {
+    candidate_walk walk{index};
+    if (walk.take(chunk_count(input.operations.size()))) {
+        multiset_instance smaller = input;
+        smaller.operations =
+            without_span(input.operations, chunk_at(input.operations.size(), walk.index));
+        return smaller;
+    }
+    if (walk.take(chunk_count(input.multisets.size()))) {
+        const index_span gone = chunk_at(input.multisets.size(), walk.index);
+        if (gone.end - gone.begin == input.multisets.size()) {
+            return std::nullopt;
+        }
+        const auto width = static_cast<std::uint32_t>(gone.end - gone.begin);
+        const auto kept = [&gone](std::uint32_t i) { return i < gone.begin || i >= gone.end; };
+        multiset_instance smaller{input.limit, without_span(input.multisets, gone), {}};
+        for (const multiset_operation& op : input.operations) {
+            if (kept(op.first) && kept(op.second)) {
+                smaller.operations.push_back(
+                    {op.first < gone.begin ? op.first : op.first - width,
+                     op.second < gone.begin ? op.second : op.second - width});
+            }
+        }
+        return smaller;
+    }
+    if (walk.take(value_chunk_count(input))) {
+        multiset_instance smaller = input;
+        for (std::vector<std::uint32_t>& values : smaller.multisets) {
+            if (walk.take(chunk_count(values.size()))) {
+                values = without_span(values, chunk_at(values.size(), walk.index));
+                return smaller;
+            }
+        }
+    }
+    if (walk.take(limit_candidates)) {
+        const std::optional<std::uint32_t> lower = lower_limit(input, walk.index);
+        if (!lower) {
+            return std::nullopt;
+        }
+        multiset_instance simpler = input;
+        simpler.limit = *lower;
+        return simpler;
+    }
+    // Values to 0 a chunk at a time (counting through all multisets), then
+    // single values halved.
+    if (walk.take(chunk_count(value_count(input)))) {
+        const index_span span = chunk_at(value_count(input), walk.index);
+        multiset_instance simpler = input;
+        bool changed = false;
+        std::size_t at = 0;
+        for (std::vector<std::uint32_t>& values : simpler.multisets) {
+            for (std::uint32_t& value : values) {
+                if (at >= span.begin && at < span.end) {
+                    changed = changed || value != 0;
+                    value = 0;
+                }
+                ++at;
+            }
+        }
+        return changed ? std::optional<multiset_instance>(std::move(simpler)) : std::nullopt;
+    }
+    if (walk.take(value_count(input))) {
+        multiset_instance simpler = input;
+        for (std::vector<std::uint32_t>& values : simpler.multisets) {
+            if (walk.index < values.size()) {
+                std::uint32_t& value = values[walk.index];
+                if (value < 2) {
+                    return std::nullopt;
+                }
+                value /= 2;
+                return simpler;
+            }
+            walk.index -= values.size();
+        }
+    }
+    multiset_instance simpler = input;
+    multiset_operation& op = simpler.operations[walk.index / 2];
+    std::uint32_t& chosen = walk.index % 2 == 0 ? op.first : op.second;
+    if (chosen == 0) {
+        return std::nullopt;
+    }
+    chosen = 0;
+    return simpler;
+}

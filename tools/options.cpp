@@ -1,0 +1,443 @@
+#include "tools/options.hpp"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/command_line.hpp"
+#include "tools/token_text.hpp"
+
+namespace {
+
+enum option_code : int {
+    opt_help = 256,
+    opt_version,
+    opt_seed,
+    opt_size,
+    opt_shape,
+    opt_count,
+    opt_out,
+    opt_cases,
+    opt_timeout,
+    opt_jobs,
+    opt_save,
+    opt_inputs,
+    opt_shrink_time,
+};
+
+constexpr option gen_long_options[] = {
+    {"help", no_argument, nullptr, opt_help},
+    {"version", no_argument, nullptr, opt_version},
+    {"seed", required_argument, nullptr, opt_seed},
+    {"size", required_argument, nullptr, opt_size},
+    {"shape", required_argument, nullptr, opt_shape},
+    {"count", required_argument, nullptr, opt_count},
+    {"out", required_argument, nullptr, opt_out},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr option check_long_options[] = {
+    {"help", no_argument, nullptr, opt_help},
+    {"version", no_argument, nullptr, opt_version},
+    {"cases", required_argument, nullptr, opt_cases},
+    {"seed", required_argument, nullptr, opt_seed},
+    {"size", required_argument, nullptr, opt_size},
+    {"shape", required_argument, nullptr, opt_shape},
+    {"timeout", required_argument, nullptr, opt_timeout},
+    {"jobs", required_argument, nullptr, opt_jobs},
+    {"save", required_argument, nullptr, opt_save},
+    {"inputs", required_argument, nullptr, opt_inputs},
+    {"shrink-time", required_argument, nullptr, opt_shrink_time},
+    {nullptr, 0, nullptr, 0},
+};
+
+// What getopt_long left: one message, or the option just read.
+struct option_step {
+    int code;
+    std::string error;
+};
+
+const char* long_name(const option* options, int code) {
+    for (; options->name != nullptr; ++options) {
+        if (options->val == code) {
+            return options->name;
+        }
+    }
+    return "?";
+}
+
+// The next option, or -1 after the last; errors name the argument as given.
+option_step next_option(int argc, char** argv, const option* options) {
+    const int code = getopt_long(argc, argv, ":", options, nullptr);
+    if (code == '?') {
+        if (optopt >= opt_help) {
+            return {code, std::string("option --") + long_name(options, optopt) +
+                              " takes no value (try --help)"};
+        }
+        if (optopt != 0) {
+            return {code,
+                    std::string("unknown option -") + static_cast<char>(optopt) + " (try --help)"};
+        }
+        return {code, std::string("unknown option ") + argv[optind - 1] + " (try --help)"};
+    }
+    if (code == ':') {
+        return {code, std::string("option --") + long_name(options, optopt) +
+                          " needs a value (try --help)"};
+    }
+    return {code, {}};
+}
+
+std::string quoted(const char* text) {
+    return std::string("'") + text + "'";
+}
+
+// A whole number from least to most, or a message.
+std::optional<std::uint64_t> whole_number(const char* text, std::uint64_t least, std::uint64_t most,
+                                          const char* name, std::string& error) {
+    const std::optional<std::uint64_t> value = token_number(text, most);
+    if (!value || *value < least) {
+        error = std::string(name) + " takes a whole number from " + std::to_string(least) + " to " +
+                std::to_string(most) + ", not " + quoted(text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> seconds(const char* text, const char* name, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value <= 0 ||
+        value > most_seconds || text[0] == ' ') {
+        error = std::string(name) + " takes a number of seconds above 0, at most 86400, not " +
+                quoted(text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Starts a parse: getopt_long keeps its state in globals, and optind = 0
+// makes it start afresh (and read the GNU extensions again).
+void restart_getopt() {
+    optind = 0;
+    opterr = 0;
+}
+
+// The program named by the one operand, its shape and its size, checked
+// together once all options are read.
+struct program_choice {
+    const char* shape_name = nullptr;
+    std::optional<std::uint64_t> size;
+};
+
+std::string choose_program(const std::vector<char*>& operands, const program_choice& choice,
+                           const tool_program*& program, std::optional<std::size_t>& shape,
+                           std::uint32_t& size) {
+    if (operands.empty()) {
+        return std::string("no PROGRAM: name one of ") + program_names() + " (try --help)";
+    }
+    program = find_tool_program(operands[0]);
+    if (program == nullptr) {
+        return "unknown program " + quoted(operands[0]) + ": one of " + program_names();
+    }
+    if (choice.shape_name != nullptr) {
+        shape = find_shape(program_shapes(*program), choice.shape_name);
+        if (!shape) {
+            std::string names;
+            for (const shape_info& s : program_shapes(*program)) {
+                names += names.empty() ? "" : ", ";
+                names += s.name;
+            }
+            return std::string(program->program->name) + " has no shape " +
+                   quoted(choice.shape_name) + ": one of " + names;
+        }
+    }
+    if (choice.size) {
+        if (*choice.size > program->max_size) {
+            return std::string("--size for ") + program->program->name + " is at most " +
+                   std::to_string(program->max_size) + ", not " + std::to_string(*choice.size);
+        }
+        size = static_cast<std::uint32_t>(*choice.size);
+    }
+    return {};
+}
+
+// Reads the options of one tool in order and hands each to `take`, which
+// returns a message for a bad value; --help and --version end the reading.
+// Returns the first message, or nothing.
+template <class take_fn>
+std::string read_options(int argc, char** argv, const option* options, tool_action& action,
+                         take_fn take) {
+    restart_getopt();
+    for (;;) {
+        const option_step step = next_option(argc, argv, options);
+        if (step.code == -1 || !step.error.empty()) {
+            return step.error;
+        }
+        if (step.code == opt_help || step.code == opt_version) {
+            action = step.code == opt_help ? tool_action::help : tool_action::version;
+            return {};
+        }
+        std::string error = take(step.code);
+        if (!error.empty()) {
+            return error;
+        }
+    }
+}
+
+// --seed, --size and --shape, which both tools take.
+std::string take_common_option(int code, std::uint64_t& seed, program_choice& choice) {
+    std::string error;
+    switch (code) {
+        case opt_seed:
+            if (const auto value = whole_number(optarg, 0, UINT64_MAX, "--seed", error)) {
+                seed = *value;
+            }
+            return error;
+        case opt_size:
+            choice.size = whole_number(optarg, 1, UINT32_MAX, "--size", error);
+            return error;
+        case opt_shape:
+            choice.shape_name = optarg;
+            return error;
+        default:
+            return "unknown option (try --help)";
+    }
+}
+
+// The programs of one input family share its shapes, so they are listed
+// once for them all.
+void print_shapes(std::FILE* out) {
+    std::fputs("Programs, what --size counts, and the shapes:\n", out);
+    const std::span<const tool_program> programs = tool_programs();
+    for (std::size_t first = 0; first < programs.size();) {
+        std::size_t end = first + 1;
+        while (end < programs.size() && programs[end].family == programs[first].family) {
+            ++end;
+        }
+        const input_family family = programs[first].family;
+        std::string names;
+        std::string most;
+        for (std::size_t i = first; i < end; ++i) {
+            if (i != first) {
+                names += ", ";
+                most += ", ";
+            }
+            names += programs[i].program->name;
+            most += std::to_string(programs[i].max_size);
+        }
+        std::fprintf(out, "  %s: %s (at most %s)\n", names.c_str(),
+                     family == input_family::area        ? "areas"
+                     : family == input_family::leaf      ? "depth"
+                     : family == input_family::submatrix ? "side of the matrix"
+                                                         : "multisets",
+                     most.c_str());
+        for (const shape_info& s : program_shapes(programs[first])) {
+            std::fprintf(out, "    %-16s %s\n", s.name, s.about);
+        }
+        first = end;
+    }
+}
+
+}  // namespace
+
+gen_options parse_gen_options(int argc, char** argv) {
+    gen_options options;
+    program_choice choice;
+    std::string error =
+        read_options(argc, argv, gen_long_options, options.action, [&](int code) -> std::string {
+            std::string message;
+            switch (code) {
+                case opt_count:
+                    if (const auto count =
+                            whole_number(optarg, 1, most_cases, "--count", message)) {
+                        options.count = *count;
+                    }
+                    return message;
+                case opt_out:
+                    options.out_dir = optarg;
+                    return options.out_dir.empty() ? "--out needs a folder name" : "";
+                default:
+                    return take_common_option(code, options.seed, choice);
+            }
+        });
+    if (error.empty() && options.action == tool_action::run) {
+        const std::vector<char*> operands(argv + optind, argv + argc);
+        if (operands.size() > 1) {
+            error = "one PROGRAM only, not also " + quoted(operands[1]);
+        } else {
+            error = choose_program(operands, choice, options.program, options.shape, options.size);
+        }
+        if (error.empty() && (options.count == 0) != options.out_dir.empty()) {
+            error = "--count and --out go together: --count C --out DIR";
+        }
+    }
+    if (!error.empty()) {
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
+    }
+    return options;
+}
+
+check_options parse_check_options(int argc, char** argv) {
+    check_options options;
+    program_choice choice;
+    // The command starts after the first "--"; getopt_long reads only what
+    // comes before it, so the command's own options stay the command's.
+    int options_end = argc;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            options_end = i;
+            break;
+        }
+    }
+    bool generated = false;  // an option that only generated cases take
+    std::string error = read_options(
+        options_end, argv, check_long_options, options.action, [&](int code) -> std::string {
+            std::string message;
+            switch (code) {
+                case opt_cases:
+                    if (const auto cases =
+                            whole_number(optarg, 1, most_cases, "--cases", message)) {
+                        options.cases = *cases;
+                    }
+                    generated = true;
+                    return message;
+                case opt_timeout:
+                    options.timeout = seconds(optarg, "--timeout", message);
+                    return message;
+                case opt_jobs:
+                    if (const auto jobs = whole_number(optarg, 1, most_jobs, "--jobs", message)) {
+                        options.jobs = static_cast<unsigned>(*jobs);
+                    }
+                    return message;
+                case opt_save:
+                    options.save = optarg;
+                    return options.save.empty() ? "--save needs a file name" : "";
+                case opt_inputs:
+                    options.inputs = optarg;
+                    return options.inputs.empty() ? "--inputs needs a folder name" : "";
+                case opt_shrink_time:
+                    if (const auto limit = seconds(optarg, "--shrink-time", message)) {
+                        options.shrink_seconds = *limit;
+                    }
+                    return message;
+                default:
+                    generated = true;
+                    return take_common_option(code, options.seed, choice);
+            }
+        });
+    if (error.empty() && options.action == tool_action::run) {
+        const std::vector<char*> operands(argv + optind, argv + options_end);
+        if (operands.size() > 1) {
+            error = "one PROGRAM only, not also " + quoted(operands[1]) +
+                    " (the command goes after --)";
+        } else {
+            error = choose_program(operands, choice, options.program, options.shape, options.size);
+        }
+        options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
+        if (error.empty() && !options.inputs.empty() && generated) {
+            error = "--inputs takes no --cases, --seed, --size or --shape";
+        }
+        if (error.empty() && options.command.empty()) {
+            error = "no COMMAND to check: give it after -- (try --help)";
+        }
+        if (error.empty() && options.save.empty()) {
+            options.save = std::string(options.program->program->name) + "-failure.in";
+        }
+    }
+    if (!error.empty()) {
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
+    }
+    return options;
+}
+
+int answer_without_running(const char* tool, tool_action action, const std::string& error,
+                           void (*print_help)(std::FILE*)) {
+    switch (action) {
+        case tool_action::help:
+            print_help(stdout);
+            break;
+        case tool_action::version:
+            print_version(stdout, tool);
+            break;
+        case tool_action::usage_error:
+        case tool_action::run:
+            std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+            return 2;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write standard output\n", tool);
+        return 1;
+    }
+    return 0;
+}
+
+void print_gen_help(std::FILE* out) {
+    std::fputs(
+        "Usage: suite_gen PROGRAM [--seed S] [--size N] [--shape NAME]\n"
+        "       suite_gen PROGRAM --count C --out DIR [--seed S] [--size N]\n"
+        "                 [--shape NAME]\n"
+        "\n"
+        "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
+        "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
+        "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
+        "shapes in turn unless --shape names one. Every input is answered with status 0.\n"
+        "\n"
+        "  --seed S      the seed, a whole number (default 1)\n"
+        "  --size N      the input's size (default 6; with --count, the largest)\n"
+        "  --shape NAME  the input's shape (default random; with --count, all in turn)\n"
+        "  --count C     how many inputs to write into DIR\n"
+        "  --out DIR     the folder for them, made if missing\n"
+        "  --help        print this text and exit\n"
+        "  --version     print the version and exit\n"
+        "\n",
+        out);
+    print_shapes(out);
+    std::fputs(
+        "\n"
+        "Exit status: 0 after writing, 1 when a file cannot be written, 2 for a usage\n"
+        "error.\n"
+        "\n"
+        "Manual: man suite_gen\n",
+        out);
+}
+
+void print_check_help(std::FILE* out) {
+    std::fputs(
+        "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
+        "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
+        "                   [--shrink-time SECONDS] -- COMMAND [ARG...]\n"
+        "\n"
+        "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
+        "standard output, byte for byte, and its exit status with our program's. On the\n"
+        "first difference it shrinks the input to the smallest that still differs in\n"
+        "the same way, saves it and prints both answers.\n"
+        "\n"
+        "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
+        "  --seed S             the seed of the series (default 1)\n"
+        "  --size N             the largest size (default 6)\n"
+        "  --shape NAME         only this shape (default: all in turn)\n"
+        "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours)\n"
+        "  --jobs J             runs at once (default: the number of processors)\n"
+        "  --save FILE          where the smallest failing input goes\n"
+        "                       (default PROGRAM-failure.in)\n"
+        "  --inputs DIR         check DIR/*.in in name order instead of generated inputs\n"
+        "  --shrink-time SECONDS  time for shrinking (default 30)\n"
+        "  --help               print this text and exit\n"
+        "  --version            print the version and exit\n"
+        "\n",
+        out);
+    print_shapes(out);
+    std::fputs(
+        "\n"
+        "Exit status: 0 when no input shows a difference, 1 when one does (it is saved),\n"
+        "2 for a usage error, 3 when COMMAND cannot be started.\n"
+        "\n"
+        "Manual: man suite_check\n",
+        out);
+}

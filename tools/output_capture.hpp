@@ -1,0 +1,42 @@
+// What a run wrote to one stream, kept up to a cap: the first bytes as they
+// are, and past the cap only their count and a hash, so an output that never
+// ends costs no memory and two long outputs can still be told apart.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct output_capture {
+    std::size_t cap = 0;
+    std::string kept;             // the first `cap` bytes
+    std::uint64_t total = 0;      // every byte written
+    std::uint64_t rest_hash = 0;  // FNV-1a of the bytes past the cap
+};
+
+// Enough for every answer of a generated input, and for a report.
+inline constexpr std::size_t output_cap = std::size_t{4} << 20;
+inline constexpr std::size_t error_cap = std::size_t{16} << 10;
+
+[[nodiscard]] inline output_capture empty_capture(std::size_t cap) {
+    return output_capture{cap, {}, 0, 0xcbf29ce484222325ULL};
+}
+
+inline void capture_bytes(output_capture& capture, const char* data, std::size_t size) {
+    capture.total += size;
+    const std::size_t room = capture.cap - capture.kept.size();
+    const std::size_t kept = size < room ? size : room;
+    capture.kept.append(data, kept);
+    for (std::size_t i = kept; i < size; ++i) {
+        capture.rest_hash =
+            (capture.rest_hash ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ULL;
+    }
+}
+
+[[nodiscard]] inline bool capture_cut(const output_capture& capture) {
+    return capture.total > capture.kept.size();
+}
+
+[[nodiscard]] inline bool same_output(const output_capture& a, const output_capture& b) {
+    return a.total == b.total && a.kept == b.kept && a.rest_hash == b.rest_hash;
+}

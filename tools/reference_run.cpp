@@ -1,0 +1,54 @@
+#include "tools/reference_run.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+ssize_t write_to_capture(void* cookie, const char* data, std::size_t size) {
+    capture_bytes(*static_cast<output_capture*>(cookie), data, size);
+    return static_cast<ssize_t>(size);
+}
+
+std::FILE* open_capture(output_capture& capture) {
+    cookie_io_functions_t functions{};
+    functions.write = write_to_capture;
+    return fopencookie(&capture, "w", functions);
+}
+
+// A stream failing to open is a lack of memory in this process: nothing a
+// caller could do about it.
+std::FILE* opened(std::FILE* stream) {
+    if (stream == nullptr) {
+        std::fputs("cannot open an in-memory stream: out of memory\n", stderr);
+        std::abort();
+    }
+    return stream;
+}
+
+}  // namespace
+
+int run_reference_into(const tool_program& program, std::string_view input, std::FILE* out,
+                       output_capture& err) {
+    // fmemopen wants a writable buffer; it reads a size of 0 as an empty stream.
+    std::string buffer(input);
+    std::FILE* in = opened(fmemopen(buffer.data(), buffer.size(), "r"));
+    std::FILE* err_stream = opened(open_capture(err));
+    const int status = program.program->run(console{in, out, err_stream});
+    std::fclose(in);
+    std::fclose(err_stream);
+    return status;
+}
+
+reference_result run_reference(const tool_program& program, std::string_view input) {
+    reference_result result{0, empty_capture(output_cap), empty_capture(error_cap), 0};
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* out = opened(open_capture(result.out));
+    result.status = run_reference_into(program, input, out, result.err);
+    std::fclose(out);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
