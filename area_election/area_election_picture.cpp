@@ -16,8 +16,6 @@ namespace {
 
 using namespace election_core;
 
-constexpr std::uint32_t most_areas = 400;
-constexpr std::uint64_t most_edge_pairs = 2000;
 constexpr std::uint32_t undecided = std::numeric_limits<std::uint32_t>::max();
 
 void write_edges(console io, const neighbour_pool* pool) {
@@ -55,9 +53,11 @@ void write_per_area(console io, const char* name, const std::uint32_t* values, s
     if (status != 0) {
         return status;
     }
-    if (e->n > most_areas || e->pool.nodes / 2 > most_edge_pairs) {
-        std::fprintf(io.out, "{\"too_large\": \"%s\"}\n",
-                     e->n > most_areas ? "more than 400 areas" : "more than 2000 edge pairs");
+    if (e->n > area_election_most_areas.most ||
+        e->pool.nodes / 2 > area_election_most_edge_pairs.most) {
+        write_past_limit(io.out, e->n > area_election_most_areas.most
+                                     ? area_election_most_areas
+                                     : area_election_most_edge_pairs);
         return finish_output(io);
     }
     if (status = place_areas(io, e); status != 0) {

@@ -41,14 +41,14 @@ void linked_path(const node* nodes, std::uint32_t at, char* path) {
                                        const linked_word* best) {
     // tree_size counts the nodes of the longest path, so the depth is one less.
     if (tree_size - 1 > picture_max_depth) {
-        write_too_large(io.out, "deeper than 12 levels");
+        write_past_limit(io.out, leaf_picture_most_depth);
         return finish_output(io);
     }
     const node* nodes = pool->nodes.get();
     picture_node picture[picture_max_nodes];
     std::uint32_t count = 0;
     if (!collect(nodes, root_node, picture, &count)) {
-        write_too_large(io.out, "more than 511 labelled nodes");
+        write_past_limit(io.out, leaf_picture_most_nodes);
         return finish_output(io);
     }
     sort_heap_order(picture, count);

@@ -21,7 +21,7 @@ namespace {
         return report_out_of_memory(io);
     }
     if (depth_of(&t) > picture_max_depth) {
-        write_too_large(io.out, "deeper than 12 levels");
+        write_past_limit(io.out, leaf_picture_most_depth);
         return finish_output(io);
     }
     picture_node nodes[picture_max_nodes];
@@ -31,7 +31,7 @@ namespace {
             continue;
         }
         if (count == picture_max_nodes) {
-            write_too_large(io.out, "more than 511 labelled nodes");
+            write_past_limit(io.out, leaf_picture_most_nodes);
             return finish_output(io);
         }
         heap_path(i, nodes[count].path);

@@ -25,7 +25,3 @@ void write_picture(std::FILE* out, const picture_node* nodes, std::uint32_t coun
     std::fprintf(out, "], \"word\": \"%s\", \"word_path\": \"%s\"}\n",
                  reinterpret_cast<const char*>(word), word_path);
 }
-
-void write_too_large(std::FILE* out, const char* why) {
-    std::fprintf(out, "{\"too_large\": \"%s\"}\n", why);
-}

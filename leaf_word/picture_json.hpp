@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/picture_limit.hpp"
+
 // The most a picture shows; a larger tree gets {"too_large": ...}.
-inline constexpr std::uint32_t picture_max_nodes = 511;
-inline constexpr std::uint32_t picture_max_depth = 12;
+inline constexpr picture_limit leaf_picture_most_nodes{"nodes", 511, "more than ",
+                                                       " labelled nodes"};
+inline constexpr picture_limit leaf_picture_most_depth{"depth", 12, "deeper than ", " levels"};
+inline constexpr picture_limit leaf_picture_limits[] = {leaf_picture_most_nodes,
+                                                        leaf_picture_most_depth};
+inline constexpr std::uint32_t picture_max_nodes = leaf_picture_most_nodes.most;
+inline constexpr std::uint32_t picture_max_depth = leaf_picture_most_depth.most;
 
 struct picture_node {
     char path[picture_max_depth + 1];  // L and R from the root, zero-terminated
@@ -22,6 +29,3 @@ void sort_heap_order(picture_node* nodes, std::uint32_t count);
 // {"nodes": [...], "word": "...", "word_path": "..."} and a newline.
 void write_picture(std::FILE* out, const picture_node* nodes, std::uint32_t count,
                    const std::uint8_t* word, const char* word_path);
-
-// {"too_large": "<why>"} and a newline.
-void write_too_large(std::FILE* out, const char* why);

@@ -8,11 +8,6 @@
 
 namespace {
 
-// The most a picture shows.
-constexpr std::uint32_t most_multisets = 50;
-constexpr std::uint32_t most_values = 50;
-constexpr std::uint32_t most_operations = 100;
-
 // "[v1, v2, ...]" of the values of a counted array.
 void append_values(std::string* json, const std::uint32_t* multiset) {
     *json += '[';
@@ -25,17 +20,17 @@ void append_values(std::string* json, const std::uint32_t* multiset) {
     *json += ']';
 }
 
-// Why the input is too large for a picture, or null.
-const char* too_large(const merge_steps::merge_state* state) {
-    if (state->multiset_count > most_multisets) {
-        return "more than 50 multisets";
+// The limit the input is past, or null.
+const picture_limit* too_large(const merge_steps::merge_state* state) {
+    if (state->multiset_count > multiset_merge_most_multisets.most) {
+        return &multiset_merge_most_multisets;
     }
-    if (state->operation_count > most_operations) {
-        return "more than 100 operations";
+    if (state->operation_count > multiset_merge_most_operations.most) {
+        return &multiset_merge_most_operations;
     }
     for (std::uint32_t i = 0; i < state->multiset_count; ++i) {
-        if (state->multisets[i][0] > most_values) {
-            return "a multiset of more than 50 values";
+        if (state->multisets[i][0] > multiset_merge_most_values.most) {
+            return &multiset_merge_most_values;
         }
     }
     return nullptr;
@@ -44,7 +39,7 @@ const char* too_large(const merge_steps::merge_state* state) {
 // Writes the multisets and then the operations into their JSON lists as the
 // run goes, when the input is small enough for a picture.
 struct picture_writer {
-    const char* too_large_why = nullptr;
+    const picture_limit* too_large_why = nullptr;
     std::string multisets;
     std::string operations;
 
@@ -85,7 +80,7 @@ int picture_multiset_merge(console streams) {
         return status;
     }
     if (writer.too_large_why != nullptr) {
-        std::fprintf(io.out, "{\"too_large\": \"%s\"}\n", writer.too_large_why);
+        write_past_limit(io.out, *writer.too_large_why);
     } else {
         std::fprintf(io.out, "{\"size_limit\": %u, \"multisets\": [%s], \"operations\": [%s]}\n",
                      size_limit, writer.multisets.c_str(), writer.operations.c_str());

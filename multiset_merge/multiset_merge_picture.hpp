@@ -3,6 +3,16 @@
 #pragma once
 
 #include "common/console.hpp"
+#include "common/picture_limit.hpp"
+
+inline constexpr picture_limit multiset_merge_most_multisets{"multisets", 50, "more than ",
+                                                             " multisets"};
+inline constexpr picture_limit multiset_merge_most_values{"values", 50, "a multiset of more than ",
+                                                          " values"};
+inline constexpr picture_limit multiset_merge_most_operations{"operations", 100, "more than ",
+                                                              " operations"};
+inline constexpr picture_limit multiset_merge_picture_limits[] = {
+    multiset_merge_most_multisets, multiset_merge_most_values, multiset_merge_most_operations};
 
 // Reads the input as run_multiset_merge does (the same error line and status
 // 1 on input it cannot answer) and writes one JSON object and a newline to

@@ -11,9 +11,9 @@
 
 namespace {
 
-// The most a picture shows.
-constexpr std::int32_t most_side = 24;
-constexpr std::int32_t most_queries = 300;
+// The most a picture shows, as the input's signed counts.
+constexpr auto most_side = static_cast<std::int32_t>(submatrix_classes_most_side.most);
+constexpr auto most_queries = static_cast<std::int32_t>(submatrix_classes_most_queries.most);
 
 // Keeps the corners of the queries a picture can show.
 struct corner_log {
@@ -108,8 +108,8 @@ int picture_submatrix_classes(console streams) {
     const std::int32_t n = input.n;
     const std::int32_t k = input.k;
     if (n > most_side || k > most_queries) {
-        std::fprintf(io.out, "{\"too_large\": \"%s\"}\n",
-                     n > most_side ? "a matrix side above 24" : "more than 300 queries");
+        write_past_limit(
+            io.out, n > most_side ? submatrix_classes_most_side : submatrix_classes_most_queries);
         return finish_output(io);
     }
     std::string json = "{\"n\": " + std::to_string(n) + ", ";

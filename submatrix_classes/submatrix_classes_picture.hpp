@@ -3,6 +3,13 @@
 #pragma once
 
 #include "common/console.hpp"
+#include "common/picture_limit.hpp"
+
+inline constexpr picture_limit submatrix_classes_most_side{"side", 24, "a matrix side above ", ""};
+inline constexpr picture_limit submatrix_classes_most_queries{"queries", 300, "more than ",
+                                                              " queries"};
+inline constexpr picture_limit submatrix_classes_picture_limits[] = {
+    submatrix_classes_most_side, submatrix_classes_most_queries};
 
 // Reads the input as run_submatrix_classes does (the same error line and
 // status 1 on input it cannot answer) and writes one JSON object and a
