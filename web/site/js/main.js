@@ -39,7 +39,8 @@ const examples = new Map();
 const kept = new Map();
 
 // Exposed for the browser test and for anyone poking at the page.
-const playground = {last: null, runs: 0, shown_programs: [], draw_picture: show_other_picture};
+const playground = {last: null, runs: 0, shown_programs: [], choosing: 0,
+                    draw_picture: show_other_picture};
 window.playground = playground;
 
 const find_program = (name) => registry.programs.find((program) => program.name === name);
@@ -65,6 +66,7 @@ let expected_given = false;
 
 function start_worker() {
     worker_ready = false;
+    ui.run.disabled = true;
     worker = new Worker("worker.js");
     worker.onmessage = (event) => on_worker_message(event.data);
     worker.onerror = (event) => {
@@ -174,10 +176,15 @@ async function choose(choice, how = "input") {
     const memory = memory_of(program);
     memory.choice = choice;
     fill_chooser(program);
-    const {bytes, name = null} = await bytes_of_choice(program, choice);
-    if (current() === program && memory.choice === choice) {
-        input.set(bytes, name);
-        input_changed("set");
+    playground.choosing += 1;
+    try {
+        const {bytes, name = null} = await bytes_of_choice(program, choice);
+        if (current() === program && memory.choice === choice) {
+            input.set(bytes, name);
+            input_changed("set");
+        }
+    } finally {
+        playground.choosing -= 1;
     }
 }
 
@@ -318,11 +325,11 @@ function stop(why = null) {
     }
     const seconds = (performance.now() - running.started) / 1000;
     worker.terminate();
+    start_worker();
     finish_run();
     set_state(why ?? `Stopped after ${seconds.toFixed(1)} s; nothing of the run is shown.`, true,
               "stopped");
     ui.picture_note.textContent = "";
-    start_worker();
 }
 
 function finish_run() {
