@@ -449,6 +449,34 @@ async function open_page(page, base, query) {
     await page.evaluate(() => window.playground.loaded);
 }
 
+// The step control replays the run: from the first step, the arrow key
+// walks to the last, which is the whole picture again, exactly as drawn.
+// Returns the number of steps (0 for a picture without).
+async function check_steps(page, label, screenshot = null) {
+    const count = await page.evaluate(() => document.getElementById("steps").hidden ? 0
+        : Number(/of (\d+)/.exec(document.getElementById("step-label").textContent)[1]));
+    if (count < 2) {
+        return count;
+    }
+    const whole = await page.$eval("#picture", (e) => e.innerHTML);
+    await page.click("#step-first");
+    const first = await page.$eval("#picture", (e) => e.innerHTML);
+    for (let i = 1; i < count; ++i) {
+        if (screenshot !== null && i === Math.floor(count / 2)) {
+            await page.screenshot({path: screenshot, fullPage: true});
+        }
+        await page.keyboard.press("ArrowRight");
+    }
+    const end = await page.evaluate(() => ({
+        html: document.getElementById("picture").innerHTML,
+        label: document.getElementById("step-label").textContent,
+        last: document.getElementById("step-last").disabled}));
+    check(first !== whole, `${label}: the first of ${count} steps is not the whole picture`);
+    check(end.html === whole && end.last && end.label.startsWith(`step ${count} of ${count}`),
+          `${label}: stepping to the end gives the whole picture, as first drawn`, end.label);
+    return count;
+}
+
 async function test_program(page, base, options, program) {
     const name = program.name;
     await open_page(page, base, `?program=${name}`);
@@ -511,6 +539,7 @@ async function test_program(page, base, options, program) {
 
     // The screenshot shows the example's own picture.
     await run_on_page(page, 0);
+    await check_steps(page, `${name} example`);
     const shot = path.join(options.screenshots, `${name}.png`);
     await page.screenshot({path: shot, fullPage: true});
     console.log(`      screenshot ${shot}`);
@@ -728,10 +757,13 @@ async function test_grade(page, base, options) {
 
 // On a 100-area graph no drawn edge comes within a node's radius of a node
 // it does not join, on the SVG's own geometry.
-async function test_edge_geometry(page, base) {
+async function test_edge_geometry(page, base, options) {
     await open_page(page, base, "?program=area_election");
     const names = await ready_inputs(page);
     await run_on_page(page, names.findIndex((n) => n.startsWith("a grid of 100 areas")));
+    const steps = await check_steps(page, "area_election on 100 areas",
+                                    path.join(options.screenshots, "area_election-stepped.png"));
+    check(steps > 2, `area_election on 100 areas: ${steps} steps, a round each`);
     const found = await page.evaluate(() => {
         let edges = 0, loops = 0;
         const close = [];
@@ -928,7 +960,7 @@ async function main() {
         await test_files(page, base, options);
         await test_edits(page, base);
         await test_grade(page, base, options);
-        await test_edge_geometry(page, base);
+        await test_edge_geometry(page, base, options);
         await test_narrow(page, base, options);
         await test_out_of_memory(page, base, options);
         await test_long_output(page, base, options);

@@ -415,7 +415,8 @@ function show_result(result, ran_on) {
         }
         if (data !== null) {
             playground.last_picture = data;
-            show_picture(result.program, data);
+            const drawn = show_picture(result.program, data);
+            drawn.link_output?.($("stdout-text"));
         }
     } else {
         ui.picture_note.textContent = result.picture_note ?? "";
@@ -492,7 +493,7 @@ function set_picture_data(text, source) {
 // drawing itself has none. Returns draw_picture's note.
 function show_other_picture(program, data, source = null) {
     set_picture_data(JSON.stringify(data) ?? "", "fixture");
-    return show_picture(program, data, source);
+    return {note: show_picture(program, data, source).note};
 }
 
 function clear_picture() {
@@ -522,7 +523,7 @@ function show_picture(program, data, source = null) {
         ui.steps.hidden = false;
         show_step(steps.at);
     }
-    return {note: drawn.note ?? null};
+    return {note: drawn.note ?? null, link_output: drawn.link_output};
 }
 
 // The picture as one SVG file: its SVG as it is, or, for a picture that is
@@ -566,8 +567,8 @@ function show_step(at) {
     }
     steps.at = Math.max(0, Math.min(steps.count - 1, at));
     steps.show(steps.at);
-    ui.step_label.textContent = `step ${steps.at + 1} of ${steps.count}` +
-                                (steps.labels?.[steps.at] ? `: ${steps.labels[steps.at]}` : "");
+    const label = steps.label?.(steps.at);
+    ui.step_label.textContent = `step ${steps.at + 1} of ${steps.count}${label ? `: ${label}` : ""}`;
     $("step-first").disabled = $("step-back").disabled = steps.at === 0;
     $("step-last").disabled = $("step-forward").disabled = steps.at === steps.count - 1;
 }

@@ -9,8 +9,13 @@
 // that spans columns crosses each column between it and its end through the
 // gap between two areas (or above or below them all). A pair given twice is
 // labelled with its count, and a pair "a a" is a loop beside its area.
-import {caption, colour, fail, html, integer, integers, legend, limit, list, muted, node,
-        optional, palette, picture, text_on, too_large} from "./common.js";
+//
+// With the core's elections, every decided area tells its tallies under
+// both rules and its winners (on hover, on focus, in the details beside),
+// and the steps replay the rounds: the areas colour as their round decides
+// them, and the details list that round's votes.
+import {accent, caption, colour, fail, html, integer, integers, is_object, legend, limit, list,
+        muted, node, optional, palette, picture, text_on, too_large} from "./common.js";
 
 const radius = 13;
 const stub = radius + 5;   // the straight run out of an area
@@ -93,6 +98,48 @@ function edge_path(a, b, at, column_of, columns, bow) {
     return {d, label: {x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 - 4}};
 }
 
+// The core's elections, by area; each tally a list of [candidate, votes].
+function elections_of(data, n) {
+    const tally = (value, what) => list(value, what).map(
+        (pair, j) => integers(pair, `${what}[${j}]`, 0, Infinity, 2));
+    const elections = list(data.elections, "elections").map((e, i) => {
+        if (!is_object(e)) {
+            fail(`elections[${i}] is not an object`);
+        }
+        return {area: integer(e.area, `elections[${i}].area`, 0, n - 1),
+                round: integer(e.round, `elections[${i}].round`, 1),
+                tally_a: tally(e.tally_a, `elections[${i}].tally_a`),
+                tally_b: tally(e.tally_b, `elections[${i}].tally_b`),
+                winner_a: integer(e.winner_a, `elections[${i}].winner_a`, 0),
+                winner_b: integer(e.winner_b, `elections[${i}].winner_b`, 0)};
+    });
+    return new Map(elections.map((e) => [e.area, e]));
+}
+
+const votes_text = (tally) => tally.length === 0 ? "no votes"
+    : tally.map(([c, v]) => `candidate ${c}: ${v} ${v === 1 ? "vote" : "votes"}`).join(", ");
+
+// What the picture knows of one area, a line each.
+function describe(area, rules, round, hq_of, election) {
+    const holder = (c) => c < 0 ? "nobody" : `candidate ${c}`;
+    const lines = [`Area ${area}: ${holder(rules[0][area])} under rule A, ` +
+                   `${holder(rules[1][area])} under rule B.`];
+    if (hq_of.has(area)) {
+        lines.push(`The headquarters of candidate ${hq_of.get(area)}.`);
+    } else if (round !== null && round[area] < 0) {
+        lines.push("No path to a headquarters: never decided.");
+    } else if (round !== null) {
+        lines.push(`Decided in round ${round[area]}.`);
+    }
+    if (election !== undefined) {
+        lines.push(`Rule A tally: ${votes_text(election.tally_a)} → candidate ` +
+                   `${election.winner_a} (the fewest votes, a tie to the higher id).`,
+                   `Rule B tally: ${votes_text(election.tally_b)} → candidate ` +
+                   `${election.winner_b} (the most votes, a tie to the lower id).`);
+    }
+    return lines;
+}
+
 export function draw(data, limits) {
     const n = integer(data.areas, "areas", 0);
     const edges = list(data.edges, "edges");
@@ -114,6 +161,8 @@ export function draw(data, limits) {
     }
     const candidates = Math.max(headquarters.length, ...rules.flat().map((c) => c + 1));
     const is_hq = new Set(headquarters);
+    const hq_of = new Map(headquarters.map((area, c) => [area, c]));
+    const elections = optional(() => elections_of(data, n)) ?? new Map();
 
     // Each pair once, with how often the input gives it.
     const pairs = new Map();
@@ -140,8 +189,17 @@ export function draw(data, limits) {
     const svg = picture(stacked ? panel_width : 2 * panel_width + gap,
                         stacked ? 2 * panel_height + gap : panel_height,
                         "areas coloured by candidate, rule A and rule B in the same layout");
-    const round_text = (area) => round === null ? "" : round[area] < 0 ? "never decided"
-                                                                       : `round ${round[area]}`;
+    const drawn_areas = [];
+    const details = html("div", "details");
+    details.setAttribute("aria-live", "polite");
+    const details_intro = elections.size > 0
+        ? "Hover over or focus an area (Tab) to see its tallies under both rules."
+        : "Hover over or focus an area (Tab) to see what the data says of it.";
+    details.append(html("p", "", details_intro));
+    function show_details(area) {
+        details.replaceChildren(...describe(area, rules, round, hq_of, elections.get(area))
+            .map((line) => html("p", "", line)));
+    }
     let bows = 0;
     const paths = [...pairs].map(([key, count]) => {
         const [a, b] = key.split(" ").map(Number);
@@ -176,23 +234,45 @@ export function draw(data, limits) {
             g.append(e);
         }
         for (let area = 0; area < n; ++area) {
-            const holder = rule[area];
-            const fill = colour(holder);
             const {x, y} = at[area];
-            const a = node("g", {class: "area", "data-area": area, "data-candidate": holder});
-            a.append(node("title", {}, `area ${area}: ` +
-                (holder < 0 ? "nobody" : `candidate ${holder}`) +
-                (round === null ? "" : `, ${round_text(area)}`) +
-                (is_hq.has(area) ? ", a headquarters" : "")));
-            a.append(node("circle", {cx: x, cy: y, r: radius, fill,
-                                     stroke: is_hq.has(area) ? "#1d232b" : muted,
-                                     "stroke-width": is_hq.has(area) ? 3 : 1}));
-            a.append(node("text", {x, y: y + 4, "text-anchor": "middle", fill: text_on(fill),
-                                   "font-size": 11}, String(area)));
+            const a = node("g", {class: "area", "data-area": area, "data-candidate": rule[area]});
+            if (panel === 0) {
+                a.setAttribute("tabindex", "0");
+            }
+            a.append(node("title", {}, describe(area, rules, round, hq_of, elections.get(area))
+                .join(" ")));
+            const circle = node("circle", {cx: x, cy: y, r: radius});
+            const label = node("text", {x, y: y + 4, "text-anchor": "middle", "font-size": 11},
+                               String(area));
+            a.append(circle, label);
+            for (const event of ["mouseenter", "focus"]) {
+                a.addEventListener(event, () => show_details(area));
+            }
             g.append(a);
+            drawn_areas.push({area, rule, circle, label});
         }
         svg.append(g);
     }
+
+    // Colours the areas as they stand after step `step`: the rounds up to
+    // it decided, the areas of its own round ringed; the last step is the
+    // whole run, as the picture first shows it.
+    const last_round = round === null ? 0 : Math.max(0, ...round);
+    const steps = round === null ? 0 : last_round + 1 + (undecided ? 1 : 0);
+    function paint(step) {
+        const whole = step >= steps - 1;
+        for (const {area, rule, circle, label} of drawn_areas) {
+            const decided = whole || (round[area] >= 0 && round[area] <= step);
+            const fresh = !whole && step > 0 && round[area] === step;
+            const fill = decided ? colour(rule[area]) : "#f4f6f8";
+            circle.setAttribute("fill", fill);
+            circle.setAttribute("stroke", fresh ? accent : is_hq.has(area) ? "#1d232b" : muted);
+            circle.setAttribute("stroke-width", fresh || is_hq.has(area) ? 3 : 1);
+            circle.setAttribute("stroke-dasharray", decided ? "none" : "3 2");
+            label.setAttribute("fill", text_on(fill));
+        }
+    }
+    paint(steps - 1);
     const entries = [];
     for (let c = 0; c < candidates; ++c) {
         entries.push([colour(c), c < headquarters.length
@@ -203,11 +283,44 @@ export function draw(data, limits) {
     }
     const box = html("div", "scroll");
     box.append(svg);
-    return {elements: [legend(entries), box, caption(
+    const by_round = new Map();
+    for (const e of elections.values()) {
+        by_round.set(e.round, [...(by_round.get(e.round) ?? []), e]);
+    }
+    const step_label = (step) => step === 0 ? "the headquarters"
+        : step > last_round ? "the rounds stop: the areas left have no path"
+        : elections.size === 0 ? `round ${step}`
+        : `round ${step}: ${(by_round.get(step) ?? []).length} elections`;
+    // The votes of the step's round in the details; the last step, the whole
+    // run, has the hint of the first drawing.
+    function show_round(step) {
+        paint(step);
+        if (step >= steps - 1 && step !== last_round) {
+            details.replaceChildren(html("p", "", details_intro));
+            return;
+        }
+        const held = by_round.get(step) ?? [];
+        const lines = [step === 0 ? "Round 0: each headquarters holds its area."
+            : elections.size === 0 ? `Round ${step}: the data names no elections.`
+            : `Round ${step}: ${held.length} ${held.length === 1 ? "election" : "elections"}.`];
+        for (const e of held.slice(0, 60)) {
+            lines.push(`Area ${e.area}: rule A ${votes_text(e.tally_a)} → ${e.winner_a}; ` +
+                       `rule B ${votes_text(e.tally_b)} → ${e.winner_b}.`);
+        }
+        if (held.length > 60) {
+            lines.push(`… and ${held.length - 60} more (hover over an area for its tallies).`);
+        }
+        if (step >= steps - 1) {
+            lines.push(details_intro);
+        }
+        details.replaceChildren(...lines.map((line) => html("p", "", line)));
+    }
+    return {elements: [legend(entries), box, details, caption(
         (round === null ? "The data names no rounds: every area is in one column. "
                         : "Columns are the rounds in which the areas were decided. ") +
         "A thick ring marks a headquarters; ×2 marks a pair the input gives twice, a loop a " +
         "pair of an area with itself" +
         (candidates > palette.length ? "; colours repeat after ten candidates." : "."))],
-            note: null};
+            note: null,
+            steps: steps > 1 ? {count: steps, label: step_label, show: show_round} : null};
 }

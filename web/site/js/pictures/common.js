@@ -140,3 +140,17 @@ export function legend(entries) {
     }
     return items;
 }
+
+// Shows or hides an element of a picture as its steps go, leaving no trace
+// when shown, so the last step is the picture as first drawn.
+export function show_element(element, on) {
+    if (element instanceof SVGElement) {
+        if (on) {
+            element.removeAttribute("display");
+        } else {
+            element.setAttribute("display", "none");
+        }
+    } else {
+        element.hidden = !on;
+    }
+}

@@ -1,9 +1,11 @@
 // The picture of submatrix_classes: the matrix with every query's rectangle
 // outlined in its class's colour and labelled with its number, and beside it
-// the classes of equal sums; choosing a class (click, or Enter) shows only
-// its rectangles.
+// the classes of equal sums, the largest marked, and the result the core
+// gives (classes, how many are largest, mean); choosing a class (click, or
+// Enter) shows only its rectangles. The steps replay the grouping: the
+// queries in ascending sum, each entering its class.
 import {caption, colour, decimal, fail, html, integer, integers, is_object, limit, list,
-        muted, node, optional, picture, too_large} from "./common.js";
+        muted, node, optional, picture, show_element, too_large} from "./common.js";
 
 export function draw(data, limits) {
     const n = integer(data.n, "n", 0);
@@ -33,6 +35,9 @@ export function draw(data, limits) {
     }))) ?? [];
     const class_of = new Array(queries.length).fill(-1);
     classes.forEach((c, index) => c.queries.forEach((q) => { class_of[q] = index; }));
+    const max_class_count = optional(() => integer(data.max_class_count, "max_class_count", 0));
+    const max_repeat = optional(() => integer(data.max_repeat, "max_repeat", 0));
+    const mean = optional(() => decimal(data.mean, "mean"));
 
     // Cells wide enough for the longest value at the smallest text size.
     const longest = Math.max(1, ...matrix.flat().map((v) => String(v ?? "?").length));
@@ -102,13 +107,49 @@ export function draw(data, limits) {
         });
         const members = html("span", "class-queries", c.queries.map((q) => `q${q}`).join(" "));
         item.append(button, members);
+        if (max_class_count !== null && c.queries.length === max_class_count) {
+            item.classList.add("largest");
+            item.append(html("span", "badge", "largest"));
+        }
         groups.append(item);
         return button;
     });
     const side = html("div", "beside");
     const heading = html("h3", "", classes.length === 0 ? "No classes in the data"
                                                           : `${classes.length} classes of equal sums`);
-    side.append(heading, groups);
+    side.append(heading);
+    if (max_class_count !== null && max_repeat !== null && mean !== null) {
+        const result = html("p", "result-line");
+        result.append(html("strong", "", `${classes.length} ${max_repeat} ${mean}`),
+                      ` — the result: ${classes.length} classes; ${max_repeat} of them the ` +
+                      `largest, of ${max_class_count} ` +
+                      `${max_class_count === 1 ? "query" : "queries"}; the mean of all sums ` +
+                      `${mean}.`);
+        side.append(result);
+    }
+    side.append(groups);
+
+    // The grouping, step by step: the queries in ascending sum, as the
+    // classes list them, each shown once it has entered its class; the last
+    // step is the whole picture.
+    const order = classes.flatMap((c) => c.queries);
+    const steps = order.length === 0 || order.length !== queries.length ? 0 : order.length + 1;
+    const items = [...groups.children];
+    function paint(step) {
+        const whole = step >= steps - 1;
+        const entered = new Set(whole ? order : order.slice(0, step + 1));
+        rectangles.forEach((g, q) => {
+            show_element(g, entered.has(q));
+            g.classList.toggle("current", !whole && q === order[step]);
+        });
+        classes.forEach((c, index) => {
+            const now = c.queries.filter((q) => entered.has(q)).length;
+            show_element(items[index], now > 0);
+            items[index].querySelector(".class-count").textContent = `× ${now}`;
+        });
+    }
+    const step_label = (step) => step >= steps - 1 ? "all queries in their classes"
+        : `q${order[step]} (sum ${classes[class_of[order[step]]].sum}) enters its class`;
     const box = html("div", "scroll");
     box.append(svg);
     const both = html("div", "side-by-side");
@@ -116,5 +157,6 @@ export function draw(data, limits) {
     return {elements: [both, caption(
         "Each query's rectangle, labelled q0 for the first in the input, is outlined in the " +
         "colour of its class; colours repeat after ten classes. Choose a class to show only " +
-        "its rectangles.")], note: null};
+        "its rectangles.")], note: null,
+            steps: steps > 1 ? {count: steps, label: step_label, show: paint} : null};
 }
