@@ -7,17 +7,18 @@ import {compress, decompress, from_base64url, to_base64url} from "./bytes.js";
 // Links much longer than this are cut by the places they are pasted into.
 export const link_limit = 16 * 1024;
 
-// {hash, fits}: the address's part after "#" for the program and input, and
-// whether it holds the input (false when the input is too long for a link).
+// {hash, fits, length, compressed}: the address's part after "#" for the
+// program and input, whether it holds the input (false when the input is too
+// long for a link), and the length of the input's part, compressed or (for
+// an input too large to try) not.
 export async function hash_of(program, input) {
-    // No input this large compresses into a link.
+    // deflate packs at best about a thousand to one: no input this large fits.
     if (input.length > 1000 * link_limit) {
-        return {hash: program, fits: false, length: input.length};
+        return {hash: program, fits: false, length: input.length, compressed: false};
     }
-    const packed = to_base64url(await compress(input));
-    const full = `${program}:${packed}`;
-    return full.length <= link_limit ? {hash: full, fits: true, length: full.length}
-                                     : {hash: program, fits: false, length: full.length};
+    const packed = `${program}:${to_base64url(await compress(input))}`;
+    const fits = packed.length <= link_limit;
+    return {hash: fits ? packed : program, fits, length: packed.length, compressed: true};
 }
 
 // {program, input} from the part after "#"; input is null when the address

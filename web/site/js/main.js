@@ -237,15 +237,16 @@ function update_address() {
     address_pending = setTimeout(async () => {
         const program = current();
         const bytes = input.bytes();
-        const {hash, fits, length} = await hash_of(program.name, bytes);
-        playground.address = {hash, fits};
+        const {hash, fits, length, compressed} = await hash_of(program.name, bytes);
         if (current() !== program || !input.holds(bytes)) {
             return;
         }
         history.replaceState(null, "", `${location.pathname}#${hash}`);
+        playground.address = {hash, fits};
         ui.link_note.textContent = fits ? "The address holds this program and input."
-            : `This input is too long for a link (${format_bytes(length)} compressed, at most ` +
-              `${format_bytes(link_limit)}): the address holds the program only.`;
+            : `This input is too long for a link (${format_bytes(length)}` +
+              `${compressed ? " compressed" : ""}, at most ${format_bytes(link_limit)}): the ` +
+              "address holds the program only.";
     }, 150);
 }
 
