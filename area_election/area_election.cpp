@@ -10,7 +10,6 @@
 // counted in place, and the program prints each candidate's areas under the
 // two rules.
 #include "area_election/area_election.hpp"
-#include "area_election/election_core.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,8 +22,56 @@
 #include "common/quicksort.hpp"
 #include "common/token_reader.hpp"
 
-namespace election_core {
 namespace {
+
+// One node of an area's singly linked adjacency list.
+struct neighbour {
+    std::uint32_t id;  // the adjacent area
+    neighbour* next;   // null in the last node
+};
+
+struct area {
+    std::uint32_t id;               // equal to the index in areas
+    std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
+    neighbour* neighbours;          // the most recently read edge first
+    area* next;                     // the following area in election_areas
+};
+
+// Adjacency nodes are taken from fixed chunks instead of one allocation each,
+// two nodes per edge pair side by side: the node for the second area (in the
+// first area's list) and the node for the first area (in the second area's
+// list), so each node's owner is the id in its partner. The pairs are read
+// before the areas exist and linked into the lists once the whole input is
+// known (link_neighbours). Chunks are chained oldest first.
+constexpr std::uint32_t neighbours_per_chunk = 4094;  // even, a chunk just under 64 KiB
+
+struct neighbour_chunk {
+    neighbour_chunk* following;
+    neighbour nodes[neighbours_per_chunk];
+};
+
+struct neighbour_pool {
+    neighbour_chunk* first = nullptr;
+    neighbour_chunk* last = nullptr;
+    std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
+    std::uint64_t nodes = 0;                    // in all chunks
+};
+
+// The whole state of one run. The arrays free themselves; the adjacency
+// nodes go with free_neighbours.
+struct election {
+    std::uint32_t n = 0;  // areas
+    std::uint32_t k = 0;  // candidates; also the no-candidate value in hqA and hqB
+    neighbour_pool pool;
+    heap_ptr<std::uint32_t[]> headquarters;  // the k headquarters ids as read
+    heap_ptr<area[]> areas;
+    heap_ptr<std::uint32_t[]> hqA;          // candidate of each area under rule A, or k
+    heap_ptr<std::uint32_t[]> hqB;          // the same under rule B
+    area* election_areas = nullptr;         // the areas that are not headquarters, highest id first
+    heap_ptr<std::uint32_t[]> candidatesA;  // rule A tallies of the area being elected
+    heap_ptr<std::uint32_t[]> candidatesB;  // rule B tallies
+    heap_ptr<std::uint32_t[]> changes;      // one round's outcomes: area id, winnerA, winnerB
+};
 
 // read_int_or_marker's result for a token that starts with '-'.
 constexpr int marker_result = '-';
@@ -82,8 +129,6 @@ void link_neighbours(neighbour_pool* pool, area* areas) {
     }
 }
 
-}  // namespace
-
 // Releases every adjacency node of every area: they all live in the chunks,
 // and a chunk's link to the next one is read before the chunk goes.
 void free_neighbours(neighbour_pool* pool) {
@@ -93,8 +138,6 @@ void free_neighbours(neighbour_pool* pool) {
     }
     *pool = neighbour_pool{};
 }
-
-namespace {
 
 // Turns the sorted array into counts in place: afterwards array[c] holds the
 // number of occurrences of every value c that occurs. A count is stored at a
@@ -156,7 +199,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         }
         if (after_first == 0) {
             return report_failure(io, "input ends before the end of the edges, at edge pair %llu",
-                                    static_cast<unsigned long long>(pair));
+                                  static_cast<unsigned long long>(pair));
         }
         if (*index1 >= n) {
             return report_failure(io, "edge pair %llu: area id %u is not below %u",
@@ -165,7 +208,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n, std::FILE* out) {
         const int after_second = read_int_or_marker(io.in, &index2);
         if (after_second == 0 || std::feof(io.in) != 0) {
             return report_failure(io, "input ends before the end of the edges, at edge pair %llu",
-                                    static_cast<unsigned long long>(pair));
+                                  static_cast<unsigned long long>(pair));
         }
         if (index2 >= n) {
             return report_failure(io, "edge pair %llu: area id %u is not below %u",
@@ -235,9 +278,10 @@ void print_first_line(console io, const election* e) {
     std::fprintf(io.out, "%d %d\n", static_cast<int>(e->n), static_cast<int>(e->n));
 }
 
-}  // namespace
-
-[[nodiscard]] int read_input(console io, election* e, first_line line) {
+// Reads and checks n, the edge pairs, k and the headquarters ids. The first
+// line is printed once k is read, unless the run is a picture's, which
+// prints nothing.
+[[nodiscard, gnu::noinline]] int read_input(console io, election* e, bool first_line) {
     std::uint32_t index1 = 0;  // shared by the edge and the headquarters reading
     int status = read_edges(io, e, &index1);
     if (status == 0) {
@@ -246,7 +290,7 @@ void print_first_line(console io, const election* e) {
     if (status != 0) {
         return status;
     }
-    if (line == first_line::print) {
+    if (first_line) {
         print_first_line(io, e);
     }
     return read_headquarters(io, e, &index1);
@@ -255,7 +299,7 @@ void print_first_line(console io, const election* e) {
 // The areas with their adjacency lists and the assignment arrays: hqA holds
 // each headquarters' candidate and k everywhere else. A repeated
 // headquarters id is found here, in the order of the list.
-[[nodiscard]] int place_areas(console io, election* e) {
+[[nodiscard, gnu::noinline]] int place_areas(console io, election* e) {
     const std::uint32_t n = e->n;
     const std::uint32_t k = e->k;
     e->areas.reset(allocate_array<area>(n));
@@ -285,24 +329,21 @@ void print_first_line(console io, const election* e) {
     return 0;
 }
 
-namespace {
-
-// Every area is a headquarters: each candidate holds exactly its own.
+// Every area is a headquarters: each candidate holds exactly its own. The
+// lines stop once the output has failed, since none can reach its reader.
 [[nodiscard]] int answer_all_headquarters(console io, election* e) {
     std::uint32_t* hqA = e->hqA.get();
     quicksort(hqA, std::uint32_t{0}, e->n - 1);
     count_in_place(hqA, e->n, io.out);
-    for (std::uint32_t i = 0; i < e->k; ++i) {
+    for (std::uint32_t i = 0; i < e->k && !output_failed(io); ++i) {
         std::fprintf(io.out, "%d %d\n", static_cast<int>(hqA[i]), static_cast<int>(hqA[i]));
     }
     return finish_output(io);
 }
 
-}  // namespace
-
 // hqB starts as a copy of hqA; election_areas lists the other areas from the
 // highest id down; the round buffers are allocated once at their full size.
-[[nodiscard]] int prepare_rounds(console io, election* e) {
+[[nodiscard, gnu::noinline]] int prepare_rounds(console io, election* e) {
     const std::uint32_t n = e->n;
     std::copy_n(e->hqA.get(), n, e->hqB.get());
     area* areas = e->areas.get();
@@ -325,7 +366,61 @@ namespace {
     return 0;
 }
 
-namespace {
+// The facts of a picture's run, once the input is read: past a limit nothing
+// more is noted; within them the record takes its arrays, the edges and the
+// headquarters as read, and every area starts unreached but the headquarters.
+// The tallies fit in twice the adjacency nodes: an election notes under each
+// rule at most one tally per node of its list, and every area holds its
+// election once.
+[[nodiscard]] int start_facts(console io, const election* e, election_facts* facts) {
+    const std::uint32_t n = e->n;
+    const std::uint32_t k = e->k;
+    const std::uint64_t pairs = e->pool.nodes / 2;
+    facts->n = n;
+    facts->k = k;
+    facts->edge_pairs = pairs;
+    if (n > facts->limits.most_areas) {
+        facts->past_limit = election_limit::areas;
+        return 0;
+    }
+    if (pairs > facts->limits.most_edge_pairs) {
+        facts->past_limit = election_limit::edge_pairs;
+        return 0;
+    }
+    facts->edges.reset(allocate_array<std::uint32_t>(2 * pairs));
+    facts->headquarters.reset(allocate_array<std::uint32_t>(k));
+    facts->round.reset(allocate_array<std::uint32_t>(n));
+    facts->rule_a.reset(allocate_array<std::uint32_t>(n));
+    facts->rule_b.reset(allocate_array<std::uint32_t>(n));
+    facts->elections.reset(allocate_array<election_fact>(n - k));
+    facts->tallies.reset(allocate_array<tally>(4 * pairs));
+    if (facts->edges == nullptr || facts->headquarters == nullptr || facts->round == nullptr ||
+        facts->rule_a == nullptr || facts->rule_b == nullptr || facts->elections == nullptr ||
+        facts->tallies == nullptr) {
+        return report_out_of_memory(io);
+    }
+    std::uint32_t* edge = facts->edges.get();
+    for (const neighbour_chunk* chunk = e->pool.first; chunk != nullptr; chunk = chunk->following) {
+        const std::uint32_t used = chunk == e->pool.last ? e->pool.used : neighbours_per_chunk;
+        // A pair a b is stored as the node for b, then the node for a.
+        for (std::uint32_t i = 0; i < used; i += 2) {
+            *edge++ = chunk->nodes[i + 1].id;
+            *edge++ = chunk->nodes[i].id;
+        }
+    }
+    std::copy_n(e->headquarters.get(), k, facts->headquarters.get());
+    std::fill_n(facts->round.get(), n, unreached_round);
+    for (std::uint32_t i = 0; i < k; ++i) {
+        facts->round[e->headquarters[i]] = 0;
+    }
+    return 0;
+}
+
+// Each area's candidate under both rules once the rounds are over.
+void finish_facts(const election* e, const std::uint32_t* hqB, election_facts* facts) {
+    std::copy_n(e->hqA.get(), e->n, facts->rule_a.get());
+    std::copy_n(hqB, e->n, facts->rule_b.get());
+}
 
 struct winners {
     std::uint32_t winnerA;
@@ -365,16 +460,29 @@ struct round_state {
     std::uint32_t* candidatesB;
     std::uint32_t* changes;
     std::uint64_t changes_count;  // entries of changes used, three per election
+    std::uint32_t round;          // from 1
+    election_facts* facts;        // null but in a picture's run
 };
 
-// Decides area a from the tallies its walk raised and writes its record.
-void record_election(const area* a, round_state* r) {
-    const winners w = decide(r->candidatesA, r->candidatesB, r->k);
-    std::uint32_t* record = &r->changes[r->changes_count];
-    record[0] = a->id;
-    record[1] = w.winnerA;
-    record[2] = w.winnerB;
-    r->changes_count += 3;
+// Notes an election for a picture: its winners and the tallies that are not
+// zero, before they are cleared.
+void note_election(std::uint32_t area_id, winners w, const round_state* r) {
+    election_facts* facts = r->facts;
+    election_fact& fact = facts->elections[facts->elections_noted++];
+    fact = {area_id, r->round, w.winnerA, w.winnerB, facts->tallies_noted, 0, 0};
+    for (std::uint32_t c = 0; c < r->k; ++c) {
+        if (r->candidatesA[c] != 0) {
+            facts->tallies[facts->tallies_noted++] = {c, r->candidatesA[c]};
+            ++fact.tallies_a;
+        }
+    }
+    for (std::uint32_t c = 0; c < r->k; ++c) {
+        if (r->candidatesB[c] != 0) {
+            facts->tallies[facts->tallies_noted++] = {c, r->candidatesB[c]};
+            ++fact.tallies_b;
+        }
+    }
+    facts->round[area_id] = r->round;
 }
 
 // Every area's walk must begin on all-zero tallies. A walk that counts
@@ -410,13 +518,46 @@ template <tally_step step>
     return counted;
 }
 
+// The election of one waiting area, as both walks hold it. Its neighbours
+// with a candidate are the `noted` ones whose candidates the walk has
+// already taken from its list (voteA and voteB) and those from `rest` on.
+// Their votes are tallied; when there is one, the area is elected, the
+// winners of both rules recorded and the tallies set back to zero; when
+// there is none, the area keeps waiting.
+[[gnu::always_inline]] inline void hold_election(area* a, const std::uint32_t* voteA,
+                                                 const std::uint32_t* voteB, std::uint32_t noted,
+                                                 const neighbour* rest, round_state* r) {
+    std::uint32_t* candidatesA = r->candidatesA;
+    std::uint32_t* candidatesB = r->candidatesB;
+    for (std::uint32_t i = 0; i < noted; ++i) {
+        ++candidatesA[voteA[i]];
+        ++candidatesB[voteB[i]];
+    }
+    if (!visit_list<tally_step::raise>(rest, r) && noted == 0) {
+        return;
+    }
+    a->election_status = 1;
+    const winners w = decide(candidatesA, candidatesB, r->k);
+    std::uint32_t* record = &r->changes[r->changes_count];
+    record[0] = a->id;
+    record[1] = w.winnerA;
+    record[2] = w.winnerB;
+    r->changes_count += 3;
+    if (r->facts != nullptr) {
+        note_election(a->id, w, r);
+    }
+    for (std::uint32_t i = 0; i < noted; ++i) {
+        candidatesA[voteA[i]] = 0;
+        candidatesB[voteB[i]] = 0;
+    }
+    (void)visit_list<tally_step::clear>(rest, r);
+}
+
 // One round, each waiting area's list walked on its own, in list order.
 void walk_one_by_one(area* election_areas, round_state* r) {
     for (area* a = election_areas; a != nullptr; a = a->next) {
-        if (a->election_status == 0 && visit_list<tally_step::raise>(a->neighbours, r)) {
-            a->election_status = 1;
-            record_election(a, r);
-            (void)visit_list<tally_step::clear>(a->neighbours, r);
+        if (a->election_status == 0) {
+            hold_election(a, nullptr, nullptr, 0, a->neighbours, r);
         }
     }
 }
@@ -426,13 +567,14 @@ void walk_one_by_one(area* election_areas, round_state* r) {
 // waiting areas in groups (in list order) and first walks their lists side
 // by side, one node of each in turn, noting the candidates of the
 // neighbours that have one: the loads of different lists overlap. Each area
-// is then tallied from its notes, as a walk of its own list would tally it;
-// a list longer than lane_depth is finished by walking on. hqA and hqB do
-// not change within a round, so the outcome is the same.
+// is then elected from its notes and the rest of its list, as a walk of its
+// own list would elect it; a list longer than lane_depth is finished by
+// walking on. hqA and hqB do not change within a round, so the outcome is
+// the same.
 constexpr std::uint32_t batch_lanes = 16;
 constexpr std::uint32_t lane_depth = 32;
 
-struct walk_batch {
+struct vote_lanes {
     struct lane {
         area* a;
         const neighbour* rest;  // the first node not walked yet, or null
@@ -445,25 +587,25 @@ struct walk_batch {
 };
 
 // Takes up to batch_lanes waiting areas from `from` on; returns where to go on.
-[[nodiscard]] area* start_batch(area* from, walk_batch* batch) {
-    for (; from != nullptr && batch->size < batch_lanes; from = from->next) {
+[[nodiscard]] area* start_lanes(area* from, vote_lanes* group) {
+    for (; from != nullptr && group->size < batch_lanes; from = from->next) {
         if (from->election_status == 0) {
-            batch->lanes[batch->size++] = {from, from->neighbours, 0};
+            group->lanes[group->size++] = {from, from->neighbours, 0};
         }
     }
     return from;
 }
 
-// Walks up to lane_depth nodes of each list of the batch, one node of every
+// Walks up to lane_depth nodes of each list of the group, one node of every
 // list in turn, and notes hqA and hqB of each neighbour that has a candidate.
-void gather_votes(walk_batch* batch, const round_state* r) {
+void gather_votes(vote_lanes* group, const round_state* r) {
     const std::uint32_t k = r->k;
     const std::uint32_t* hqA = r->hqA;
     const std::uint32_t* hqB = r->hqB;
     for (std::uint32_t step = 0; step < lane_depth; ++step) {
         bool walked = false;
-        for (std::uint32_t l = 0; l < batch->size; ++l) {
-            walk_batch::lane& lane = batch->lanes[l];
+        for (std::uint32_t l = 0; l < group->size; ++l) {
+            vote_lanes::lane& lane = group->lanes[l];
             if (lane.rest == nullptr) {
                 continue;
             }
@@ -471,8 +613,8 @@ void gather_votes(walk_batch* batch, const round_state* r) {
             lane.rest = lane.rest->next;
             walked = true;
             if (hqA[id] != k) {
-                batch->voteA[l][lane.votes] = hqA[id];
-                batch->voteB[l][lane.votes] = hqB[id];
+                group->voteA[l][lane.votes] = hqA[id];
+                group->voteB[l][lane.votes] = hqB[id];
                 ++lane.votes;
             }
         }
@@ -482,40 +624,17 @@ void gather_votes(walk_batch* batch, const round_state* r) {
     }
 }
 
-// Tallies each area of the batch from its notes and the rest of its list,
-// and records an election for every area that found a neighbour with a
-// candidate; the others keep waiting.
-void elect_batch(const walk_batch* batch, round_state* r) {
-    std::uint32_t* candidatesA = r->candidatesA;
-    std::uint32_t* candidatesB = r->candidatesB;
-    for (std::uint32_t l = 0; l < batch->size; ++l) {
-        const walk_batch::lane& lane = batch->lanes[l];
-        for (std::uint32_t i = 0; i < lane.votes; ++i) {
-            ++candidatesA[batch->voteA[l][i]];
-            ++candidatesB[batch->voteB[l][i]];
-        }
-        const bool counted = visit_list<tally_step::raise>(lane.rest, r);
-        if (lane.votes == 0 && !counted) {
-            continue;
-        }
-        lane.a->election_status = 1;
-        record_election(lane.a, r);
-        for (std::uint32_t i = 0; i < lane.votes; ++i) {
-            candidatesA[batch->voteA[l][i]] = 0;
-            candidatesB[batch->voteB[l][i]] = 0;
-        }
-        (void)visit_list<tally_step::clear>(lane.rest, r);
-    }
-}
-
-// One round, the lists walked side by side, batch after batch.
+// One round, the lists walked side by side, group after group.
 void walk_side_by_side(area* election_areas, round_state* r) {
     area* next_area = election_areas;
     while (next_area != nullptr) {
-        walk_batch batch;
-        next_area = start_batch(next_area, &batch);
-        gather_votes(&batch, r);
-        elect_batch(&batch, r);
+        vote_lanes group;
+        next_area = start_lanes(next_area, &group);
+        gather_votes(&group, r);
+        for (std::uint32_t l = 0; l < group.size; ++l) {
+            const vote_lanes::lane& lane = group.lanes[l];
+            hold_election(lane.a, group.voteA[l], group.voteB[l], lane.votes, lane.rest, r);
+        }
     }
 }
 
@@ -556,18 +675,23 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
     return scattered * 4 > looked;
 }
 
-}  // namespace
-
-template <class watch>
-std::uint32_t run_rounds(election* e, watch* watcher) {
+// Runs the rounds and returns elections_count: the headquarters and the
+// areas decided. The rounds stop when every area holds a candidate, or after
+// a round that decided nothing: the areas still waiting then have no path to
+// a headquarters.
+[[nodiscard, gnu::noinline]] std::uint32_t run_rounds(election* e, election_walk walk,
+                                                      election_facts* facts) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
-    round_state r{e->k, hqA, hqB, e->candidatesA.get(), e->candidatesB.get(), e->changes.get(), 0};
-    const bool side_by_side = worth_side_by_side(e);
+    round_state r{e->k, hqA, hqB,  e->candidatesA.get(), e->candidatesB.get(), e->changes.get(),
+                  0,    0,   facts};
+    const bool side_by_side =
+        walk == election_walk::chosen ? worth_side_by_side(e) : walk == election_walk::side_by_side;
     std::uint32_t elections_count = e->k;
     for (std::uint32_t round = 1; e->election_areas != nullptr && elections_count != e->n;
          ++round) {
         r.changes_count = 0;
+        r.round = round;
         if (!side_by_side) {
             walk_one_by_one(e->election_areas, &r);
         } else {
@@ -581,21 +705,16 @@ std::uint32_t run_rounds(election* e, watch* watcher) {
         for (std::uint64_t i = 0; i < r.changes_count; i += 3) {
             hqA[r.changes[i]] = r.changes[i + 1];
             hqB[r.changes[i]] = r.changes[i + 2];
-            watcher->decided(r.changes[i], round);
         }
     }
     return elections_count;
 }
 
-template std::uint32_t run_rounds(election* e, no_watch* watcher);
-template std::uint32_t run_rounds(election* e, round_log* watcher);
-
-namespace {
-
-// Sorts and counts both assignments and prints one line per candidate.
-// Areas left without a candidate hold k, sort after every candidate and are
-// counted at position k, which is not printed; their number goes to the
-// error stream once the answer is out, and the run still succeeds.
+// Sorts and counts both assignments and prints one line per candidate, up
+// to a failed write. Areas left without a candidate hold k, sort after
+// every candidate and are counted at position k, which is not printed;
+// their number goes to the error stream once the answer is out, and the run
+// still succeeds.
 [[nodiscard]] int print_counts(console io, election* e, std::uint32_t elections_count) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
@@ -603,7 +722,7 @@ namespace {
     quicksort(hqB, std::uint32_t{0}, e->n - 1);
     count_in_place(hqA, e->n, io.out);
     count_in_place(hqB, e->n, io.out);
-    for (std::uint32_t i = 0; i < e->k; ++i) {
+    for (std::uint32_t i = 0; i < e->k && !output_failed(io); ++i) {
         std::fprintf(io.out, "%u %u\n", hqA[i], hqB[i]);
     }
     const int status = finish_output(io);
@@ -616,9 +735,19 @@ namespace {
 }
 
 // The steps of one run; each returns a non-zero exit status when the run
-// ends early.
-[[nodiscard]] int elect(console io, election* e) {
-    int status = read_input(io, e, first_line::print);
+// ends early. A picture's run stops at the facts: it prints nothing.
+// read_input, place_areas, prepare_rounds and run_rounds stay functions of
+// their own (noinline): inlined into this one, the reading loop and the
+// walks share its registers with the rest of the run and keep their values
+// in memory, which costs instructions on every character and every area.
+[[nodiscard]] int elect(console io, election* e, election_walk walk, election_facts* facts) {
+    int status = read_input(io, e, facts == nullptr);
+    if (status == 0 && facts != nullptr) {
+        status = start_facts(io, e, facts);
+        if (facts->past_limit != election_limit::none) {
+            return status;
+        }
+    }
     if (status == 0) {
         status = place_areas(io, e);
     }
@@ -626,21 +755,32 @@ namespace {
         return status;
     }
     if (e->k == e->n) {
+        if (facts != nullptr) {
+            finish_facts(e, e->hqA.get(), facts);
+            return 0;
+        }
         return answer_all_headquarters(io, e);
     }
     if (status = prepare_rounds(io, e); status != 0) {
         return status;
     }
-    no_watch console_run;
-    return print_counts(io, e, run_rounds(e, &console_run));
+    const std::uint32_t elections_count = run_rounds(e, walk, facts);
+    if (facts != nullptr) {
+        finish_facts(e, e->hqB.get(), facts);
+        return 0;
+    }
+    return print_counts(io, e, elections_count);
 }
 
 }  // namespace
-}  // namespace election_core
 
-int run_area_election(console streams) {
-    election_core::election e{};
-    const int status = election_core::elect(with_name(streams, area_election_about.name), &e);
-    election_core::free_neighbours(&e.pool);
+int area_election_core(console streams, election_walk walk, election_facts* facts) {
+    election e{};
+    const int status = elect(with_name(streams, area_election_about.name), &e, walk, facts);
+    free_neighbours(&e.pool);
     return status;
+}
+
+int run_area_election(console io) {
+    return area_election_core(io, election_walk::chosen, nullptr);
 }

@@ -611,32 +611,13 @@ def gnuplot_script(program, series, svg):
 
 
 def find_gnuplot():
-    """The gnuplot binary, installed from Debian's packages when missing and
-    allowed (root with apt-get, as on CI and the developers' machines); None,
-    after one line saying why, when plots cannot be drawn."""
+    """The gnuplot binary; None, after one line saying what provides it, when
+    it is missing (the plots are then skipped)."""
     found = shutil.which("gnuplot")
-    if found:
-        return found
-    if os.geteuid() != 0 or not shutil.which("apt-get"):
-        print("bench: plots skipped: gnuplot is missing (install it with "
-              "`apt-get install gnuplot-nox` as root)", file=sys.stderr)
-        return None
-    print("bench: gnuplot is missing; installing gnuplot-nox", file=sys.stderr, flush=True)
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    install = ["apt-get", "-o", "DPkg::Lock::Timeout=120", "install", "-y", "-q",
-               "--no-install-recommends", "gnuplot-nox"]
-    log = ""
-    # The package lists may be missing or stale: update them once and retry.
-    for attempt in ([install], [["apt-get", "-o", "DPkg::Lock::Timeout=120", "update", "-q"],
-                                install]):
-        for cmd in attempt:
-            result = subprocess.run(cmd, capture_output=True, text=True, env=env)
-            log = (result.stdout + result.stderr).strip()
-        if shutil.which("gnuplot"):
-            return shutil.which("gnuplot")
-    last = log.splitlines()[-1] if log else "no output"
-    print(f"bench: plots skipped: installing gnuplot-nox failed ({last})", file=sys.stderr)
-    return None
+    if not found:
+        print("bench: plots skipped: gnuplot is missing: run ./setup.sh --bench "
+              "(Debian package gnuplot-nox)", file=sys.stderr)
+    return found
 
 
 def write_plots(table_path, series_by_workload):

@@ -1,12 +1,13 @@
 # Checks a package that cpack made: unpacks it into an empty folder, checks
-# that it holds every program, its manual page and the licence, and runs
-# every example from the unpacked programs (examples/run_examples.cmake, which
-# fails unless each prints examples/<program>.out).
+# that it holds every program, its manual page and the licence, that every
+# program is hardened (check_hardening.cmake), and runs every example from
+# the unpacked programs (examples/run_examples.cmake, which fails unless each
+# prints examples/<program>.out).
 #
 #   cmake -DKIND=deb|tgz -DPACKAGE=<file> -DPROGRAMS=<p1,p2,...>
 #         -DEXAMPLES_DIR=<examples/> -DWORK_DIR=<scratch folder, emptied>
 #         -DBINDIR=bin -DMANDIR=share/man -DDOCDIR=share/doc/<package>
-#         [-DDPKG_DEB=<dpkg-deb>] -P check_package.cmake
+#         -DREADELF=<readelf> [-DDPKG_DEB=<dpkg-deb>] -P check_package.cmake
 #
 # The .deb is unpacked with dpkg-deb -x and holds /usr/...; the .tar.gz holds
 # one top folder named after the file. In the .deb the pages are gzipped and
@@ -47,6 +48,18 @@ endif()
 if(missing)
   list(JOIN missing ", " missing)
   message(FATAL_ERROR "${PACKAGE} lacks ${missing}")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/check_hardening.cmake)
+set(unhardened "")
+foreach(program IN LISTS programs)
+  check_hardening(${prefix}/${BINDIR}/${program} ${READELF} lacks)
+  foreach(feature IN LISTS lacks)
+    string(APPEND unhardened "\n  ${program}: ${feature}")
+  endforeach()
+endforeach()
+if(unhardened)
+  message(FATAL_ERROR "${PACKAGE} holds programs built without hardening:${unhardened}")
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DBIN_DIR=${prefix}/${BINDIR}

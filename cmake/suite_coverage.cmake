@@ -7,7 +7,7 @@
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(FATAL_ERROR "The coverage build reads gcov counters: configure it with g++")
 endif()
-suite_find_tool(SUITE_GCOVR NAME gcovr PACKAGE gcovr FOR "The coverage report")
+suite_find_tool(SUITE_GCOVR NAME gcovr PACKAGE gcovr GROUP coverage FOR "The coverage report")
 # gcov of the compiler's own version reads its counters.
 string(REGEX MATCH "^[0-9]+" gcc_major ${CMAKE_CXX_COMPILER_VERSION})
 find_program(SUITE_GCOV NAMES gcov-${gcc_major} gcov REQUIRED)

@@ -4,8 +4,11 @@
 # share/doc/console-suite/. For the .deb, cmake/deb_layout.cmake then lays the
 # staged tree out as Debian expects (pages and changelog gzipped, the licence
 # as copyright). With SUITE_PACKAGE_TESTS the package.* tests check both
-# packages, running every example from the extracted programs, and run
-# lintian on the .deb.
+# packages, reading the hardening off the extracted programs and running
+# every example with them, and run lintian on the .deb; package.hardening
+# shows that the hardening check finds each feature missing from a program
+# built without any, and package.fixed_flags that the flags used where
+# dpkg-buildflags is missing are its own (suite_hardening.cmake).
 set(SUITE_PACKAGE_CONTACT "The console suite authors <console-suite@example.org>"
     CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
 
@@ -49,8 +52,9 @@ set(suite_deb ${PROJECT_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
 include(CPack)
 
 if(SUITE_PACKAGE_TESTS)
-  suite_find_tool(SUITE_DPKG_DEB NAME dpkg-deb PACKAGE dpkg FOR "The package test")
-  suite_find_tool(SUITE_LINTIAN NAME lintian PACKAGE lintian FOR "The package test")
+  suite_find_tool(SUITE_DPKG_DEB NAME dpkg-deb PACKAGE dpkg GROUP package FOR "The package test")
+  suite_find_tool(SUITE_LINTIAN NAME lintian PACKAGE lintian GROUP package
+                  FOR "The package test")
   list(JOIN suite_programs "," programs)
   set(work ${PROJECT_BINARY_DIR}/package-test)
   foreach(kind deb tgz)
@@ -59,9 +63,24 @@ if(SUITE_PACKAGE_TESTS)
                      -DDPKG_DEB=${SUITE_DPKG_DEB} -DEXAMPLES_DIR=${PROJECT_SOURCE_DIR}/examples
                      -DDOCDIR=${CMAKE_INSTALL_DOCDIR} -DMANDIR=${CMAKE_INSTALL_MANDIR}
                      -DBINDIR=${CMAKE_INSTALL_BINDIR} -DWORK_DIR=${work}/${kind}
-                     -P ${suite_cmake_dir}/check_package.cmake)
+                     -DREADELF=${CMAKE_READELF} -P ${suite_cmake_dir}/check_package.cmake)
   endforeach()
   add_test(NAME package.lintian
            COMMAND ${SUITE_LINTIAN} --fail-on error,warning --display-info ${suite_deb})
-  set_tests_properties(package.deb package.tgz package.lintian PROPERTIES LABELS package)
+
+  # Not installed, so in no package.
+  add_executable(unhardened ${PROJECT_SOURCE_DIR}/tests/package/unhardened.cpp)
+  target_compile_options(unhardened PRIVATE -fno-stack-protector -U_FORTIFY_SOURCE -fno-PIE)
+  target_link_options(unhardened PRIVATE -no-pie -Wl,-z,norelro -Wl,-z,lazy)
+  add_test(NAME package.hardening
+           COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:unhardened> -DREADELF=${CMAKE_READELF}
+                   -DEXPECT=pie,relro,bindnow,stack-protector,fortify
+                   -P ${suite_cmake_dir}/check_hardening.cmake)
+  add_test(NAME package.fixed_flags
+           COMMAND ${CMAKE_COMMAND} -DPROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DDPKG_BUILDFLAGS=${SUITE_DPKG_BUILDFLAGS}
+                   -P ${PROJECT_SOURCE_DIR}/tests/package/fixed_flags.cmake)
+  set_tests_properties(package.fixed_flags PROPERTIES SKIP_REGULAR_EXPRESSION "-- skipped: ")
+  set_tests_properties(package.deb package.tgz package.lintian package.hardening
+                       package.fixed_flags PROPERTIES LABELS package)
 endif()

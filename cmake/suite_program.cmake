@@ -21,7 +21,12 @@
 #     man.<program>.example runs examples/<program>.in and compares with
 #     examples/<program>.out (the examples target and the package tests run
 #     the same files);
-#   - with SUITE_FUZZ, the fuzz target fuzz/<program>_fuzz.cpp.
+#   - with SUITE_FUZZ, the fuzz target <program>_fuzz (fuzz/<program>_fuzz.cpp)
+#     and, for a program whose folder has the picture header
+#     <program>_picture.hpp, <program>_picture_fuzz
+#     (fuzz/<program>_picture_fuzz.cpp), which links <program>_picture, or
+#     <program>_lib where the picture is part of the core's library; both
+#     are seeded with the program's inputs (cmake/suite_fuzz.cmake).
 # Each of those files must exist. The program's name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
 # `suite_programs` for everything that covers all programs at once, and the
@@ -34,14 +39,6 @@
 # case tables.
 set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(suite_fuzz_with_libfuzzer ON)
-else()
-  # Without libFuzzer a fuzz target links replay_main.cpp into
-  # <program>_replay, which runs saved inputs.
-  set(suite_fuzz_with_libfuzzer OFF)
-endif()
-
 function(add_suite_program)
   cmake_parse_arguments(arg "" "NAME;MAIN" "SOURCES;PICTURE;LIBS;DEFINES;CASES;NOT_LINKED"
                         ${ARGN})
@@ -53,7 +50,12 @@ function(add_suite_program)
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
   set(example ${PROJECT_SOURCE_DIR}/examples/${name})
   set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
-  foreach(file ${page} ${example}.in ${example}.out ${fuzz_source})
+  set(picture_header ${CMAKE_CURRENT_SOURCE_DIR}/${name}_picture.hpp)
+  set(picture_fuzz_source)
+  if(EXISTS ${picture_header})
+    set(picture_fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_picture_fuzz.cpp)
+  endif()
+  foreach(file ${page} ${example}.in ${example}.out ${fuzz_source} ${picture_fuzz_source})
     if(NOT EXISTS ${file})
       message(FATAL_ERROR "Program ${name} has no ${file}")
     endif()
@@ -93,7 +95,16 @@ function(add_suite_program)
                         "${arg_NOT_LINKED}")
   endif()
   if(SUITE_FUZZ)
-    suite_program_fuzz_target(${name} ${fuzz_source})
+    add_suite_fuzz_target(${name}_fuzz SOURCE ${fuzz_source} LIBS ${name}_lib
+                          SEEDS inputs ${name} ${tests_dir})
+    if(picture_fuzz_source)
+      set(picture_lib ${name}_lib)
+      if(TARGET ${name}_picture)
+        set(picture_lib ${name}_picture)
+      endif()
+      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${picture_fuzz_source} LIBS ${picture_lib}
+                            SEEDS inputs ${name} ${tests_dir})
+    endif()
   endif()
 endfunction()
 
@@ -121,19 +132,6 @@ function(suite_program_tests name page example tests_dir tables not_linked)
                   SCRIPT ${check} ARGS diagnostics ${page} ${PROJECT_SOURCE_DIR}/tests)
   add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
                   SCRIPT ${check} ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
-endfunction()
-
-function(suite_program_fuzz_target name source)
-  if(suite_fuzz_with_libfuzzer)
-    add_executable(${name}_fuzz ${source})
-    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
-  else()
-    add_executable(${name}_fuzz ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-    set_target_properties(${name}_fuzz PROPERTIES OUTPUT_NAME ${name}_replay)
-  endif()
-  target_link_libraries(${name}_fuzz PRIVATE ${name}_lib)
-  set_target_properties(${name}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 endfunction()
 
 # suite_program_info(<program> [FOLDER <var>] [TITLE <var>])

@@ -1,28 +1,36 @@
-# suite_find_tool(<var> NAME <program> PACKAGE <Debian package> FOR <what needs it>)
+# Tools that a preset needs beyond a compiler and CMake. Configure installs
+# nothing: ./setup.sh does, one group of tools a flag, and a missing tool
+# is named in one line with the group and the Debian package that provide it.
+
+# suite_missing_tool(<piece>...): stops the configure with one line, the
+# pieces joined. The leading space keeps CMake from wrapping it.
+function(suite_missing_tool)
+  string(CONCAT line ${ARGN})
+  message(FATAL_ERROR " ${line}")
+endfunction()
+
+# suite_find_tool(<var> NAME <program> PACKAGE <Debian package>
+#                 GROUP <setup.sh group> FOR <what needs it> [OPTIONAL])
 #
-# Finds a tool that one preset needs beyond a compiler and CMake (gcovr for
-# the coverage report, lintian for the package check) and stores its path in
-# <var>. When it is missing and configure runs as root where apt-get exists,
-# as CI does, it installs the Debian package; otherwise it stops, naming the
-# package to install.
+# Stores the tool's path in the cache variable <var>; a path given there
+# beforehand (-D<var>=...) is used as it is. A missing tool stops the
+# configure, or with OPTIONAL leaves <var> false after one status line, for
+# the caller to do without it.
 function(suite_find_tool var)
-  cmake_parse_arguments(arg "" "NAME;PACKAGE;FOR" "" ${ARGN})
+  cmake_parse_arguments(arg "OPTIONAL" "NAME;PACKAGE;GROUP;FOR" "" ${ARGN})
   find_program(${var} ${arg_NAME})
-  if(NOT ${var})
-    find_program(suite_apt_get apt-get)
-    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET)
-    if(suite_apt_get AND uid STREQUAL "0")
-      message(STATUS "${arg_FOR} needs ${arg_NAME}: installing the package ${arg_PACKAGE}")
-      execute_process(COMMAND ${suite_apt_get} update -qq)
-      execute_process(COMMAND ${CMAKE_COMMAND} -E env DEBIAN_FRONTEND=noninteractive
-                              ${suite_apt_get} install -y -qq --no-install-recommends
-                              ${arg_PACKAGE})
-      unset(${var} CACHE)
-      find_program(${var} ${arg_NAME})
-    endif()
+  if(${var} AND EXISTS "${${var}}")
+    return()
   endif()
-  if(NOT ${var})
-    message(FATAL_ERROR "${arg_FOR} needs ${arg_NAME}: install the package ${arg_PACKAGE}")
+  if(${var})
+    set(where " (not at ${${var}})")
+  endif()
+  string(CONCAT line "${arg_FOR} needs ${arg_NAME}${where}: run ./setup.sh --${arg_GROUP} "
+                     "(Debian package ${arg_PACKAGE})")
+  if(arg_OPTIONAL)
+    message(STATUS "${line}")
+    set(${var} "${var}-NOTFOUND" PARENT_SCOPE)
+  else()
+    suite_missing_tool("${line}")
   endif()
 endfunction()

@@ -36,7 +36,12 @@ void print_version(std::FILE* out, const char* name) {
 }
 
 int run_from_command_line(int argc, char** argv, const program_about& about, int (*run)(console)) {
-    const console io = with_name(console{stdin, stdout, stderr}, about.name);
+    return run_command_line(console{stdin, stdout, stderr}, argc, argv, about, run);
+}
+
+int run_command_line(console io, int argc, char** argv, const program_about& about,
+                     int (*run)(console)) {
+    io = with_name(io, about.name);
     if (argc <= 1 || (argc == 2 && std::strcmp(argv[1], "--") == 0)) {
         return run(io);
     }

@@ -18,9 +18,14 @@ struct program_about {
 inline constexpr int usage_error_status = 2;
 
 // Runs `run` on stdin, stdout and stderr when there are no arguments or only
-// `--`; otherwise answers the arguments. Returns the exit status.
+// `--`; otherwise answers the arguments without reading standard input.
+// Returns the exit status.
 [[nodiscard]] int run_from_command_line(int argc, char** argv, const program_about& about,
                                         int (*run)(console));
+
+// The same on the streams of io, for the fuzz target of the arguments.
+[[nodiscard]] int run_command_line(console io, int argc, char** argv, const program_about& about,
+                                   int (*run)(console));
 
 // The --version text of every program and tool of the suite: the name, the
 // suite and its version, the copyright and the licence, three lines.

@@ -1,10 +1,20 @@
 # Runs each program on its example input, examples/<program>.in, shows the
 # input, the output and the exit status, and says whether the output is
 # byte for byte the expected one, examples/<program>.out, with status 0.
-# Fails when one is not. Needs nothing but CMake (cmake -P):
-#   cmake -DBIN_DIR=<dir of the programs> -DEXAMPLES_DIR=<this dir> -P run_examples.cmake
-# The outputs are kept in examples/ under the current directory (the build
-# directory when run by the run_examples target) for a look after a failure.
+# Fails when one is not, after a unified diff of the expected output and the
+# one printed, in which a carriage return shows as \r (another control
+# character as \xNN) and a last line without a newline is marked so. Needs
+# CMake (cmake -P) and diff, which every Unix system has (Python may be
+# missing where only the programs are built); without diff the expected
+# output is shown under the one printed.
+#   cmake -DBIN_DIR=<dir of the programs> -DEXAMPLES_DIR=<this dir>
+#         [-DPROGRAMS=<p1,p2,...>] [-DDIFF=<diff>] -P run_examples.cmake
+# PROGRAMS: only these, each of which must have its example and be built;
+# by default every program built in BIN_DIR that has an example. The outputs
+# are kept in example-outputs/ under the current directory (the build
+# directory when run by the run_examples target) for a look after a failure;
+# a folder of their own, so that a run from the source folder cannot write
+# over the expected outputs.
 
 # Prints a file as it is; a text whose last line has no newline gets one and a
 # mark, so the next line of the display starts on a line of its own.
@@ -24,9 +34,60 @@ function(show_file path)
   endif()
 endfunction()
 
-set(output_dir ${CMAKE_CURRENT_BINARY_DIR}/examples)
+# Writes a copy of the file at path to shown in which every carriage return
+# is the two characters \r and any other control character but the newline
+# and the tab is \xNN. Read as hex, since file(READ) drops carriage returns.
+function(copy_shown path shown)
+  file(READ ${path} hex HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(text "")
+  foreach(byte IN LISTS bytes)
+    if(byte STREQUAL "0d")
+      string(APPEND text "\\r")
+    elseif(byte MATCHES "^(0[0-8bcef]|1.|7f)$")
+      string(APPEND text "\\x${byte}")
+    else()
+      math(EXPR code "0x${byte}")
+      string(ASCII ${code} char)
+      string(APPEND text "${char}")
+    endif()
+  endforeach()
+  file(WRITE ${shown} "${text}")
+endfunction()
+
+# Shows how the output differs from the expected one.
+function(show_difference program expected output)
+  copy_shown(${expected} ${output}.expected-shown)
+  copy_shown(${output} ${output}.shown)
+  if(DIFF)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "--- difference (-expected +printed)")
+    execute_process(COMMAND ${DIFF} -u -L examples/${program}.out -L "${program}'s output"
+                            ${output}.expected-shown ${output}.shown)
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+                    "--- expected (examples/${program}.out; no diff to show the difference)")
+    show_file(${output}.expected-shown)
+  endif()
+endfunction()
+
+if(NOT DEFINED DIFF)
+  find_program(DIFF diff)
+endif()
+set(output_dir ${CMAKE_CURRENT_BINARY_DIR}/example-outputs)
 file(MAKE_DIRECTORY ${output_dir})
-file(GLOB inputs ${EXAMPLES_DIR}/*.in)
+if(DEFINED PROGRAMS)
+  string(REPLACE "," ";" programs "${PROGRAMS}")
+  set(inputs)
+  foreach(program IN LISTS programs)
+    if(NOT EXISTS ${BIN_DIR}/${program} OR NOT EXISTS ${EXAMPLES_DIR}/${program}.in)
+      message(FATAL_ERROR "${program} is not built in ${BIN_DIR} or has no example in "
+                          "${EXAMPLES_DIR}")
+    endif()
+    list(APPEND inputs ${EXAMPLES_DIR}/${program}.in)
+  endforeach()
+else()
+  file(GLOB inputs ${EXAMPLES_DIR}/*.in)
+endif()
 set(matching "")
 set(failing "")
 foreach(input IN LISTS inputs)
@@ -54,6 +115,7 @@ foreach(input IN LISTS inputs)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${output} ${expected}
                     RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
     if(differs)
+      show_difference(${program} ${expected} ${output})
       set(verdict "FAILS: the output differs from examples/${program}.out")
     elseif(NOT status STREQUAL "0")
       set(verdict "FAILS: the output matches examples/${program}.out, but the exit status is not 0")

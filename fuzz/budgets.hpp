@@ -22,6 +22,10 @@ inline std::uint64_t leaf_word_budget(std::size_t input_size, std::uint64_t work
     return std::clamp<std::uint64_t>(work_bytes / (input_size + 1), 4u << 10, largest_budget);
 }
 
+// The work of a leaf-word run that prints no trace: leaf_word's, and the
+// pictures of all three builds.
+inline constexpr std::uint64_t leaf_word_work = std::uint64_t{1} << 25;
+
 // The election rounds: every round walks all areas that are not
 // headquarters and clears k tallies for each one still waiting, and areas
 // with no path to a headquarters wait in every round. Rounds and candidates

@@ -8,6 +8,8 @@
 // Standard output goes to a sink that discards it: the trace programs print
 // lines per step, and a memory stream would grow with them. Standard error is
 // kept in memory for the check; a program writes at most one line there.
+// A picture entry point's output is kept too (run_one_picture): after status
+// 0 it must be one JSON object on one line.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,7 @@
 
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
+#include "fuzz/json_check.hpp"
 
 namespace fuzz {
 
@@ -42,24 +45,31 @@ inline bool is_one_error_line(std::string_view err, std::string_view program) {
     return err.find('\n') == err.size() - 1;
 }
 
-inline void fail(const char* program, const char* what, std::string_view err) {
-    std::fprintf(stderr, "%s: broken run rule: %s; stderr was:\n%.*s\n", program, what,
-                 static_cast<int>(err.size()), err.data());
+// shown: the stream that broke the rule (standard error, or the picture's
+// output).
+inline void fail(const char* program, const char* what, std::string_view shown) {
+    std::fprintf(stderr, "%s: broken run rule: %s; the stream was:\n%.*s\n", program, what,
+                 static_cast<int>(shown.size()), shown.data());
     __builtin_trap();
 }
+
+enum class output_kind { discarded, json_line };
 
 // budget: the bytes the program may allocate in this run; beyond it its
 // allocations fail and it must report "out of memory".
 template <class run_fn>
-int run_one_input(run_fn run, const char* program, const std::uint8_t* data, std::size_t size,
-                  std::uint64_t budget) {
+int run_one(run_fn run, const char* program, const std::uint8_t* data, std::size_t size,
+            std::uint64_t budget, output_kind output) {
     // fmemopen wants a writable buffer; it reads a size of 0 as an empty stream.
     char* input = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
     if (size != 0) {
         std::memcpy(input, data, size);
     }
     std::FILE* in = fmemopen(input, size, "r");
-    std::FILE* out = open_discard_sink();
+    char* out_data = nullptr;
+    std::size_t out_size = 0;
+    std::FILE* out = output == output_kind::discarded ? open_discard_sink()
+                                                      : open_memstream(&out_data, &out_size);
     char* err_data = nullptr;
     std::size_t err_size = 0;
     std::FILE* err = open_memstream(&err_data, &err_size);
@@ -85,9 +95,29 @@ int run_one_input(run_fn run, const char* program, const std::uint8_t* data, std
     if (status == 1 && !is_one_error_line(err_text, program)) {
         fail(program, "status 1 without exactly one line \"<program>: ...\"", err_text);
     }
+    if (output == output_kind::json_line && status == 0 &&
+        !is_json_object_line(std::string_view(out_data, out_size))) {
+        fail(program, "status 0 without one JSON object on one line",
+             std::string_view(out_data, out_size));
+    }
+    std::free(out_data);
     std::free(err_data);
     std::free(input);
     return 0;
+}
+
+// A program's whole run.
+template <class run_fn>
+int run_one_input(run_fn run, const char* program, const std::uint8_t* data, std::size_t size,
+                  std::uint64_t budget) {
+    return run_one(run, program, data, size, budget, output_kind::discarded);
+}
+
+// A picture entry point's run.
+template <class run_fn>
+int run_one_picture(run_fn run, const char* program, const std::uint8_t* data, std::size_t size,
+                    std::uint64_t budget) {
+    return run_one(run, program, data, size, budget, output_kind::json_line);
 }
 
 }  // namespace fuzz

@@ -6,5 +6,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzz::run_one_input(run_leaf_word, "leaf_word", data, size,
-                               fuzz::leaf_word_budget(size, std::uint64_t{1} << 25));
+                               fuzz::leaf_word_budget(size, fuzz::leaf_word_work));
 }

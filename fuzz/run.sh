@@ -5,10 +5,15 @@
 #   SECONDS    time per target (default 60)
 #   BUILD_DIR  default build/fuzz, configured with the preset "fuzz"
 #
-# Seeds: the example input and the case-table inputs of each program's test
-# folder (seed_corpus.py), written to BUILD_DIR/fuzz-seeds/. New inputs the
-# fuzzer finds go to the work corpus BUILD_DIR/fuzz-corpus/, which later runs
-# start from. Nothing here is committed.
+# Targets: every line of BUILD_DIR/fuzz/targets.txt, which the registrations
+# write (cmake/suite_fuzz.cmake): each program, its picture entry point, the
+# argument handling and whatever else registers a target.
+#
+# Seeds: what each target's registration names (seed_corpus.py), such as the
+# example input and the case-table inputs of a program's test folder,
+# written to BUILD_DIR/fuzz-seeds/. New inputs the fuzzer finds go to the
+# work corpus BUILD_DIR/fuzz-corpus/, which later runs start from. Nothing
+# here is committed.
 #
 # Limits per input: 10 s (-timeout), 2 GiB resident (-rss_limit_mb), 4 KiB
 # (-max_len); the targets cap each run's allocations themselves (see the
@@ -26,77 +31,73 @@ per_input_timeout=10
 rss_limit_mb=2048
 max_len=4096
 
+# Nothing is installed here: ./setup.sh --fuzz installs clang and its
+# libFuzzer runtime.
 if ! command -v clang++ >/dev/null; then
-    echo "fuzz/run.sh: clang++ is not installed; libFuzzer needs clang" >&2
+    echo "fuzz/run.sh: libFuzzer needs clang++: run ./setup.sh --fuzz (Debian package clang)" >&2
     exit 1
 fi
 # clang prints the bare name when it has no such file.
-fuzzer_runtime() { clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a; }
-if [ ! -f "$(fuzzer_runtime)" ]; then
-    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-        echo "== fuzz: installing the libFuzzer runtime (libclang-rt-14-dev)"
-        apt-get update -qq && apt-get install -y -qq libclang-rt-14-dev
-    fi
-    if [ ! -f "$(fuzzer_runtime)" ]; then
-        echo "fuzz/run.sh: the libFuzzer runtime (libclang_rt.fuzzer) is missing;" \
-             "install libclang-rt-14-dev" >&2
-        exit 1
-    fi
+runtime=$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")
+if [ ! -f "$runtime" ]; then
+    echo "fuzz/run.sh: clang's libFuzzer runtime is missing: run ./setup.sh --fuzz" \
+         "(Debian package libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev)" >&2
+    exit 1
 fi
 
 echo "== fuzz: configure and build $build"
 cmake --preset fuzz -B "$build" >/dev/null
-# One line a program: its name and its test folder (fuzz/CMakeLists.txt).
-programs=()
-seed_sources=()
-while read -r program tests_dir; do
-    programs+=("$program")
-    seed_sources+=("$program=$tests_dir")
-done <"$build/fuzz/programs.txt"
-cmake --build "$build" -j "$(nproc)" --target "${programs[@]/%/_fuzz}"
+# One line a target: its name, then its seeds, separated by tabs.
+targets=()
+while IFS=$'\t' read -r target _; do
+    targets+=("$target")
+done <"$build/fuzz/targets.txt"
+build_jobs=$(nproc)
+[ "$build_jobs" -le 8 ] || build_jobs=8
+cmake --build "$build" -j "$build_jobs" --target "${targets[@]}"
 
 seeds=$build/fuzz-seeds
 corpus=$build/fuzz-corpus
 findings=$build/fuzz-findings
 logs=$build/fuzz-logs
-python3 fuzz/seed_corpus.py "$seeds" "${seed_sources[@]}"
+python3 fuzz/seed_corpus.py "$seeds" "$build/fuzz/targets.txt"
 rm -rf "$findings" "$logs"
 mkdir -p "$findings" "$logs"
 
 run_target() {
-    local program=$1
-    mkdir -p "$corpus/$program"
+    local target=$1
+    mkdir -p "$corpus/$target"
     local status=0
-    "$build/fuzz/${program}_fuzz" -max_total_time="$seconds" -timeout="$per_input_timeout" \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$per_input_timeout" \
         -rss_limit_mb="$rss_limit_mb" -max_len="$max_len" -print_final_stats=1 \
-        -artifact_prefix="$findings/$program-" "$corpus/$program" "$seeds/$program" \
-        >"$logs/$program.log" 2>&1 || status=$?
-    echo "$status" >"$logs/$program.status"
+        -artifact_prefix="$findings/$target-" "$corpus/$target" "$seeds/$target" \
+        >"$logs/$target.log" 2>&1 || status=$?
+    echo "$status" >"$logs/$target.status"
 }
 
 jobs=$(nproc)
-echo "== fuzz: ${#programs[@]} targets, ${seconds} s each, $jobs at a time"
-for program in "${programs[@]}"; do
+echo "== fuzz: ${#targets[@]} targets, ${seconds} s each, $jobs at a time"
+for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         wait -n || true
     done
-    run_target "$program" &
+    run_target "$target" &
 done
 wait
 
 failed=0
-for program in "${programs[@]}"; do
-    status=$(cat "$logs/$program.status")
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$program.log")
+for target in "${targets[@]}"; do
+    status=$(cat "$logs/$target.status")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$target.log")
     if [ "$status" -eq 0 ]; then
-        echo "$program: ${runs:-?} runs, nothing found"
+        echo "$target: ${runs:-?} runs, nothing found"
     else
         failed=1
-        echo "$program: FOUND A PROBLEM (fuzzer status $status) after ${runs:-?} runs;" \
-             "log $logs/$program.log"
+        echo "$target: FOUND A PROBLEM (fuzzer status $status) after ${runs:-?} runs;" \
+             "log $logs/$target.log"
         grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|ALARM|.*broken run rule)' \
-            "$logs/$program.log" | head -5 || true
-        ls "$findings/$program-"* 2>/dev/null || true
+            "$logs/$target.log" | head -5 || true
+        ls "$findings/$target-"* 2>/dev/null || true
     fi
 done
 exit "$failed"

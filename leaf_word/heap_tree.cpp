@@ -11,12 +11,11 @@
 // scanned in index order, level by level, and each leaf word is compared
 // with the best one so far.
 //
-// One core serves both programs: it calls the hooks of trace_hooks.hpp at
-// the points where leaf_word_trace prints, and leaf_word's hooks are empty.
-//
 // Input outside the line grammar stops the program with one error line: no
 // label at all, a path deeper than max_depth, or a labelled node below a node
 // that has no label (unlabelled.hpp).
+#include "leaf_word/heap_tree.hpp"
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -25,16 +24,29 @@
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
 #include "common/grow_block.hpp"
-#include "leaf_word/heap_tree.hpp"
-#include "leaf_word/leaf_word.hpp"
+#include "leaf_word/label_bitmap.hpp"
+#include "leaf_word/largest_word.hpp"
+#include "leaf_word/leaf_facts.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "leaf_word/line_chars.hpp"
 #include "leaf_word/trace_hooks.hpp"
-#include "leaf_word/unlabelled.hpp"
 
 namespace {
 
+// tree_size = 2^(depth + 1) is a 32-bit count, so 30 is the deepest level.
+constexpr std::uint32_t max_depth = 30;
 constexpr std::uint32_t initial_depth = 3;
+
+struct tree_arrays {
+    heap_ptr<std::uint8_t[]> tree;
+    heap_ptr<std::uint8_t[]> if_leaf;
+    label_bitmap labelled;
+    std::uint32_t tree_size;
+};
+
+[[nodiscard]] std::uint8_t depth_of(const tree_arrays* t) {
+    return t->tree[0];
+}
 
 // The line being read: its label and the node its path has reached so far.
 // `open` is false until the first label; L, R and newlines before it have no
@@ -81,13 +93,32 @@ struct current_line {
     return true;
 }
 
+// The place of heap node `position` in a picture; false, noted in *facts,
+// when the node lies deeper than a picture shows. Like all filling of facts
+// it is cold: the console programs never run it.
+[[nodiscard, gnu::cold]] bool heap_place(leaf_facts* facts, std::uint32_t position,
+                                         leaf_place* place) {
+    if (31 - __builtin_clz(position) > static_cast<int>(picture_max_depth)) {
+        note_too_large(facts, leaf_limit::depth);
+        return false;
+    }
+    heap_path(position, place->path);
+    place->position = position;
+    return true;
+}
+
 // 1 when the flag of `position` or of any node below it, down to the depth of
 // the tree, is set. path_len, the depth of `position`, is less than the depth
 // of the tree; the recursion reads the deepest level directly from one level
 // above it, so it never indexes past the arrays and goes at most 30 deep.
+// Once the trace's output is lost every call returns at once: the run stops
+// after this store step, and its flags no longer matter.
 template <class trace_hooks>
 [[nodiscard]] std::uint8_t check_for_leaves(const std::uint8_t* if_leaf, std::uint32_t position,
                                             std::uint32_t path_len, const trace_hooks* trace) {
+    if (trace->output_lost()) {
+        return 1;
+    }
     trace->check_begins(position, path_len);
     if (if_leaf[position] != 0) {
         return 1;
@@ -111,7 +142,7 @@ template <class trace_hooks>
 // to date. False when growth fails.
 template <class trace_hooks>
 [[nodiscard]] bool store_line(tree_arrays* t, const current_line* line, bool at_newline,
-                              const trace_hooks* trace) {
+                              const trace_hooks* trace, leaf_facts* facts) {
     const std::uint32_t position = line->position;
     trace->store_begins(position, line->path_len, at_newline);
     if (depth_of(t) < line->path_len && !grow_arrays(t, line->path_len)) {
@@ -121,6 +152,9 @@ template <class trace_hooks>
     t->tree[position] = line->label;
     mark_labelled(&t->labelled, position);
     trace->label_stored(position, line->label);
+    if (leaf_place place; facts != nullptr && heap_place(facts, position, &place)) {
+        note_store(facts, &place, line->label);
+    }
     // A node on the deepest level has nothing below it. Elsewhere a set flag
     // below means the node is no leaf (flag 0); its own set flag means it was
     // a leaf and only got a new label (flag stays 1).
@@ -138,10 +172,12 @@ template <class trace_hooks>
 
 // Reads every line and stores it at each newline; *line is left holding the
 // last line, which the end of input stores once more. Returns 0, or the
-// status after an error line.
+// status after an error line. Between two questions whether the trace's
+// output is lost (at a label, a space, a newline) only path letters are read,
+// at most max_depth of them.
 template <class trace_hooks>
 [[nodiscard]] int read_lines(console io, tree_arrays* t, current_line* line,
-                             const trace_hooks* trace) {
+                             const trace_hooks* trace, leaf_facts* facts) {
     // The line's node lives in locals while characters arrive, where the
     // compiler can keep it in registers; *line is filled for a store.
     std::uint32_t position = 0;
@@ -153,6 +189,9 @@ template <class trace_hooks>
     for (; read_in != EOF && kind_of(read_in) != char_kind::label; read_in = getc_unlocked(io.in)) {
         if (kind_of(read_in) == char_kind::space) {
             trace->space_read();
+            if (trace->output_lost()) {
+                return report_write_error(io);
+            }
         } else if (kind_of(read_in) == char_kind::newline) {
             ++line_number;
         }
@@ -167,7 +206,9 @@ template <class trace_hooks>
             position = 2 * position + static_cast<std::uint32_t>(kind);  // no branch on L or R
             ++path_len;
             trace->path_letter(read_in);
-        } else if (kind == char_kind::label) {
+            continue;
+        }
+        if (kind == char_kind::label) {
             // A label starts the line anew at the root.
             *line = current_line{true, static_cast<std::uint8_t>(read_in), 1, 0};
             position = 1;
@@ -176,18 +217,53 @@ template <class trace_hooks>
         } else if (kind == char_kind::newline) {
             line->position = position;
             line->path_len = path_len;
-            if (!store_line(t, line, true, trace)) {
+            if (!store_line(t, line, true, trace, facts)) {
                 return report_out_of_memory(io);
             }
             ++line_number;
         } else if (kind == char_kind::space) {
             trace->space_read();
         }
+        if (trace->output_lost()) {
+            return report_write_error(io);
+        }
     }
     line->position = position;
     line->path_len = path_len;
     if (read_failed(io.in)) {
         return report_read_error(io);
+    }
+    return 0;
+}
+
+// Reads the whole input into *t, stores every line and checks the finished
+// tree. Returns 0, or the status after the error line.
+template <class trace_hooks>
+[[nodiscard]] int build_heap_tree(console io, tree_arrays* t, const trace_hooks* trace,
+                                  leaf_facts* facts) {
+    if (!allocate_arrays(t)) {
+        return report_out_of_memory(io);
+    }
+    trace->start();
+
+    current_line line{};
+    if (const int status = read_lines(io, t, &line, trace, facts); status != 0) {
+        return status;
+    }
+    // The end of input stores the current line once more: a last line
+    // without a newline is stored here, one with a newline again, unchanged.
+    if (!line.open) {
+        return report_failure(io, "no label in the input");
+    }
+    if (!store_line(t, &line, false, trace, facts)) {
+        return report_out_of_memory(io);
+    }
+    if (trace->output_lost()) {
+        return report_write_error(io);
+    }
+    if (const std::uint32_t node = find_unlabelled_ancestor(&t->labelled, t->tree_size);
+        node != 0) {
+        return report_unlabelled_heap_node(io, node);
     }
     return 0;
 }
@@ -246,37 +322,12 @@ template <class trace_hooks>
                : static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(found) - if_leaf);
 }
 
-}  // namespace
-
+// The largest leaf word of a built tree, its leaves scanned in index order
+// (level by level, left to right). False when the buffer cannot be had. The
+// scan ends early once the trace's output is lost.
 template <class trace_hooks>
-int build_heap_tree(console io, tree_arrays* t, const trace_hooks* trace) {
-    if (!allocate_arrays(t)) {
-        return report_out_of_memory(io);
-    }
-    trace->start();
-
-    current_line line{};
-    if (const int status = read_lines(io, t, &line, trace); status != 0) {
-        return status;
-    }
-    // The end of input stores the current line once more: a last line
-    // without a newline is stored here, one with a newline again, unchanged.
-    if (!line.open) {
-        return report_failure(io, "no label in the input");
-    }
-    if (!store_line(t, &line, false, trace)) {
-        return report_out_of_memory(io);
-    }
-    if (const std::uint32_t node = find_unlabelled_ancestor(&t->labelled, t->tree_size);
-        node != 0) {
-        return report_unlabelled_heap_node(io, node);
-    }
-    return 0;
-}
-
-// Scans the leaves in index order (level by level, left to right).
-template <class trace_hooks>
-bool find_largest_word(const tree_arrays* t, const trace_hooks* trace, largest_word* best) {
+[[nodiscard]] bool find_largest_word(const tree_arrays* t, const trace_hooks* trace,
+                                     largest_word* best, leaf_facts* facts) {
     // A leaf word has at most depth + 1 letters; one more byte for the zero.
     best->letters.reset(allocate_array<std::uint8_t>(depth_of(t) + 2u));
     if (!best->letters) {
@@ -286,11 +337,15 @@ bool find_largest_word(const tree_arrays* t, const trace_hooks* trace, largest_w
     std::uint8_t* letters = best->letters.get();
     letters[0] = 'a';
     std::uint32_t word_len = 1;
-    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size; i = next_leaf(t, i + 1)) {
+    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size && !trace->output_lost();
+         i = next_leaf(t, i + 1)) {
         trace->leaf_offered(i, tree[i]);
         if (offer_leaf_word(tree, i, letters, &word_len)) {
             best->leaf = i;
             trace->word_replaced(letters, word_len);
+            if (leaf_place place; facts != nullptr && heap_place(facts, i, &place)) {
+                note_replacement(facts, &place, letters, word_len);
+            }
         }
     }
     letters[word_len] = 0;
@@ -298,39 +353,62 @@ bool find_largest_word(const tree_arrays* t, const trace_hooks* trace, largest_w
     return true;
 }
 
-template int build_heap_tree(console, tree_arrays*, const no_trace*);
-template int build_heap_tree(console, tree_arrays*, const text_trace*);
-template bool find_largest_word(const tree_arrays*, const no_trace*, largest_word*);
-template bool find_largest_word(const tree_arrays*, const text_trace*, largest_word*);
-
-namespace {
-
-// Builds the tree, then prints the largest leaf word, without a newline.
-template <class trace_hooks>
-[[nodiscard]] int run_heap_tree(console io, const trace_hooks* trace) {
-    tree_arrays t{};
-    if (const int status = build_heap_tree(io, &t, trace); status != 0) {
-        return status;
+// The finished tree for a picture: every labelled node, in index order,
+// which is heap order, and the answer.
+[[gnu::cold]] void note_heap_tree(leaf_facts* facts, const tree_arrays* t,
+                                  const largest_word* best) {
+    if (depth_of(t) > picture_max_depth) {
+        note_too_large(facts, leaf_limit::depth);
+        return;
     }
-    trace->tree_dump(t.if_leaf.get(), t.tree_size);
-    largest_word best{};
-    if (!find_largest_word(&t, trace, &best)) {
-        return report_out_of_memory(io);
+    for (std::uint32_t i = 1; i < t->tree_size; ++i) {
+        if (leaf_place place; is_labelled(&t->labelled, i) && heap_place(facts, i, &place) &&
+                              !note_node(facts, &place, t->tree[i], t->if_leaf[i] == 1)) {
+            return;
+        }
     }
-    std::fprintf(io.out, "%s", reinterpret_cast<const char*>(best.letters.get()));
-    return finish_output(io);
+    if (leaf_place place; heap_place(facts, best->leaf, &place)) {
+        note_answer(facts, &place, best->letters.get(), best->length);
+    }
 }
 
 }  // namespace
 
-int run_leaf_word(console streams) {
-    const console io = with_name(streams, "leaf_word");
-    const no_trace trace{io.out};
-    return run_heap_tree(io, &trace);
+template <class trace_hooks>
+int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts) {
+    tree_arrays t{};
+    if (const int status = build_heap_tree(io, &t, trace, facts); status != 0) {
+        return status;
+    }
+    trace->tree_dump(t.if_leaf.get(), t.tree_size);
+    if (trace->output_lost()) {
+        return report_write_error(io);
+    }
+    largest_word best{};
+    if (!find_largest_word(&t, trace, &best, facts)) {
+        return report_out_of_memory(io);
+    }
+    if (trace->output_lost()) {
+        return report_write_error(io);
+    }
+    int status = 0;
+    if (facts != nullptr) {
+        note_heap_tree(facts, &t, &best);
+    } else {
+        status = print_largest_word(io, &best);
+    }
+    // The arrays go first, `tree` before `if_leaf`, then the word.
+    t.tree.reset();
+    t.if_leaf.reset();
+    best.letters.reset();
+    return status;
 }
 
-int run_leaf_word_trace(console streams) {
-    const console io = with_name(streams, "leaf_word_trace");
-    const text_trace trace{io.out};
-    return run_heap_tree(io, &trace);
-}
+// Each heap build instantiates the core for its own hooks only; see
+// heap_tree.hpp.
+#ifdef LEAF_WORD_HEAP_HOOKS
+template int run_heap_tree(console, const LEAF_WORD_HEAP_HOOKS*, leaf_facts*);
+#else
+template int run_heap_tree(console, const no_trace*, leaf_facts*);
+template int run_heap_tree(console, const text_trace*, leaf_facts*);
+#endif

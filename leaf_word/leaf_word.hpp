@@ -1,5 +1,6 @@
 // leaf_word: the largest word read from a leaf up to the root of a lettered
-// binary tree, kept in heap-indexed arrays (heap_tree.cpp).
+// binary tree, kept in heap-indexed arrays: the core of heap_tree.hpp run
+// without a trace (leaf_word.cpp).
 #pragma once
 
 #include "common/command_line.hpp"

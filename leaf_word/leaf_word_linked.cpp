@@ -1,16 +1,10 @@
 // leaf_word_linked: the largest word read from a leaf up to the root of a
-// lettered binary tree, over linked nodes created on demand while each path
-// is read. Only nodes on given paths exist, so depth costs memory per node,
-// not 2^depth. After the input the tree is searched depth first, left before
-// right, and each leaf word is compared with the best one so far.
-//
-// The nodes live in one pool array and name each other by 32-bit index
-// instead of by pointer: a node takes 16 bytes instead of 32, so a path walk
-// over a large tree touches half the cache lines. Index 0 names no node.
-// The index width bounds the tree at 2^32 - 1 nodes (64 GiB of pool); a tree
-// that needs more ends with "out of memory", as a failed allocation does.
-// The lines' walks are batched (walk_batch) so that their cache misses
-// overlap.
+// lettered binary tree, over linked nodes (linked_tree.hpp) created on demand
+// while each path is read. Only nodes on given paths exist, so depth costs
+// memory per node, not 2^depth. The reader walks its lines in batches
+// (line_walker.hpp) so that their cache misses overlap. After the input the
+// tree is searched depth first, left before right, and each leaf word is
+// compared with the best one so far.
 //
 // The walks over the finished tree (the search, the error naming) follow the
 // parent links instead of recursing, so the stack stays flat however deep the
@@ -19,58 +13,55 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "common/checked_alloc.hpp"
-#include "common/grow_block.hpp"
+#include "common/console.hpp"
+#include "leaf_word/largest_word.hpp"
+#include "leaf_word/leaf_facts.hpp"
 #include "leaf_word/line_chars.hpp"
+#include "leaf_word/line_walker.hpp"
 #include "leaf_word/linked_tree.hpp"
 #include "leaf_word/unlabelled.hpp"
 
 namespace {
 
-constexpr const char* program = "leaf_word_linked";
-
 constexpr std::uint32_t none = no_node;
 constexpr std::uint32_t root = root_node;
 
-// The pool grows by doubling.
-constexpr std::uint64_t first_pool_size = 1024;
-
-// Makes room for one more element; false when memory or the indices run out.
-[[nodiscard]] bool grow_pool(node_pool* pool) {
-    return pool->capacity < pool->limit &&
-           grow_block(&pool->nodes, &pool->capacity, pool->limit, first_pool_size);
-}
-
-// A node with no label, no children and the given parent; `none` when memory
-// is short.
-[[nodiscard]] std::uint32_t new_node(node_pool* pool, std::uint32_t parent) {
-    std::uint32_t fresh = pool->free_nodes;
-    if (fresh != none) {
-        pool->free_nodes = pool->nodes[fresh].parent;
-    } else {
-        if (pool->used >= pool->capacity && !grow_pool(pool)) {
-            return none;
+// The place of `at` in a picture, by its parent links; false, noted in
+// *facts, when the node lies deeper than a picture shows. Like all filling of
+// facts it is cold: the console program never runs it.
+[[nodiscard, gnu::cold]] bool linked_place(leaf_facts* facts, const node* nodes, std::uint32_t at,
+                                           leaf_place* place) {
+    std::uint32_t depth = 0;
+    for (std::uint32_t up = at; nodes[up].parent != none; up = nodes[up].parent) {
+        if (++depth > picture_max_depth) {
+            note_too_large(facts, leaf_limit::depth);
+            return false;
         }
-        fresh = static_cast<std::uint32_t>(pool->used++);
     }
-    pool->nodes[fresh] = node{0, parent, none, none};
-    return fresh;
+    place->path[depth] = 0;
+    for (std::uint32_t up = at; depth != 0; up = nodes[up].parent) {
+        place->path[--depth] = up == nodes[nodes[up].parent].left ? 'L' : 'R';
+    }
+    place->position = 0;
+    return true;
 }
 
-// Creates the missing left or right child of `parent`; `none` when memory
-// is short. Kept out of the reading loop, so that the loop's state stays in
-// registers across the call.
-[[nodiscard, gnu::noinline]] std::uint32_t add_child(node_pool* pool, std::uint32_t parent,
-                                                     bool right) {
-    const std::uint32_t child = new_node(pool, parent);
-    if (child != none) {
-        node* at = &pool->nodes[parent];
-        (right ? at->right : at->left) = child;
+[[gnu::cold]] void note_linked_store(leaf_facts* facts, const node* nodes, std::uint32_t at,
+                                     std::uint8_t label) {
+    if (leaf_place place; linked_place(facts, nodes, at, &place)) {
+        note_store(facts, &place, label);
     }
-    return child;
+}
+
+// A node of the finished tree, which the search meets depth first.
+[[gnu::cold]] void note_linked_node(leaf_facts* facts, const node* nodes, std::uint32_t at) {
+    if (leaf_place place; linked_place(facts, nodes, at, &place)) {
+        static_cast<void>(note_node(facts, &place, nodes[at].label,
+                                    nodes[at].left == none && nodes[at].right == none));
+    }
 }
 
 // A label restarts the line at the root, abandoning the path read so far.
@@ -89,144 +80,28 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     }
 }
 
-// Every path letter is a load of a node that, in a large tree, lies anywhere
-// in memory, and each depends on the one before: one line's walk is a chain
-// of cache misses. The walks of different lines are independent, though, so
-// the reader collects lines and walks a batch of them side by side, one step
-// of each in turn, and their misses overlap.
-//
-// That gives the same tree as walking each line as it is read: a walk only
-// follows or creates the nodes of its own path, so the nodes that exist after
-// a batch are the union of its paths in any order (only their indices
-// differ), and the batch's labels are stored afterwards in line order. What
-// depends on the walks done so far is walked at once, after the batch: a path
-// that goes on from the node a line has just stored (an L or R after the
-// newline, with no label between), a path abandoned by a second label (its
-// nodes are removed), and a path of more steps than one line record holds.
-constexpr std::uint32_t lanes = 16;
-constexpr std::uint32_t steps_per_line = 64;
-
-// One line's walk: from `start`, `count` steps, step i to the right when bit
-// i of `steps` is set.
-struct pending_line {
-    std::uint32_t start;
-    std::uint32_t start_len;  // nodes from the root to `start`, both included
-    std::uint64_t steps;
-    std::uint32_t count;
-    std::uint8_t label;
-    bool stored;  // a newline has ended the line
-};
-
-// The node the last walked line reached, as the next character finds it.
-struct walk_state {
-    std::uint32_t current;
-    std::uint32_t path_len;
-    std::uint8_t label;
-    std::uint32_t longest;  // the most nodes on a stored path
-};
-
-struct line_batch {
-    pending_line lines[lanes];
-    std::uint32_t size;
-};
-
-// The number of first steps two lines share when they start at one node.
-[[nodiscard]] std::uint32_t shared_steps(const pending_line* a, const pending_line* b) {
-    if (a->start != b->start) {
-        return 0;
+// Walks the batch (line_walker.hpp) and empties it; a picture's facts get
+// the lines it stored. False when memory is short.
+[[nodiscard]] bool walk_batch_lines(node_pool* pool, line_batch* batch, walk_state* state,
+                                    leaf_facts* facts) {
+    std::uint32_t ends[lanes];
+    if (!walk_lines(pool, batch, state, facts == nullptr ? nullptr : ends)) {
+        return false;
     }
-    const std::uint32_t fewer = std::min(a->count, b->count);
-    const std::uint64_t differ = a->steps ^ b->steps;
-    return differ == 0 ? fewer
-                       : std::min(fewer, static_cast<std::uint32_t>(__builtin_ctzll(differ)));
-}
-
-// Walks every line of the batch, stores the labels of the stored lines in
-// order, and leaves *state at the last line's node. False when memory is
-// short.
-//
-// Lines listed near each other often share most of their path with the line
-// before (a node, then its children): such a batch is walked one line after
-// the other, each from the node where it leaves the line before, whose path
-// is kept in `trail`. Otherwise the steps every line has are taken one of
-// each line in turn, where the misses overlap, and the rest of each line,
-// often none, alone, so that no step asks whether its line still has one.
-[[nodiscard]] bool walk_batch(node_pool* pool, line_batch* batch, walk_state* state) {
-    std::uint32_t at[lanes];
-    std::uint32_t shared[lanes];
-    std::uint32_t fewest_steps = steps_per_line;
-    std::uint32_t all_steps = 0;
-    std::uint32_t all_shared = 0;
-    for (std::uint32_t i = 0; i < batch->size; ++i) {
-        at[i] = batch->lines[i].start;
-        shared[i] = i == 0 ? 0 : shared_steps(&batch->lines[i - 1], &batch->lines[i]);
-        fewest_steps = std::min(fewest_steps, batch->lines[i].count);
-        all_steps += batch->lines[i].count;
-        all_shared += shared[i];
-    }
-    node* nodes = pool->nodes.get();
-    // One step of lane i down to its child on the side of bit `step`.
-    const auto step_down = [&](std::uint32_t i, std::uint32_t step) {
-        const bool right = ((batch->lines[i].steps >> step) & 1) != 0;
-        std::uint32_t child = right ? nodes[at[i]].right : nodes[at[i]].left;
-        if (child == none) {
-            child = add_child(pool, at[i], right);
-            if (child == none) {
-                return false;
-            }
-            nodes = pool->nodes.get();
-        }
-        at[i] = child;
-        return true;
-    };
-    if (2 * all_shared >= all_steps) {
-        std::uint32_t trail[steps_per_line + 1];  // trail[s]: the last line's node after s steps
-        for (std::uint32_t i = 0; i < batch->size; ++i) {
-            trail[0] = batch->lines[i].start;
-            at[i] = trail[shared[i]];
-            for (std::uint32_t step = shared[i]; step < batch->lines[i].count; ++step) {
-                if (!step_down(i, step)) {
-                    return false;
-                }
-                trail[step + 1] = at[i];
-            }
-        }
-    } else {
-        for (std::uint32_t step = 0; step < fewest_steps; ++step) {
-            for (std::uint32_t i = 0; i < batch->size; ++i) {
-                if (!step_down(i, step)) {
-                    return false;
-                }
-            }
-        }
-        for (std::uint32_t i = 0; i < batch->size; ++i) {
-            for (std::uint32_t step = fewest_steps; step < batch->lines[i].count; ++step) {
-                if (!step_down(i, step)) {
-                    return false;
-                }
-            }
+    for (std::uint32_t i = 0; facts != nullptr && i < batch->size; ++i) {
+        if (batch->lines[i].stored) {
+            note_linked_store(facts, pool->nodes.get(), ends[i], batch->lines[i].label);
         }
     }
-    for (std::uint32_t i = 0; i < batch->size; ++i) {
-        const pending_line* line = &batch->lines[i];
-        if (line->stored) {
-            nodes[at[i]].label = line->label;
-            state->longest = std::max(state->longest, line->start_len + line->count);
-        }
-    }
-    const pending_line* last = &batch->lines[batch->size - 1];
-    state->current = at[batch->size - 1];
-    state->path_len = last->start_len + last->count;
-    state->label = last->label;
     batch->size = 0;
     return true;
 }
 
 // Adds a line to the batch; walks the batch when it is full or when `now`.
 [[nodiscard]] bool add_line(node_pool* pool, line_batch* batch, walk_state* state,
-                            const pending_line* line, bool now) {
+                            const pending_line* line, bool now, leaf_facts* facts) {
     batch->lines[batch->size++] = *line;
-    return (!now && batch->size < lanes) || walk_batch(pool, batch, state);
+    return (!now && batch->size < lanes) || walk_batch_lines(pool, batch, state, facts);
 }
 
 // The line that goes on from where the last walked line stopped.
@@ -236,7 +111,8 @@ struct line_batch {
 
 // Creates the nodes of each path as it is read and stores the line's label
 // at each newline and at the end of input.
-[[nodiscard]] int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size) {
+[[nodiscard]] int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size,
+                                    leaf_facts* facts) {
     if (new_node(pool, none) != root) {
         return report_out_of_memory(io);
     }
@@ -262,7 +138,7 @@ struct line_batch {
         if (is_path_letter(kind)) {
             if (line.count == last_step) {
                 // The path goes on from a node only the walk so far can name.
-                if (!add_line(pool, &batch, &state, &line, true)) {
+                if (!add_line(pool, &batch, &state, &line, true, facts)) {
                     return report_out_of_memory(io);
                 }
                 constexpr std::uint32_t longest_path = std::numeric_limits<std::uint32_t>::max();
@@ -277,7 +153,7 @@ struct line_batch {
         } else if (kind == char_kind::label) {
             // A line without a newline is abandoned: walk it at once and
             // remove the nodes its path created.
-            if (!add_line(pool, &batch, &state, &line, !line.stored)) {
+            if (!add_line(pool, &batch, &state, &line, !line.stored, facts)) {
                 return report_out_of_memory(io);
             }
             if (!line.stored) {
@@ -290,13 +166,18 @@ struct line_batch {
             last_step = line.count;
         }
     }
-    if (!add_line(pool, &batch, &state, &line, true)) {
-        return report_out_of_memory(io);
-    }
+    // A failed read ends the input too; it is reported before the last lines
+    // are walked, whatever else would fail there.
     if (read_failed(io.in)) {
         return report_read_error(io);
     }
+    if (!add_line(pool, &batch, &state, &line, true, facts)) {
+        return report_out_of_memory(io);
+    }
     pool->nodes[state.current].label = state.label;  // the last line once more
+    if (facts != nullptr) {
+        note_linked_store(facts, pool->nodes.get(), state.current, state.label);
+    }
     *tree_size = std::max(state.longest, state.path_len);
     return 0;
 }
@@ -337,14 +218,19 @@ struct line_batch {
 // the first node met, in depth-first order, that has no label (it has a
 // labelled node below it, as abandoned paths are removed); the search stops
 // there. `none` when every node is labelled. *winner becomes the leaf that
-// last replaced the best word.
+// last replaced the best word. A picture's facts get each node met and each
+// replacement.
 [[nodiscard]] std::uint32_t find_largest_word(const node* nodes, std::uint8_t* largest_word,
-                                              std::uint32_t* word_len, std::uint32_t* winner) {
+                                              std::uint32_t* word_len, std::uint32_t* winner,
+                                              leaf_facts* facts) {
     std::uint32_t current = root;
     for (;;) {
         // Enter `current`: its ancestors are all labelled.
         if (nodes[current].label == 0) {
             return current;
+        }
+        if (facts != nullptr) {
+            note_linked_node(facts, nodes, current);
         }
         if (nodes[current].left != none) {
             current = nodes[current].left;
@@ -356,6 +242,9 @@ struct line_batch {
         }
         if (offer_leaf_word(nodes, current, largest_word, word_len)) {
             *winner = current;
+            if (leaf_place place; facts != nullptr && linked_place(facts, nodes, current, &place)) {
+                note_replacement(facts, &place, largest_word, *word_len);
+            }
         }
         // Climb to the nearest ancestor with a right subtree not yet searched.
         for (;;) {
@@ -393,25 +282,11 @@ struct line_batch {
     return report_unlabelled(io, path.get());
 }
 
-// An empty pool that hands out at most node_limit nodes.
-[[nodiscard]] node_pool new_pool(std::uint64_t node_limit) {
-    return node_pool{nullptr, 0, 1, node_limit + 1, none};  // element 0 is no node
-}
-
-// Releases every node of the tree: they all live in the pool, so the pool
-// goes in one piece.
-void free_tree(node_pool* pool) {
-    pool->nodes.reset();
-    pool->capacity = 0;
-    pool->used = 0;
-    pool->free_nodes = none;
-}
-
 // Searches the leaves from left to right for the largest leaf word, and
-// stops with the error line at the first node without a label. Returns 0, or
-// the status after the error line.
+// stops with the error line at the first node without a label. A picture's
+// facts get the answer. Returns 0, or the status after the error line.
 [[nodiscard]] int search_linked_tree(console io, const node_pool* pool, std::uint32_t tree_size,
-                                     linked_word* best) {
+                                     largest_word* best, leaf_facts* facts) {
     // tree_size is the number of letters of the longest leaf word.
     best->letters.reset(allocate_array<std::uint8_t>(std::uint64_t{tree_size} + 1));
     if (!best->letters) {
@@ -422,40 +297,38 @@ void free_tree(node_pool* pool) {
     best->leaf = none;
     const node* nodes = pool->nodes.get();
     if (const std::uint32_t unlabelled =
-            find_largest_word(nodes, best->letters.get(), &best->length, &best->leaf);
+            find_largest_word(nodes, best->letters.get(), &best->length, &best->leaf, facts);
         unlabelled != none) {
         return report_unlabelled_node(io, nodes, unlabelled);
     }
     best->letters[best->length] = 0;
+    if (leaf_place place; facts != nullptr && linked_place(facts, nodes, best->leaf, &place)) {
+        note_answer(facts, &place, best->letters.get(), best->length);
+    }
     return 0;
-}
-
-// The program's output: the largest leaf word, without a newline.
-[[nodiscard]] int print_answer(console io, const node_pool*, std::uint32_t,
-                               const linked_word* best) {
-    std::fprintf(io.out, "%s", reinterpret_cast<const char*>(best->letters.get()));
-    return finish_output(io);
 }
 
 }  // namespace
 
-int run_linked_tree(console io, std::uint64_t node_limit, linked_answer answer) {
+int run_linked_tree(console io, std::uint64_t node_limit, leaf_facts* facts) {
     node_pool pool = new_pool(node_limit);
     std::uint32_t tree_size = 1;
-    linked_word best{};
-    int status = build_linked_tree(io, &pool, &tree_size);
+    largest_word best{};
+    int status = build_linked_tree(io, &pool, &tree_size, facts);
     if (status == 0) {
-        status = search_linked_tree(io, &pool, tree_size, &best);
+        status = search_linked_tree(io, &pool, tree_size, &best, facts);
     }
-    if (status == 0) {
-        status = answer(io, &pool, tree_size, &best);
+    if (status == 0 && facts == nullptr) {
+        status = print_largest_word(io, &best);
     }
+    // The word goes first, then the tree.
+    best.letters.reset();
     free_tree(&pool);
     return status;
 }
 
 int run_leaf_word_linked_limited(console io, std::uint64_t node_limit) {
-    return run_linked_tree(with_name(io, program), node_limit, print_answer);
+    return run_linked_tree(with_name(io, leaf_word_linked_about.name), node_limit, nullptr);
 }
 
 int run_leaf_word_linked(console io) {

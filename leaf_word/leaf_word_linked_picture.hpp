@@ -1,11 +1,11 @@
 // The picture entry point of leaf_word_linked: the same input, code and
-// checks, and instead of the answer one JSON object with every labelled node
-// and the answer (picture_json.hpp). Status 0, or 1 after the same error line.
+// checks, and instead of the answer one JSON object with the run's facts
+// (picture_json.hpp). Status 0, or 1 after the same error line.
 #pragma once
 
 #include "common/console.hpp"
-#include "leaf_word/picture_json.hpp"
+#include "leaf_word/leaf_facts.hpp"
 
-inline constexpr picture_limits leaf_word_linked_picture_limits{leaf_picture_limits};
+inline constexpr leaf_limits leaf_word_linked_picture_limits = leaf_picture_limits;
 
 [[nodiscard]] int picture_leaf_word_linked(console io);

@@ -1,15 +1,17 @@
-// The linked tree of leaf_word_linked (leaf_word_linked.cpp), for its entry
-// function and its picture: the node pool, and one run that builds the tree
-// from the input, searches it with all its checks and hands it to the code
-// that writes the output.
+// The linked tree of leaf_word_linked: its nodes and the pool they live in
+// (linked_tree.cpp).
+//
+// The nodes live in one pool array and name each other by 32-bit index
+// instead of by pointer: a node takes 16 bytes instead of 32, so a path walk
+// over a large tree touches half the cache lines. Index 0 names no node. The
+// index width bounds the tree at 2^32 - 1 nodes (64 GiB of pool); a tree that
+// needs more ends with "out of memory", as a failed allocation does.
 #pragma once
 
 #include <cstdint>
 
 #include "common/checked_alloc.hpp"
-#include "common/console.hpp"
 
-// Nodes name each other by index into the pool; index 0 names no node.
 inline constexpr std::uint32_t no_node = 0;
 inline constexpr std::uint32_t root_node = 1;  // the first node a new pool hands out
 
@@ -31,18 +33,19 @@ struct node_pool {
     std::uint32_t free_nodes;
 };
 
-// The best word of the search, zero-terminated, and the leaf whose word last
-// replaced it.
-struct linked_word {
-    heap_ptr<std::uint8_t[]> letters;
-    std::uint32_t length;
-    std::uint32_t leaf;
-};
+// An empty pool that hands out at most node_limit nodes.
+[[nodiscard]] node_pool new_pool(std::uint64_t node_limit);
 
-// Writes the output of a run from the searched tree; returns the status.
-using linked_answer = int (*)(console io, const node_pool* pool, std::uint32_t tree_size,
-                              const linked_word* best);
+// A node with no label, no children and the given parent; no_node when
+// memory or the indices run out.
+[[nodiscard]] std::uint32_t new_node(node_pool* pool, std::uint32_t parent);
 
-// A whole run with at most node_limit nodes: builds and searches the tree,
-// hands it to `answer`, and releases it. Returns the status.
-[[nodiscard]] int run_linked_tree(console io, std::uint64_t node_limit, linked_answer answer);
+// Creates the missing left or right child of `parent`; no_node when memory
+// is short. Never inlined into the line walks, so that their state stays in
+// registers across the call.
+[[nodiscard, gnu::noinline]] std::uint32_t add_child(node_pool* pool, std::uint32_t parent,
+                                                     bool right);
+
+// Releases every node of the tree: they all live in the pool, so the pool
+// goes in one piece.
+void free_tree(node_pool* pool);

@@ -1,27 +1,65 @@
-// The JSON text of a leaf-word picture. Labels are lowercase letters and paths
-// are L and R, so no string needs escaping.
+// Labels are lowercase letters and paths are L and R, so no string needs
+// escaping.
 #include "leaf_word/picture_json.hpp"
 
-#include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <cstdio>
 
-void sort_heap_order(picture_node* nodes, std::uint32_t count) {
-    std::sort(nodes, nodes + count, [](const picture_node& a, const picture_node& b) {
-        const std::size_t a_depth = std::strlen(a.path);
-        const std::size_t b_depth = std::strlen(b.path);
-        // 'L' sorts before 'R', so within a level the text order is L before R.
-        return a_depth != b_depth ? a_depth < b_depth : std::strcmp(a.path, b.path) < 0;
-    });
+namespace {
+
+// The objects of one list, each opening with the members of its node's
+// place, "path" and, in the heap builds, "position"; write_rest adds the
+// members that follow.
+template <class fact, class write_fn>
+void write_objects(std::FILE* out, const fact_list<fact>* list, write_fn write_rest) {
+    for (std::uint64_t i = 0; i < list->count; ++i) {
+        const fact* item = &list->items[i];
+        std::fprintf(out, "%s{\"path\": \"%s\"", i == 0 ? "" : ", ", item->place.path);
+        if (item->place.position != 0) {
+            std::fprintf(out, ", \"position\": %u", item->place.position);
+        }
+        write_rest(item);
+        std::fputc('}', out);
+    }
 }
 
-void write_picture(std::FILE* out, const picture_node* nodes, std::uint32_t count,
-                   const std::uint8_t* word, const char* word_path) {
-    std::fputs("{\"nodes\": [", out);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::fprintf(out, "%s{\"path\": \"%s\", \"label\": \"%c\", \"leaf\": %s}",
-                     i == 0 ? "" : ", ", nodes[i].path, nodes[i].label,
-                     nodes[i].leaf ? "true" : "false");
+void write_too_large(std::FILE* out, leaf_limit limit) {
+    std::fputs("{\"too_large\": \"", out);
+    if (limit == leaf_limit::depth) {
+        std::fprintf(out, "deeper than %u levels", picture_max_depth);
+    } else if (limit == leaf_limit::nodes) {
+        std::fprintf(out, "more than %u labelled nodes", picture_max_nodes);
+    } else {
+        std::fprintf(out, "more than %u stored lines", picture_max_stores);
     }
-    std::fprintf(out, "], \"word\": \"%s\", \"word_path\": \"%s\"}\n",
-                 reinterpret_cast<const char*>(word), word_path);
+    std::fputs("\"}\n", out);
+}
+
+}  // namespace
+
+int write_leaf_picture(console io, const leaf_facts* facts) {
+    if (facts->out_of_memory) {
+        return report_out_of_memory(io);
+    }
+    std::FILE* out = io.out;
+    if (facts->too_large != leaf_limit::none) {
+        write_too_large(out, facts->too_large);
+        return finish_output(io);
+    }
+    std::fputs("{\"nodes\": [", out);
+    write_objects(out, &facts->nodes, [out](const leaf_node_fact* n) {
+        std::fprintf(out, ", \"label\": \"%c\", \"leaf\": %s", n->label,
+                     n->leaf ? "true" : "false");
+    });
+    std::fprintf(out, "], \"word\": \"%s\", \"word_path\": \"%s\", \"stores\": [",
+                 facts->answer.word, facts->answer.place.path);
+    write_objects(out, &facts->stores, [out](const leaf_store_fact* s) {
+        std::fprintf(out, ", \"label\": \"%c\"", s->label);
+    });
+    std::fputs("], \"replacements\": [", out);
+    write_objects(out, &facts->replacements, [out](const leaf_word_fact* r) {
+        std::fprintf(out, ", \"word\": \"%s\"", r->word);
+    });
+    std::fputs("]}\n", out);
+    return finish_output(io);
 }

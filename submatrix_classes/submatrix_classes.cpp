@@ -10,18 +10,325 @@
 // status 1 before anything is printed.
 #include "submatrix_classes/submatrix_classes.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "common/decimal.hpp"
+#include "common/grow_block.hpp"
+#include "common/number_source.hpp"
 #include "common/quicksort.hpp"
-#include "submatrix_classes/submatrix_steps.hpp"
+#include "common/token_reader.hpp"
 
 namespace {
 
-constexpr const char* program = "submatrix_classes";
+// The table and the sums grow from this many elements as the input delivers
+// them, so counts with nothing behind them reserve nothing.
+constexpr std::uint64_t first_capacity = 4096;
+
+// Cells and sums are 64-bit two's complement and wrap; the arithmetic is done
+// on the unsigned bit patterns, where wrapping is defined.
+[[nodiscard]] constexpr std::uint64_t widen(std::int32_t element) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(element));
+}
+
+// cells[r * n + c] holds the sum of the values in rows 0 .. r, columns 0 .. c.
+struct prefix_table {
+    heap_ptr<std::uint64_t[]> cells;
+    std::uint64_t capacity;
+    std::uint64_t side;
+};
+
+// The query sums in query order, and their total.
+struct query_sums {
+    heap_ptr<std::int64_t[]> sub_sums;
+    std::uint64_t capacity;
+    std::uint64_t sum_all;
+};
+
+// Reads n and k. The count of numbers still wanted is known in steps: n and k
+// at least, then k and the n * n values, then the values and the 4 * k
+// corners.
+[[nodiscard]] int read_header(number_source* source, std::int32_t* n, std::int32_t* k, console io) {
+    source->still_wanted = 2;
+    if (!next_number(source, n)) {
+        return report_failure(io, "input ends after n, before the query count k");
+    }
+    if (*n < 0) {
+        return report_failure(io, "negative matrix side n = %d", *n);
+    }
+    const auto side = static_cast<std::uint64_t>(*n);
+    source->still_wanted = 1 + side * side;
+    if (!next_number(source, k)) {
+        return report_failure(io, "input ends at the query count k");
+    }
+    if (*k < 0) {
+        return report_failure(io, "negative query count k = %d", *k);
+    }
+    source->still_wanted = side * side + 4 * static_cast<std::uint64_t>(*k);
+    return 0;
+}
+
+// Reads the n * n values row by row, building each cell from its left, upper
+// and upper-left neighbours as its value arrives. Kept out of line: inlined
+// into the rest of the run, the loop over the cells keeps fewer of its
+// values in registers and takes more instructions per value read.
+[[nodiscard, gnu::noinline]] int fill_table(number_source* source, prefix_table* table,
+                                            console io) {
+    const std::uint64_t n = table->side;
+    for (std::uint64_t row = 0; row < n; ++row) {
+        for (std::uint64_t col = 0; col < n; ++col) {
+            const std::uint64_t at = row * n + col;
+            if (at == table->capacity &&
+                !grow_block(&table->cells, &table->capacity, n * n, first_capacity)) {
+                return report_out_of_memory(io);
+            }
+            std::int32_t element = 0;
+            if (!next_number(source, &element)) {
+                return report_failure(io, "input ends at the matrix value in row %llu, column %llu",
+                                      static_cast<unsigned long long>(row),
+                                      static_cast<unsigned long long>(col));
+            }
+            std::uint64_t* cells = table->cells.get();
+            std::uint64_t cell = widen(element);
+            if (col > 0) {
+                cell += cells[at - 1];
+            }
+            if (row > 0) {
+                cell += cells[at - n];
+            }
+            if (row > 0 && col > 0) {
+                cell -= cells[at - n - 1];
+            }
+            cells[at] = cell;
+        }
+    }
+    return 0;
+}
+
+constexpr const char* corner_names[4] = {"top row", "left column", "bottom row", "right column"};
+
+// Reads the four corners of query i (from 0) and checks each against the
+// side of the matrix.
+[[nodiscard]] inline int read_query(number_source* source, std::int32_t n, std::int32_t i,
+                                    std::int32_t corners[4], console io) {
+    for (std::int32_t j = 0; j < 4; ++j) {
+        if (!next_number(source, &corners[j])) {
+            return report_failure(io, "input ends at corner %d of query %d", j + 1, i + 1);
+        }
+        if (n == 0) {
+            return report_failure(io, "query %d, corner %d (%s) is %d, but the matrix is empty",
+                                  i + 1, j + 1, corner_names[j], corners[j]);
+        }
+        if (corners[j] < 0 || corners[j] >= n) {
+            return report_failure(io, "query %d, corner %d (%s) is %d, outside 0 .. %d", i + 1,
+                                  j + 1, corner_names[j], corners[j], n - 1);
+        }
+    }
+    return 0;
+}
+
+// The cells a query reads: its bottom-right corner, the cell above its top
+// row in its right column, the cell left of its left column in its bottom
+// row, and the cell above-left of its top-left corner; null where the
+// rectangle touches row 0 or column 0.
+struct query_cells {
+    const std::uint64_t* corner;
+    const std::uint64_t* above;
+    const std::uint64_t* left_of;
+    const std::uint64_t* above_left;
+};
+
+[[gnu::always_inline]] inline query_cells cells_of(const prefix_table* table,
+                                                   const std::int32_t corners[4]) {
+    const std::uint64_t n = table->side;
+    const std::uint64_t* cells = table->cells.get();
+    const auto top = static_cast<std::uint64_t>(corners[0]);
+    const auto left = static_cast<std::uint64_t>(corners[1]);
+    const auto bottom = static_cast<std::uint64_t>(corners[2]);
+    const auto right = static_cast<std::uint64_t>(corners[3]);
+    return {&cells[bottom * n + right], top != 0 ? &cells[(top - 1) * n + right] : nullptr,
+            left != 0 ? &cells[bottom * n + left - 1] : nullptr,
+            top != 0 && left != 0 ? &cells[(top - 1) * n + left - 1] : nullptr};
+}
+
+// Four cell reads: the rectangle's corner minus the strips above and to the
+// left, plus the block counted twice. Corners in reverse order get the same
+// formula.
+[[nodiscard]] inline std::int64_t query_sum(const prefix_table* table,
+                                            const std::int32_t corners[4]) {
+    const query_cells c = cells_of(table, corners);
+    std::uint64_t sum = *c.corner;
+    if (c.above != nullptr) {
+        sum -= *c.above;
+    }
+    if (c.left_of != nullptr) {
+        sum -= *c.left_of;
+    }
+    if (c.above_left != nullptr) {
+        sum += *c.above_left;
+    }
+    return static_cast<std::int64_t>(sum);
+}
+
+// Asks for the cells of a query ahead of their use. Inlined on purpose: a
+// prefetch has no visible effect, and GCC drops a call to a function that
+// only prefetches.
+[[gnu::always_inline]] inline void prefetch_query(const prefix_table* table,
+                                                  const std::int32_t corners[4]) {
+    const query_cells c = cells_of(table, corners);
+    __builtin_prefetch(c.corner);
+    if (c.above != nullptr) {
+        __builtin_prefetch(c.above);
+    }
+    if (c.left_of != nullptr) {
+        __builtin_prefetch(c.left_of);
+    }
+    if (c.above_left != nullptr) {
+        __builtin_prefetch(c.above_left);
+    }
+}
+
+// Queries in flight: read and prefetched, not yet summed.
+constexpr std::int32_t query_lag = 8;
+
+// Sums query i, whose corners wait in its slot of pending, into its place.
+[[gnu::always_inline]] inline void store_sum(const prefix_table* table,
+                                             const std::int32_t pending[query_lag][4],
+                                             std::int32_t i, std::int64_t* sub_sums,
+                                             std::uint64_t* sum_all) {
+    const std::int64_t sum = query_sum(table, pending[i % query_lag]);
+    sub_sums[i] = sum;
+    *sum_all += static_cast<std::uint64_t>(sum);
+}
+
+// Reads the k queries and stores their sums in query order, and their
+// corners in *noted unless it is null. The four cells of a query lie
+// anywhere in the table, and summing each query as it is read would wait for
+// its cache misses in turn; instead a query's cells are asked for as it is
+// read and it is summed query_lag queries later, so the misses of several
+// queries overlap.
+[[nodiscard]] int answer_queries(number_source* source, const prefix_table* table, std::int32_t k,
+                                 query_sums* sums, submatrix_facts* noted, console io) {
+    const auto n = static_cast<std::int32_t>(table->side);
+    std::int32_t pending[query_lag][4];  // the corners of the last queries read
+    std::uint64_t sum_all = 0;
+    for (std::int32_t i = 0; i < k; ++i) {
+        if (i >= query_lag) {
+            // Frees the slot this query is read into.
+            store_sum(table, pending, i - query_lag, sums->sub_sums.get(), &sum_all);
+        }
+        std::int32_t* corners = pending[i % query_lag];
+        const int status = read_query(source, n, i, corners, io);
+        if (status != 0) {
+            return status;
+        }
+        if (noted != nullptr) {
+            std::memcpy(&noted->corners[4 * static_cast<std::size_t>(i)], corners,
+                        sizeof pending[0]);
+        }
+        if (static_cast<std::uint64_t>(i) == sums->capacity &&
+            !grow_block(&sums->sub_sums, &sums->capacity, static_cast<std::uint64_t>(k),
+                        first_capacity)) {
+            return report_out_of_memory(io);
+        }
+        prefetch_query(table, corners);
+    }
+    for (std::int32_t i = k > query_lag ? k - query_lag : 0; i < k; ++i) {
+        store_sum(table, pending, i, sums->sub_sums.get(), &sum_all);
+    }
+    sums->sum_all = sum_all;
+    return 0;
+}
+
+// The whole input once read: its counts, the table and the query sums.
+struct submatrix_input {
+    std::int32_t n;
+    std::int32_t k;
+    prefix_table table;
+    query_sums sums;
+};
+
+// The facts of a picture's run, once n and k are known: past a limit
+// nothing more is noted; within them the record takes its arrays.
+[[nodiscard]] int start_facts(console io, std::int32_t n, std::int32_t k, submatrix_facts* facts) {
+    facts->n = n;
+    facts->k = k;
+    if (n > facts->limits.most_side) {
+        facts->past_limit = submatrix_limit::side;
+        return 0;
+    }
+    if (k > facts->limits.most_queries) {
+        facts->past_limit = submatrix_limit::queries;
+        return 0;
+    }
+    const auto side = static_cast<std::uint64_t>(n);
+    const auto queries = static_cast<std::uint64_t>(k);
+    facts->matrix.reset(allocate_array<std::int64_t>(side * side));
+    facts->corners.reset(allocate_array<std::int32_t>(4 * queries));
+    facts->sums.reset(allocate_array<std::int64_t>(queries));
+    facts->query_class.reset(allocate_array<std::int32_t>(queries));
+    facts->classes.reset(allocate_array<sum_class>(queries));
+    if (facts->matrix == nullptr || facts->corners == nullptr || facts->sums == nullptr ||
+        facts->query_class == nullptr || facts->classes == nullptr) {
+        return report_out_of_memory(io);
+    }
+    return 0;
+}
+
+// The input values, taken back out of the prefix sums: a cell less the
+// cells above and to its left, plus the one above-left they both hold.
+void note_matrix(const prefix_table* table, submatrix_facts* facts) {
+    const std::uint64_t n = table->side;
+    const std::uint64_t* cells = table->cells.get();
+    for (std::uint64_t r = 0; r < n; ++r) {
+        for (std::uint64_t c = 0; c < n; ++c) {
+            std::uint64_t value = cells[r * n + c];
+            if (r > 0) {
+                value -= cells[(r - 1) * n + c];
+            }
+            if (c > 0) {
+                value -= cells[r * n + c - 1];
+            }
+            if (r > 0 && c > 0) {
+                value += cells[(r - 1) * n + c - 1];
+            }
+            facts->matrix[r * n + c] = static_cast<std::int64_t>(value);
+        }
+    }
+}
+
+// Reads the header, fills the table while the values arrive and answers the
+// queries. With facts, a picture's, notes the matrix and the queries unless
+// the input is past the picture's limits.
+[[nodiscard]] int read_input(console io, submatrix_input* input, submatrix_facts* facts) {
+    if (input_ended(io.in)) {
+        return report_failure(io, "empty input");
+    }
+    number_source source{io.in, 0, false};
+    int status = read_header(&source, &input->n, &input->k, io);
+    if (status == 0 && facts != nullptr) {
+        status = start_facts(io, input->n, input->k, facts);
+    }
+    submatrix_facts* noted =
+        facts != nullptr && facts->past_limit == submatrix_limit::none ? facts : nullptr;
+    if (status == 0) {
+        input->table.side = static_cast<std::uint64_t>(input->n);
+        status = fill_table(&source, &input->table, io);
+    }
+    if (status == 0 && noted != nullptr) {
+        note_matrix(&input->table, noted);
+    }
+    if (status == 0) {
+        status = answer_queries(&source, &input->table, input->k, &input->sums, noted, io);
+    }
+    if (status == 0 && read_failed(io.in)) {
+        status = report_read_error(io);
+    }
+    return status;
+}
 
 // "Current submatrix sum: %lld\n" is written once per query; formatting it by
 // hand into one buffer and one write avoids fprintf's format parsing, a
@@ -50,15 +357,16 @@ struct class_counts {
 
 // One pass over the sorted sums: equal sums are adjacent, so each class is a
 // run. Writes a trace line per sum after the first and one per change of the
-// record of the largest classes.
-[[nodiscard]] class_counts group_sums(std::FILE* out, const std::int64_t* sub_sums,
-                                      std::int32_t k) {
+// record of the largest classes. A trace has a line for every query, so it
+// stops at the first line after a failed write, which no reader can get.
+[[nodiscard]] class_counts group_sums(console io, const std::int64_t* sub_sums, std::int32_t k) {
+    std::FILE* const out = io.out;
     std::int32_t count_classes = 1;
     std::int64_t last_sum = sub_sums[0];
     std::int32_t last_repeat = 1;
     std::int32_t max_class_count = 1;
     std::int32_t max_repeat = 1;
-    for (std::int32_t i = 1; i < k; ++i) {
+    for (std::int32_t i = 1; i < k && !output_failed(io); ++i) {
         const std::int64_t sum = sub_sums[i];
         write_sum_line(out, sum);
         if (sum == last_sum) {
@@ -87,30 +395,77 @@ struct class_counts {
 
 // Sorts the k sums, writes the grouping trace and the result line. With no
 // sums there are no classes, and the mean of nothing is taken as 0.
-void print_classes(std::FILE* out, submatrix_steps::query_sums* sums, std::int32_t k) {
+void print_classes(console io, query_sums* sums, std::int32_t k) {
     if (k == 0) {
-        std::fputs("0 0 0", out);
+        std::fputs("0 0 0", io.out);
         return;
     }
     quicksort<std::int64_t, std::int32_t>(sums->sub_sums.get(), 0, k - 1);
-    const class_counts counts = group_sums(out, sums->sub_sums.get(), k);
+    const class_counts counts = group_sums(io, sums->sub_sums.get(), k);
     // k >= 1, so the quotient always fits.
     const std::int64_t mean = static_cast<std::int64_t>(sums->sum_all) / k;
-    std::fprintf(out, "%d %d %lld", counts.count_classes, counts.max_repeat,
+    std::fprintf(io.out, "%d %d %lld", counts.count_classes, counts.max_repeat,
                  static_cast<long long>(mean));
+}
+
+// The classes of a picture's run, from the same sort: each run of equal
+// sorted sums is a class, the largest of them are counted, and every query
+// finds its class by its sum.
+void note_classes(query_sums* sums, std::int32_t k, submatrix_facts* facts) {
+    if (k == 0) {
+        return;
+    }
+    std::int64_t* sub_sums = sums->sub_sums.get();
+    std::memcpy(facts->sums.get(), sub_sums, sizeof sub_sums[0] * static_cast<std::size_t>(k));
+    quicksort<std::int64_t, std::int32_t>(sub_sums, 0, k - 1);
+    sum_class* classes = facts->classes.get();
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < k; ++i) {
+        if (i == 0 || sub_sums[i] != sub_sums[i - 1]) {
+            classes[count++] = {sub_sums[i], 0};
+        }
+        ++classes[count - 1].size;
+    }
+    facts->count_classes = count;
+    for (std::int32_t c = 0; c < count; ++c) {
+        if (classes[c].size > facts->max_class_count) {
+            facts->max_class_count = classes[c].size;
+            facts->max_repeat = 0;
+        }
+        if (classes[c].size == facts->max_class_count) {
+            ++facts->max_repeat;
+        }
+    }
+    const std::int64_t* query_sums = facts->sums.get();
+    std::int32_t* query_class = facts->query_class.get();
+    for (std::int32_t q = 0; q < k; ++q) {
+        const sum_class* found =
+            std::lower_bound(classes, classes + count, query_sums[q],
+                             [](const sum_class& c, std::int64_t sum) { return c.sum < sum; });
+        query_class[q] = static_cast<std::int32_t>(found - classes);
+    }
+    facts->mean = static_cast<std::int64_t>(sums->sum_all) / k;
 }
 
 }  // namespace
 
-int run_submatrix_classes(console streams) {
-    using namespace submatrix_steps;
-    const console io = with_name(streams, program);
+int submatrix_classes_core(console streams, submatrix_facts* facts) {
+    const console io = with_name(streams, submatrix_classes_about.name);
     submatrix_input input{};
-    no_watch watch;
-    const int status = read_input(io, &input, &watch);
+    const int status = read_input(io, &input, facts);
     if (status != 0) {
         return status;
     }
-    print_classes(io.out, &input.sums, input.k);
+    if (facts != nullptr) {
+        if (facts->past_limit == submatrix_limit::none) {
+            note_classes(&input.sums, input.k, facts);
+        }
+        return 0;
+    }
+    print_classes(io, &input.sums, input.k);
     return finish_output(io);
+}
+
+int run_submatrix_classes(console io) {
+    return submatrix_classes_core(io, nullptr);
 }

@@ -1,123 +1,80 @@
 #include "submatrix_classes/submatrix_classes_picture.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-#include <vector>
-
-#include "submatrix_classes/submatrix_classes.hpp"
-#include "submatrix_classes/submatrix_steps.hpp"
 
 namespace {
 
-// The most a picture shows, as the input's signed counts.
-constexpr auto most_side = static_cast<std::int32_t>(submatrix_classes_most_side.most);
-constexpr auto most_queries = static_cast<std::int32_t>(submatrix_classes_most_queries.most);
-
-// Keeps the corners of the queries a picture can show.
-struct corner_log {
-    std::vector<std::int32_t> corners;  // four a query, in query order
-
-    void query(std::int32_t i, const std::int32_t* read) {
-        if (i < most_queries) {
-            corners.insert(corners.end(), read, read + 4);
+void write_json_matrix(console io, const submatrix_facts* facts) {
+    const auto n = static_cast<std::uint64_t>(facts->n);
+    std::fputs("\"matrix\": [", io.out);
+    for (std::uint64_t r = 0; r < n; ++r) {
+        std::fputs(r == 0 ? "[" : ", [", io.out);
+        for (std::uint64_t c = 0; c < n; ++c) {
+            std::fprintf(io.out, "%s%lld", c == 0 ? "" : ", ",
+                         static_cast<long long>(facts->matrix[r * n + c]));
         }
+        std::fputs("]", io.out);
     }
-};
-
-// The input value in row r, column c, taken back out of the prefix sums.
-std::int64_t value_at(const submatrix_steps::prefix_table* table, std::uint64_t r,
-                      std::uint64_t c) {
-    const std::uint64_t n = table->side;
-    const std::uint64_t* cells = table->cells.get();
-    std::uint64_t value = cells[r * n + c];
-    if (r > 0) {
-        value -= cells[(r - 1) * n + c];
-    }
-    if (c > 0) {
-        value -= cells[r * n + c - 1];
-    }
-    if (r > 0 && c > 0) {
-        value += cells[(r - 1) * n + c - 1];
-    }
-    return static_cast<std::int64_t>(value);
+    std::fputs("]", io.out);
 }
 
-void append_matrix(std::string* json, const submatrix_steps::prefix_table* table) {
-    *json += "\"matrix\": [";
-    for (std::uint64_t r = 0; r < table->side; ++r) {
-        *json += r == 0 ? "[" : ", [";
-        for (std::uint64_t c = 0; c < table->side; ++c) {
-            *json += (c == 0 ? "" : ", ") + std::to_string(value_at(table, r, c));
-        }
-        *json += ']';
+void write_json_queries(console io, const submatrix_facts* facts) {
+    const std::int32_t* corners = facts->corners.get();
+    const std::int64_t* sums = facts->sums.get();
+    std::fputs(", \"queries\": [", io.out);
+    for (std::int32_t i = 0; i < facts->k; ++i) {
+        const std::int32_t* c = &corners[4 * i];
+        std::fprintf(io.out,
+                     "%s{\"top\": %d, \"left\": %d, \"bottom\": %d, \"right\": %d, \"sum\": "
+                     "\"%lld\"}",
+                     i == 0 ? "" : ", ", c[0], c[1], c[2], c[3], static_cast<long long>(sums[i]));
     }
-    *json += ']';
+    std::fputs("]", io.out);
 }
 
-void append_queries(std::string* json, const corner_log* log, const std::int64_t* sums,
-                    std::int32_t k) {
-    static constexpr const char* names[4] = {"top", "left", "bottom", "right"};
-    *json += "\"queries\": [";
-    for (std::int32_t i = 0; i < k; ++i) {
-        *json += i == 0 ? "{" : ", {";
-        for (std::int32_t j = 0; j < 4; ++j) {
-            *json += std::string("\"") + names[j] +
-                     "\": " + std::to_string(log->corners[static_cast<std::size_t>(4 * i + j)]) +
-                     ", ";
+// Each class with its queries in query order.
+void write_json_classes(console io, const submatrix_facts* facts) {
+    const sum_class* classes = facts->classes.get();
+    const std::int32_t* query_class = facts->query_class.get();
+    std::fputs(", \"classes\": [", io.out);
+    for (std::int32_t c = 0; c < facts->count_classes; ++c) {
+        std::fprintf(io.out, "%s{\"sum\": \"%lld\", \"queries\": [", c == 0 ? "" : ", ",
+                     static_cast<long long>(classes[c].sum));
+        const char* separator = "";
+        for (std::int32_t q = 0; q < facts->k; ++q) {
+            if (query_class[q] == c) {
+                std::fprintf(io.out, "%s%d", separator, q);
+                separator = ", ";
+            }
         }
-        *json += "\"sum\": \"" + std::to_string(sums[i]) + "\"}";
+        std::fputs("]}", io.out);
     }
-    *json += ']';
-}
-
-// The classes of equal sums in ascending order, each with its queries in
-// query order.
-void append_classes(std::string* json, const std::int64_t* sums, std::int32_t k) {
-    std::vector<std::int32_t> order(static_cast<std::size_t>(k));
-    for (std::int32_t i = 0; i < k; ++i) {
-        order[static_cast<std::size_t>(i)] = i;
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [sums](std::int32_t a, std::int32_t b) { return sums[a] < sums[b]; });
-    *json += "\"classes\": [";
-    for (std::size_t at = 0; at < order.size(); ++at) {
-        const std::int64_t sum = sums[order[at]];
-        const bool starts = at == 0 || sums[order[at - 1]] != sum;
-        if (starts) {
-            *json += (at == 0 ? "{\"sum\": \"" : "]}, {\"sum\": \"") + std::to_string(sum) +
-                     "\", \"queries\": [" + std::to_string(order[at]);
-        } else {
-            *json += ", " + std::to_string(order[at]);
-        }
-    }
-    *json += order.empty() ? "]" : "]}]";
+    std::fputs("]", io.out);
 }
 
 }  // namespace
 
 int picture_submatrix_classes(console streams) {
-    using namespace submatrix_steps;
     const console io = with_name(streams, submatrix_classes_about.name);
-    submatrix_input input{};
-    corner_log log;
-    if (const int status = read_input(io, &input, &log); status != 0) {
+    submatrix_facts facts{};
+    facts.limits = submatrix_classes_picture_limits;
+    if (const int status = submatrix_classes_core(io, &facts); status != 0) {
         return status;
     }
-    const std::int32_t n = input.n;
-    const std::int32_t k = input.k;
-    if (n > most_side || k > most_queries) {
-        write_past_limit(
-            io.out, n > most_side ? submatrix_classes_most_side : submatrix_classes_most_queries);
-        return finish_output(io);
+    if (facts.past_limit == submatrix_limit::side) {
+        std::fprintf(io.out, "{\"too_large\": \"a matrix side above %d\"}\n",
+                     facts.limits.most_side);
+    } else if (facts.past_limit == submatrix_limit::queries) {
+        std::fprintf(io.out, "{\"too_large\": \"more than %d queries\"}\n",
+                     facts.limits.most_queries);
+    } else {
+        std::fprintf(io.out, "{\"n\": %d, ", facts.n);
+        write_json_matrix(io, &facts);
+        write_json_queries(io, &facts);
+        write_json_classes(io, &facts);
+        std::fprintf(io.out, ", \"max_class_count\": %d, \"max_repeat\": %d, \"mean\": \"%lld\"}\n",
+                     facts.max_class_count, facts.max_repeat, static_cast<long long>(facts.mean));
     }
-    std::string json = "{\"n\": " + std::to_string(n) + ", ";
-    append_matrix(&json, &input.table);
-    json += ", ";
-    append_queries(&json, &log, input.sums.sub_sums.get(), k);
-    json += ", ";
-    append_classes(&json, input.sums.sub_sums.get(), k);
-    std::fprintf(io.out, "%s}\n", json.c_str());
     return finish_output(io);
 }

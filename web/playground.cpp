@@ -25,7 +25,7 @@ namespace {
 
 // No picture is made of an input above this size: its data would be larger
 // than any picture can show.
-constexpr picture_limit most_picture_input{"input", 64 * 1024, "an input above ", " bytes"};
+constexpr std::uint32_t most_picture_input = 64 * 1024;
 
 [[nodiscard]] const playground_program* find_program(const char* name) {
     for (const playground_program& entry : playground_programs) {
@@ -117,25 +117,48 @@ void release_last() {
     return status;
 }
 
-// {"program": {"limit": most, ...}, ...}: every picture's limits, and the
-// largest input of which a picture is made, for the page.
+// {"program": {"limit": most, ...}, ...}: every picture's limits, under the
+// names the page's picture modules check, and the largest input of which a
+// picture is made, for the page.
 [[nodiscard]] std::string limits_json() {
     std::string json = "{";
     for (const playground_program& entry : playground_programs) {
         json += (json.size() > 1 ? ", \"" : "\"") + std::string(entry.name) + "\": {";
-        const char* separator = "";
-        for (const picture_limit& limit : entry.limits) {
-            json +=
-                separator + ("\"" + std::string(limit.name) + "\": ") + std::to_string(limit.most);
-            separator = ", ";
-        }
-        json += separator + ("\"" + std::string(most_picture_input.name) + "\": ") +
-                std::to_string(most_picture_input.most) + "}";
+        entry.limits(&json);
+        json += "\"input\": " + std::to_string(most_picture_input) + "}";
     }
     return json + "}";
 }
 
 }  // namespace
+
+// Each core's record of its picture's limits as JSON members, each followed
+// by ", ", under the names the page's picture modules check (write_limits).
+void append_member(std::string* json, const char* name, std::uint64_t most) {
+    *json += "\"" + std::string(name) + "\": " + std::to_string(most) + ", ";
+}
+
+void append_limits(std::string* json, const election_limits& limits) {
+    append_member(json, "areas", limits.most_areas);
+    append_member(json, "edge_pairs", limits.most_edge_pairs);
+}
+
+void append_limits(std::string* json, const leaf_limits& limits) {
+    append_member(json, "depth", limits.most_depth);
+    append_member(json, "nodes", limits.most_nodes);
+    append_member(json, "stores", limits.most_stores);
+}
+
+void append_limits(std::string* json, const submatrix_limits& limits) {
+    append_member(json, "side", static_cast<std::uint64_t>(limits.most_side));
+    append_member(json, "queries", static_cast<std::uint64_t>(limits.most_queries));
+}
+
+void append_limits(std::string* json, const merge_limits& limits) {
+    append_member(json, "multisets", limits.most_multisets);
+    append_member(json, "values", limits.most_values);
+    append_member(json, "operations", limits.most_operations);
+}
 
 extern "C" {
 
@@ -156,13 +179,13 @@ EMSCRIPTEN_KEEPALIVE int playground_picture(const char* program, char* input, st
     if (entry == nullptr) {
         return -2;
     }
-    if (size > most_picture_input.most) {
+    if (size > most_picture_input) {
         release_last();
         std::FILE* out = open_capture(&last_out);
         if (out == nullptr) {
             return 1;
         }
-        write_past_limit(out, most_picture_input);
+        std::fprintf(out, "{\"too_large\": \"an input above %u bytes\"}\n", most_picture_input);
         std::fclose(out);
         return 0;
     }

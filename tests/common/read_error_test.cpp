@@ -36,8 +36,8 @@ ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
         errno = EIO;
         return -1;
     }
-    const std::size_t end = source->failed ? source->text.size()
-                                           : std::min(source->resume_at, source->text.size());
+    const std::size_t end =
+        source->failed ? source->text.size() : std::min(source->resume_at, source->text.size());
     const std::size_t count = std::min(size, end - source->at);
     std::memcpy(buffer, source->text.data() + source->at, count);
     source->at += count;
@@ -167,6 +167,77 @@ TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
             run_on_streams(c.run, fmemopen(input.data(), input.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
+    }
+}
+
+// An output that takes its first `accept` bytes and then fails every write,
+// as a pipe does once its reader has gone; it counts the writes tried after
+// the first failure.
+struct failing_sink {
+    std::size_t accept;
+    std::size_t taken = 0;
+    bool failed = false;
+    int writes_after_failure = 0;
+};
+
+ssize_t write_then_fail(void* cookie, const char* /*data*/, std::size_t size) {
+    auto* sink = static_cast<failing_sink*>(cookie);
+    if (sink->failed) {
+        ++sink->writes_after_failure;
+    } else if (sink->taken + size <= sink->accept) {
+        sink->taken += size;
+        return static_cast<ssize_t>(size);
+    }
+    sink->failed = true;
+    errno = EPIPE;
+    return -1;
+}
+
+// Inputs whose output runs to hundreds of kilobytes: the per-candidate lines
+// of 20000 candidates, after rounds and with every area a headquarters, and
+// the trace of 20000 queries.
+std::string star_of_candidates(int k, bool with_centre) {
+    std::string text = std::to_string(with_centre ? k + 1 : k) + "\n";
+    for (int i = 1; with_centre && i <= k; ++i) {
+        text += "0 " + std::to_string(i) + "\n";
+    }
+    text += "-1 -1\n" + std::to_string(k) + "\n";
+    for (int i = 0; i < k; ++i) {
+        text += std::to_string(with_centre ? i + 1 : i) + " ";
+    }
+    return text;
+}
+
+std::string long_trace(int k) {
+    std::string text = "1 " + std::to_string(k) + "\n5\n";
+    for (int i = 0; i < k; ++i) {
+        text += "0 0 0 0\n";
+    }
+    return text;
+}
+
+// Once a write has failed, the rest of a long output cannot reach its
+// reader: the program stops soon, with the one error line and status 1,
+// instead of trying every line. A write or two may follow the failure (the
+// buffer of the line it was in, the closing flush), never hundreds.
+TEST(write_error_test, a_long_output_stops_soon_after_a_failed_write) {
+    const struct {
+        program_case c;
+        std::string input;
+    } long_outputs[] = {
+        {{"area_election", run_area_election, ""}, star_of_candidates(20000, true)},
+        {{"area_election", run_area_election, ""}, star_of_candidates(20000, false)},
+        {{"submatrix_classes", run_submatrix_classes, ""}, long_trace(20000)},
+    };
+    for (const auto& [c, input] : long_outputs) {
+        failing_sink sink{4096};
+        std::string text = input;
+        std::FILE* out = fopencookie(&sink, "w", {nullptr, write_then_fail, nullptr, nullptr});
+        const outcome result = run_on_streams(c.run, fmemopen(text.data(), text.size(), "r"), out);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
+        EXPECT_TRUE(sink.failed) << c.name;
+        EXPECT_LE(sink.writes_after_failure, 2) << c.name;
     }
 }
 

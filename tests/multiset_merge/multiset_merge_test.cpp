@@ -1,5 +1,5 @@
-// The merge on counts that cannot be given as input in a test, and the
-// program's allocations under a budget.
+// The merge on counts that cannot be given as input in a test, the
+// program's allocations under a budget, and the picture entry point.
 #include "multiset_merge/multiset_merge.hpp"
 
 #include "multiset_merge/multiset_merge_picture.hpp"
@@ -85,34 +85,109 @@ TEST(multiset_merge_budget, a_growing_multiset_fails_cleanly_at_every_budget) {
     sweep_budgets(run_multiset_merge, "multiset_merge", input, {"6 3\n", ""}, 512);
 }
 
-TEST(multiset_merge_picture, the_example_as_data) {
-    const auto run =
-        run_in_memory(picture_multiset_merge, "3 4 3\n3 5 1 3\n2 2 2\n1 7\n0 1\n2 1\n1 0\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "{\"size_limit\": 4, \"multisets\": [[5, 1, 3], [2, 2], [7]], \"operations\": ["
-              "{\"first\": 0, \"second\": 1, \"parity\": \"even\", \"chosen\": 0, "
-              "\"result\": [1, 3, 5]}, "
-              "{\"first\": 2, \"second\": 1, \"parity\": \"odd\", \"chosen\": 1, "
-              "\"result\": [1, 2, 2, 3]}, "
-              "{\"first\": 1, \"second\": 0, \"parity\": \"even\", \"chosen\": 1, "
-              "\"result\": [1, 2, 2, 2]}]}\n");
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
 }
 
-TEST(multiset_merge_picture, bad_and_large_inputs) {
-    const auto bad = run_in_memory(picture_multiset_merge, "1 1 1\n0\n0 1\n");
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err,
-              "multiset_merge: operation 1: second index 1 is not below the multiset count 1\n");
-    std::string many = "51 1 0\n";
-    for (int i = 0; i < 51; ++i) {
-        many += "0\n";
+// The picture entry point against the JSON it must write.
+struct picture_case {
+    const char* what;
+    std::string input;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+const picture_case picture_cases[] = {
+    {"the example", "3 4 3\n3 5 1 3\n2 2 2\n1 7\n0 1\n2 1\n1 0\n", 0,
+     "{\"size_limit\": 4, \"multisets\": [[5, 1, 3], [2, 2], [7]], \"operations\": ["
+     "{\"first\": 0, \"second\": 1, \"parity\": \"even\", \"chosen\": 0, "
+     "\"taken\": [1, 3, 5], \"dropped\": [], \"result\": [1, 3, 5]}, "
+     "{\"first\": 2, \"second\": 1, \"parity\": \"odd\", \"chosen\": 1, "
+     "\"taken\": [2, 2], \"dropped\": [5], \"result\": [1, 2, 2, 3]}, "
+     "{\"first\": 1, \"second\": 0, \"parity\": \"even\", \"chosen\": 1, "
+     "\"taken\": [2], \"dropped\": [2, 3], \"result\": [1, 2, 2, 2]}], "
+     "\"sum\": \"7\", \"distinct\": 2}\n",
+     ""},
+    // The cap drops values of the old result and of the chosen multiset
+    // together, and a merge may take nothing.
+    {"the cap drops from both", "2 3 4\n4 9 4 4 1\n1 6\n1 0\n0 1\n0 0\n1 1\n", 0,
+     "{\"size_limit\": 3, \"multisets\": [[9, 4, 4, 1], [6]], \"operations\": ["
+     "{\"first\": 1, \"second\": 0, \"parity\": \"even\", \"chosen\": 1, "
+     "\"taken\": [6], \"dropped\": [], \"result\": [6]}, "
+     "{\"first\": 0, \"second\": 1, \"parity\": \"even\", \"chosen\": 0, "
+     "\"taken\": [1, 4, 4], \"dropped\": [6, 9], \"result\": [1, 4, 4]}, "
+     "{\"first\": 0, \"second\": 0, \"parity\": \"odd\", \"chosen\": 0, "
+     "\"taken\": [1], \"dropped\": [4, 4, 4, 9], \"result\": [1, 1, 4]}, "
+     "{\"first\": 1, \"second\": 1, \"parity\": \"even\", \"chosen\": 1, "
+     "\"taken\": [], \"dropped\": [6], \"result\": [1, 1, 4]}], "
+     "\"sum\": \"6\", \"distinct\": 2}\n",
+     ""},
+    {"a limit of 0", "1 0 2\n2 3 1\n0 0\n0 0\n", 0,
+     "{\"size_limit\": 0, \"multisets\": [[3, 1]], \"operations\": ["
+     "{\"first\": 0, \"second\": 0, \"parity\": \"even\", \"chosen\": 0, "
+     "\"taken\": [], \"dropped\": [1, 3], \"result\": []}, "
+     "{\"first\": 0, \"second\": 0, \"parity\": \"even\", \"chosen\": 0, "
+     "\"taken\": [], \"dropped\": [1, 3], \"result\": []}], "
+     "\"sum\": \"0\", \"distinct\": 0}\n",
+     ""},
+    {"an empty multiset, no operations", "1 5 0\n0\n", 0,
+     "{\"size_limit\": 5, \"multisets\": [[]], \"operations\": [], \"sum\": \"0\", "
+     "\"distinct\": 0}\n",
+     ""},
+    {"multisets past the limit", "51 1 0\n" + repeated("0\n", 51), 0,
+     "{\"too_large\": \"more than 50 multisets\"}\n", ""},
+    {"operations past the limit", "1 1 101\n0\n" + repeated("0 0\n", 101), 0,
+     "{\"too_large\": \"more than 100 operations\"}\n", ""},
+    {"values past the limit", "1 1 1\n51" + repeated(" 7", 51) + "\n0 0\n", 0,
+     "{\"too_large\": \"a multiset of more than 50 values\"}\n", ""},
+    // Past the limits the input is still checked.
+    {"a bad index past the limit", "51 1 1\n" + repeated("0\n", 51) + "0 51\n", 1, "",
+     "multiset_merge: operation 1: second index 51 is not below the multiset count 51\n"},
+    {"a bad index", "1 1 1\n0\n0 1\n", 1, "",
+     "multiset_merge: operation 1: second index 1 is not below the multiset count 1\n"},
+};
+
+TEST(multiset_merge_picture, writes_the_run_as_json) {
+    for (const picture_case& c : picture_cases) {
+        const auto run = run_in_memory(picture_multiset_merge, c.input);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
     }
-    const auto large = run_in_memory(picture_multiset_merge, many);
-    EXPECT_EQ(large.err, "");
-    EXPECT_EQ(large.out, "{\"too_large\": \"more than 50 multisets\"}\n");
+}
+
+TEST(multiset_merge_picture, every_allocation_may_fail) {
+    for (const picture_case& c : picture_cases) {
+        if (c.status == 0) {
+            sweep_budgets(picture_multiset_merge, "multiset_merge", c.input, {c.out, ""}, 4);
+        }
+    }
+}
+
+// Three multisets of 50 values and 40 merges at a limit of 100: the values
+// the record notes outgrow its first block several times, during the
+// operations too.
+TEST(multiset_merge_picture, a_growing_record_may_fail_at_every_step) {
+    std::string input = "3 100 40\n";
+    for (int m = 0; m < 3; ++m) {
+        input += "50";
+        for (int v = 0; v < 50; ++v) {
+            input += ' ' + std::to_string((v * 37 + m * 11) % 97);
+        }
+        input += '\n';
+    }
+    for (int op = 0; op < 40; ++op) {
+        input += std::to_string(op % 3) + ' ' + std::to_string((op + 1) % 3) + '\n';
+    }
+    const auto full = run_in_memory(picture_multiset_merge, input);
+    ASSERT_EQ(full.status, 0);
+    ASSERT_EQ(full.err, "");
+    sweep_budgets(picture_multiset_merge, "multiset_merge", input, {full.out, ""}, 64);
 }
 
 }  // namespace

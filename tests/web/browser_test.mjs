@@ -4,9 +4,10 @@
 //
 //   node tests/web/browser_test.mjs --site build/web/site --bin build/release/bin
 //        --examples examples --fixtures tests/web/fixtures --screenshots build/web/screenshots
+//        [--modules web/node_modules]
 //
 // Chromium is CHROMIUM=path or `chromium` on PATH; puppeteer-core comes from
-// web/node_modules (web/setup.sh installs both).
+// the --modules folder (./setup.sh --web installs both).
 import {spawnSync} from "node:child_process";
 import {createHash} from "node:crypto";
 import fs from "node:fs";
@@ -19,7 +20,6 @@ import {fileURLToPath} from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const suite_root = path.resolve(here, "../..");
 const web_dir = path.join(suite_root, "web");
-const puppeteer = createRequire(path.join(web_dir, "package.json"))("puppeteer-core");
 
 // Inputs just past what a picture shows, by the folder whose grammar they
 // follow: a valid input the program answers, for which the entry point
@@ -53,6 +53,7 @@ function parse_arguments(argv) {
         }
         options[key] = path.resolve(options[key]);
     }
+    options.modules = path.resolve(options.modules ?? path.join(web_dir, "node_modules"));
     return options;
 }
 
@@ -95,7 +96,7 @@ function find_chromium() {
             }
         }
     }
-    throw new Error("no chromium on PATH and CHROMIUM not set: run web/setup.sh");
+    throw new Error("no chromium on PATH and CHROMIUM not set: run ./setup.sh --web");
 }
 
 // --- checks ----------------------------------------------------------------
@@ -910,6 +911,7 @@ async function test_keyboard(page, base, options) {
 
 async function main() {
     const options = parse_arguments(process.argv.slice(2));
+    const puppeteer = createRequire(import.meta.url)(path.join(options.modules, "puppeteer-core"));
     registry = JSON.parse(fs.readFileSync(path.join(options.site, "registry.json"), "utf8"));
     fs.mkdirSync(options.screenshots, {recursive: true});
     const server = await serve(options.site);

@@ -1,0 +1,9 @@
+#include "leaf_word/leaf_word.hpp"
+
+#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/trace_hooks.hpp"
+
+int run_leaf_word(console io) {
+    const no_trace trace{};
+    return run_heap_tree(with_name(io, leaf_word_about.name), &trace, nullptr);
+}
