@@ -205,16 +205,25 @@ function compare_run(label, result, console_run, expected_out) {
 function element_counts(folder, data) {
     switch (folder) {
     case "area_election":
-        return {".area": 2 * data.areas, ".panel": 2};
+        // Each area of the first panel takes the focus, to tell its tallies.
+        return {".area": 2 * data.areas, ".panel": 2, ".area[tabindex]": data.areas,
+                ".area title": 2 * data.areas};
     case "submatrix_classes":
         return {"svg .cell": data.n * data.n, "svg .query": data.queries.length,
-                ".classes .class": (data.classes ?? []).length};
+                "svg .query-label": data.queries.length,
+                ".classes .class": (data.classes ?? []).length,
+                ".classes .largest": data.max_class_count === undefined ? 0
+                    : (data.classes ?? []).filter((c) =>
+                        c.queries.length === data.max_class_count).length};
     case "multiset_merge":
-        return {".operation": data.operations.length};
+        return {".operation": data.operations.length,
+                ".operation s": data.operations.filter((op) => op.dropped?.length > 0).length};
     default:
         return {".tree-node": data.nodes.length,
                 ".tree-node.leaf": data.nodes.filter((n) => n.leaf).length,
-                ".word-edge": (data.word_path ?? "").length};
+                ".word-edge": (data.word_path ?? "").length,
+                ".edge-side": Math.max(0, data.nodes.length - 1),
+                ".tree-node .position": data.nodes.filter((n) => n.position !== undefined).length};
     }
 }
 
@@ -275,6 +284,7 @@ async function check_run_picture(page, program, label) {
     }
     check(!note.startsWith("No picture"), `${label}: picture drawn without a note`, note);
     await check_counts(page, program, label, data);
+    await check_facts_shown(page, program, label, data);
     const downloads = await page.evaluate(async () => {
         const get = async (id) => {
             const link = document.getElementById(id);
@@ -289,6 +299,40 @@ async function check_run_picture(page, program, label) {
     check(downloads.json === text, `${label}: its data downloads as the core wrote it`);
     check(downloads.svg_root === "svg" && downloads.svg_error === null,
           `${label}: the picture downloads as SVG`, JSON.stringify(downloads).slice(0, 300));
+}
+
+// What the picture tells of the core's facts: an area's tallies when it
+// takes the focus, the result line and the answer as the program printed
+// them, the trace's positions linked to their nodes.
+async function check_facts_shown(page, program, label, data) {
+    const out = await page.evaluate(() => new TextDecoder().decode(window.playground.last.out));
+    const folder = folder_of(program);
+    if (folder === "area_election" && (data.elections ?? []).length > 0) {
+        const area = data.elections[0].area;
+        await page.$eval(`#picture .panel .area[data-area="${area}"][tabindex]`, (g) => g.focus());
+        const details = await page.$eval("#picture .details", (e) => e.textContent);
+        check(details.includes("Rule A tally") && details.includes("Rule B tally") &&
+              details.includes(`candidate ${data.elections[0].winner_a}`),
+              `${label}: area ${area} in focus tells its tallies and winners`, details);
+    } else if (folder === "submatrix_classes" && data.mean !== undefined) {
+        const result = await page.$eval("#picture .result-line strong", (e) => e.textContent);
+        check(out.endsWith(result), `${label}: the result line shown is the program's`,
+              `${JSON.stringify(result)} ${JSON.stringify(out.slice(-40))}`);
+    } else if (folder === "multiset_merge" && data.sum !== undefined) {
+        const answer = await page.$eval("#picture .answer code", (e) => e.textContent);
+        check(`${answer}\n` === out, `${label}: the answer shown is the program's`,
+              `${JSON.stringify(answer)} ${JSON.stringify(out)}`);
+    } else if (program === "leaf_word_trace" && data.nodes.some((n) => n.position)) {
+        const link = await page.$("#stdout-text .trace-link");
+        if (check(link !== null, `${label}: the trace's positions are linked`)) {
+            const position = await link.evaluate((e) => e.dataset.position);
+            await link.hover();
+            const pointed = await page.$$eval("#picture .tree-node.pointed", (list) =>
+                list.map((g) => g.dataset.position));
+            check(pointed.length === 1 && pointed[0] === position,
+                  `${label}: a trace line's position marks its node`, JSON.stringify(pointed));
+        }
+    }
 }
 
 // An input past the picture's limits: the text result as on the console, and

@@ -290,7 +290,8 @@ export function draw(data, limits) {
     const step_label = (step) => step === 0 ? "the headquarters"
         : step > last_round ? "the rounds stop: the areas left have no path"
         : elections.size === 0 ? `round ${step}`
-        : `round ${step}: ${(by_round.get(step) ?? []).length} elections`;
+        : `round ${step}: ${(by_round.get(step) ?? []).length} ` +
+          `${(by_round.get(step) ?? []).length === 1 ? "election" : "elections"}`;
     // The votes of the step's round in the details; the last step, the whole
     // run, has the hint of the first drawing.
     function show_round(step) {

@@ -60,6 +60,10 @@ export function draw(data, limits) {
     const word_path = typeof data.word_path === "string" && /^[LR]*$/.test(data.word_path)
         ? data.word_path : null;
     const {stores, replacements} = steps_of(data);
+    const most_stores = limit(limits, "stores");
+    if (stores.length > most_stores) {
+        return too_large(`more than ${most_stores} stored lines`);
+    }
     const by_path = new Map(nodes.map((n) => [n.path, n]));
     // In-order slots: every node has a column of its own, left subtree
     // before it and right subtree after. Two nodes of one level have their
