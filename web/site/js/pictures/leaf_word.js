@@ -83,9 +83,9 @@ export function draw(data, limits) {
     if (by_path.has("")) {
         place("");
     }
-    const radius = 13, dx = 22, dy = 60, margin = 20, frame = 3;
+    const radius = 13, dx = 22, dy = 60, margin = 32, frame = 3;
     const width = margin * 2 + Math.max(0, x.size - 1) * dx + 2 * radius;
-    const height = margin * 2 + depth * dy + 2 * radius + (positions === null ? 0 : 14);
+    const height = margin * 2 + depth * dy + 2 * radius;
     const svg = picture(width, height, word === null ? "the labelled tree"
                                                      : `tree with the largest word ${word} highlighted`);
     const px = (path) => margin + radius + x.get(path) * dx;
@@ -132,9 +132,13 @@ export function draw(data, limits) {
                                     "font-size": 14, "font-weight": "bold"}, n.label);
         g.append(...(box === null ? [] : [box]), circle, label);
         if (position !== null) {
-            g.append(node("text", {x: px(n.path), y: py(n.path) + radius + frame + 12,
-                                   "text-anchor": "middle", "font-size": 11, fill: muted,
-                                   class: "position"}, String(position)));
+            // Beside the node, on the side away from its parent's edge: the
+            // edges to the children leave below.
+            const left = n.path.endsWith("L");
+            g.append(node("text", {x: px(n.path) + (left ? -1 : 1) * (radius + frame + 2),
+                                   y: py(n.path) - radius + 6, "font-size": 11, fill: muted,
+                                   "text-anchor": left ? "end" : "start", class: "position"},
+                          String(position)));
         }
         svg.append(g);
         drawn.set(n.path, {g, circle, label, box, node: n});
@@ -195,7 +199,7 @@ export function draw(data, limits) {
         (word === null || word_path === null ? "The data names no word. "
             : `Largest word "${word}", read from the leaf at ${word_path || "the root"} up to ` +
               "the root (blue). ") + "Green squares mark the leaves; L and R name the edges" +
-        (positions === null ? "." : ", the grey numbers the heap positions the trace prints.")));
+        (positions === null ? "." : ", the grey number beside a node its heap position, which the trace prints.")));
     const step_label = (step) => step >= steps - 1 ? "the whole run"
         : step < stores.length
             ? `line storing "${stores[step].label}" at ${stores[step].path || "the root"}`
