@@ -29,12 +29,15 @@
 #     are seeded with the program's inputs (cmake/suite_fuzz.cmake).
 # Each of those files must exist. The program's name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
-# `suite_programs` for everything that covers all programs at once.
-# The program's folder (the one that calls add_suite_program, whose
-# <program>.hpp declares run_<program> and <program>_about) is the target
-# property SUITE_FOLDER, and its test folder is tests/<folder>; the
-# malformed-input test and the fuzz seeds (the target property
-# SUITE_TESTS_DIR) start from the inputs of its top-level case tables.
+# `suite_programs` for everything that covers all programs at once. The
+# program's folder (the one that calls add_suite_program, whose <program>.hpp
+# declares run_<program> and <program>_about) is the target property
+# SUITE_FOLDER of <program>_lib (suite_program_info below reads it). Under
+# Emscripten (the web preset) only the libraries are made: the browser
+# playground links them.
+# The program's test folder is tests/<folder>; the malformed-input test and
+# the fuzz seeds (the target property SUITE_TESTS_DIR) start from the inputs
+# of its top-level case tables.
 set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(add_suite_program)
@@ -71,15 +74,19 @@ function(add_suite_program)
   endif()
   target_link_libraries(${name}_lib ${scope} common ${arg_LIBS})
   target_compile_definitions(${name}_lib ${scope} ${arg_DEFINES})
+  set_target_properties(${name}_lib PROPERTIES SUITE_FOLDER ${folder})
   if(arg_PICTURE)
     add_library(${name}_picture STATIC ${arg_PICTURE})
     target_link_libraries(${name}_picture PUBLIC ${name}_lib)
     set_property(GLOBAL APPEND PROPERTY SUITE_PICTURES ${name})
   endif()
+  if(EMSCRIPTEN)
+    return()
+  endif()
   add_executable(${name} ${arg_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_lib)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
-                                           SUITE_TESTS_DIR ${tests_dir} SUITE_FOLDER ${folder})
+                                           SUITE_TESTS_DIR ${tests_dir})
 
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -126,4 +133,31 @@ function(suite_program_tests name page example tests_dir tables not_linked)
                   SCRIPT ${check} ARGS diagnostics ${page} ${PROJECT_SOURCE_DIR}/tests)
   add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
                   SCRIPT ${check} ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
+endfunction()
+
+# suite_program_info(<program> [FOLDER <var>] [TITLE <var>])
+#
+# What the registration knows of a registered program, for whatever lists
+# all of them (the browser playground's registry): the folder that
+# registered it, and its title, the text after "<program> \-" on the NAME
+# line of its manual page.
+function(suite_program_info name)
+  cmake_parse_arguments(arg "" "FOLDER;TITLE" "" ${ARGN})
+  if(NOT TARGET ${name}_lib)
+    message(FATAL_ERROR "suite_program_info: ${name} is not a registered program")
+  endif()
+  if(arg_FOLDER)
+    get_target_property(folder ${name}_lib SUITE_FOLDER)
+    set(${arg_FOLDER} ${folder} PARENT_SCOPE)
+  endif()
+  if(arg_TITLE)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${name}.1 line REGEX "^${name} \\\\- " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^${name} \\\\- " "" title "${line}")
+    string(REPLACE "\\-" "-" title "${title}")
+    string(REPLACE "\\(en" "–" title "${title}")
+    if(title STREQUAL "")
+      message(FATAL_ERROR "man/${name}.1 has no NAME line '${name} \\- <title>'")
+    endif()
+    set(${arg_TITLE} "${title}" PARENT_SCOPE)
+  endif()
 endfunction()

@@ -5,7 +5,7 @@
 # (<program>_about) and its entry function (run_<program>), from the header
 # <folder>/<program>.hpp of the folder that registered it. PROGRAMS defaults
 # to every program add_suite_program has registered (the global property
-# SUITE_PROGRAMS); the folder comes from each program's SUITE_FOLDER property.
+# SUITE_PROGRAMS); the folder comes from suite_program_info.
 # A target that includes the header links the programs' <program>_lib.
 #
 #   struct suite_program { const char* name; const program_about* about;
@@ -22,10 +22,7 @@ function(suite_write_program_table header)
   set(includes "")
   set(entries "")
   foreach(program IN LISTS programs)
-    get_target_property(folder ${program} SUITE_FOLDER)
-    if(NOT folder)
-      message(FATAL_ERROR "suite_write_program_table: ${program} is not a registered program")
-    endif()
+    suite_program_info(${program} FOLDER folder)
     string(APPEND includes "#include \"${folder}/${program}.hpp\"\n")
     string(APPEND entries "    {\"${program}\", &${program}_about, run_${program}},\n")
   endforeach()

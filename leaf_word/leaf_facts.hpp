@@ -21,6 +21,16 @@ inline constexpr std::uint32_t picture_max_depth = 12;     // levels below the r
 inline constexpr std::uint32_t picture_max_nodes = 511;    // labelled nodes
 inline constexpr std::uint32_t picture_max_stores = 2048;  // stored lines
 
+// The same limits as one record, each program's picture header naming it
+// <program>_picture_limits, as the other cores do.
+struct leaf_limits {
+    std::uint32_t most_depth;
+    std::uint32_t most_nodes;
+    std::uint32_t most_stores;
+};
+inline constexpr leaf_limits leaf_picture_limits{picture_max_depth, picture_max_nodes,
+                                                 picture_max_stores};
+
 // The limits a run can go past, in the order a picture names them when it
 // goes past several.
 enum class leaf_limit : std::uint8_t { depth, nodes, stores, none };

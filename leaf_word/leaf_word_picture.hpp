@@ -4,6 +4,9 @@
 #pragma once
 
 #include "common/console.hpp"
+#include "leaf_word/leaf_facts.hpp"
+
+inline constexpr leaf_limits leaf_word_picture_limits = leaf_picture_limits;
 
 [[nodiscard]] int picture_leaf_word(console io);
 

@@ -1,85 +1,34 @@
-// The browser playground's side of the programs: runs one run_<program> on an
-// input held in wasm memory and keeps what it wrote for the page to copy out.
-// The program reads an fmemopen stream, as in the tests, and writes to
-// streams that always accept, so the page sees the bytes and the status the
-// console program gives.
+// The browser playground's side of the programs: runs one run_<program> or
+// picture_<program> on an input held in wasm memory and keeps what it wrote
+// for the page to copy out. The program reads an fmemopen stream, as in the
+// tests, and writes to streams that always accept, so the page sees the
+// bytes and the status the console program gives.
 //
-// A program whose core exports a picture entry point, picture_<program>, gets
-// it called on the same input; its standard output is the picture's data
-// (formats in web/README.md). The build defines PLAYGROUND_PICTURE_<program>
-// when a header of the program's folder declares one, and includes those
-// headers from the generated playground_pictures.hpp.
+// The programs come from the generated playground_programs.hpp, written from
+// the programs' registration (add_suite_program): each with its run and
+// picture entry points and its picture's limits (formats in web/README.md).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include <sys/types.h>
 
 #include <emscripten/emscripten.h>
 
-#include "area_election/area_election.hpp"
 #include "common/console.hpp"
-#include "leaf_word/leaf_word.hpp"
-#include "leaf_word/leaf_word_linked.hpp"
-#include "leaf_word/leaf_word_trace.hpp"
-#include "multiset_merge/multiset_merge.hpp"
-#include "playground_pictures.hpp"
-#include "submatrix_classes/submatrix_classes.hpp"
+#include "playground_programs.hpp"
 
 namespace {
 
-using entry_point = int (*)(console io);
+// No picture is made of an input above this size: its data would be larger
+// than any picture can show.
+constexpr std::uint32_t most_picture_input = 64 * 1024;
 
-struct program_entry {
-    const char* name;
-    entry_point run;
-    entry_point picture;  // null until the core exports one
-};
-
-#if defined(PLAYGROUND_PICTURE_area_election)
-#define PICTURE_OF_area_election picture_area_election
-#else
-#define PICTURE_OF_area_election nullptr
-#endif
-#if defined(PLAYGROUND_PICTURE_leaf_word)
-#define PICTURE_OF_leaf_word picture_leaf_word
-#else
-#define PICTURE_OF_leaf_word nullptr
-#endif
-#if defined(PLAYGROUND_PICTURE_leaf_word_trace)
-#define PICTURE_OF_leaf_word_trace picture_leaf_word_trace
-#else
-#define PICTURE_OF_leaf_word_trace nullptr
-#endif
-#if defined(PLAYGROUND_PICTURE_leaf_word_linked)
-#define PICTURE_OF_leaf_word_linked picture_leaf_word_linked
-#else
-#define PICTURE_OF_leaf_word_linked nullptr
-#endif
-#if defined(PLAYGROUND_PICTURE_submatrix_classes)
-#define PICTURE_OF_submatrix_classes picture_submatrix_classes
-#else
-#define PICTURE_OF_submatrix_classes nullptr
-#endif
-#if defined(PLAYGROUND_PICTURE_multiset_merge)
-#define PICTURE_OF_multiset_merge picture_multiset_merge
-#else
-#define PICTURE_OF_multiset_merge nullptr
-#endif
-
-constexpr program_entry programs[] = {
-    {"area_election", run_area_election, PICTURE_OF_area_election},
-    {"leaf_word", run_leaf_word, PICTURE_OF_leaf_word},
-    {"leaf_word_trace", run_leaf_word_trace, PICTURE_OF_leaf_word_trace},
-    {"leaf_word_linked", run_leaf_word_linked, PICTURE_OF_leaf_word_linked},
-    {"submatrix_classes", run_submatrix_classes, PICTURE_OF_submatrix_classes},
-    {"multiset_merge", run_multiset_merge, PICTURE_OF_multiset_merge},
-};
-
-[[nodiscard]] const program_entry* find_program(const char* name) {
-    for (const program_entry& entry : programs) {
+[[nodiscard]] const playground_program* find_program(const char* name) {
+    for (const playground_program& entry : playground_programs) {
         if (std::strcmp(entry.name, name) == 0) {
             return &entry;
         }
@@ -142,64 +91,112 @@ void release_last() {
     last_err = capture{};
 }
 
-// The run's status, or -1 when a stream cannot be opened.
-[[nodiscard]] int run_on_input(entry_point run, const char* input, std::size_t size) {
+// The run's status. The input is read in place (the caller's writable
+// buffer of at least one byte); a stream that cannot be opened is the
+// program's out-of-memory error.
+[[nodiscard]] int run_on_input(const playground_program* entry, entry_point run, char* input,
+                               std::size_t size) {
     release_last();
-    // fmemopen needs a writable buffer and takes a size of 0 as an empty stream.
-    char* buffer = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
-    if (buffer == nullptr) {
-        return -1;
-    }
-    if (size != 0) {
-        std::memcpy(buffer, input, size);
-    }
-    std::FILE* in = fmemopen(buffer, size, "r");
+    // fmemopen takes a size of 0 as an empty stream.
+    std::FILE* in = fmemopen(input, size, "r");
     std::FILE* out = open_capture(&last_out);
     std::FILE* err = open_capture(&last_err);
-    int status = -1;
+    int status;
     if (in != nullptr && out != nullptr && err != nullptr) {
         status = run(console{in, out, err});
+    } else {
+        const std::string line = std::string(entry->name) + ": out of memory\n";
+        (void)capture_write(&last_err, line.data(), line.size());
+        status = 1;
     }
     for (std::FILE* stream : {in, out, err}) {
         if (stream != nullptr) {
             std::fclose(stream);
         }
     }
-    std::free(buffer);
     return status;
+}
+
+// {"program": {"limit": most, ...}, ...}: every picture's limits, under the
+// names the page's picture modules check, and the largest input of which a
+// picture is made, for the page.
+[[nodiscard]] std::string limits_json() {
+    std::string json = "{";
+    for (const playground_program& entry : playground_programs) {
+        json += (json.size() > 1 ? ", \"" : "\"") + std::string(entry.name) + "\": {";
+        entry.limits(&json);
+        json += "\"input\": " + std::to_string(most_picture_input) + "}";
+    }
+    return json + "}";
 }
 
 }  // namespace
 
+// Each core's record of its picture's limits as JSON members, each followed
+// by ", ", under the names the page's picture modules check (write_limits).
+void append_member(std::string* json, const char* name, std::uint64_t most) {
+    *json += "\"" + std::string(name) + "\": " + std::to_string(most) + ", ";
+}
+
+void append_limits(std::string* json, const election_limits& limits) {
+    append_member(json, "areas", limits.most_areas);
+    append_member(json, "edge_pairs", limits.most_edge_pairs);
+}
+
+void append_limits(std::string* json, const leaf_limits& limits) {
+    append_member(json, "depth", limits.most_depth);
+    append_member(json, "nodes", limits.most_nodes);
+    append_member(json, "stores", limits.most_stores);
+}
+
+void append_limits(std::string* json, const submatrix_limits& limits) {
+    append_member(json, "side", static_cast<std::uint64_t>(limits.most_side));
+    append_member(json, "queries", static_cast<std::uint64_t>(limits.most_queries));
+}
+
+void append_limits(std::string* json, const merge_limits& limits) {
+    append_member(json, "multisets", limits.most_multisets);
+    append_member(json, "values", limits.most_values);
+    append_member(json, "operations", limits.most_operations);
+}
+
 extern "C" {
 
-// Runs the named program on size bytes at input. Returns its exit status,
-// -1 when the run could not start, -2 for an unknown name.
-EMSCRIPTEN_KEEPALIVE int playground_run(const char* program, const char* input, std::size_t size) {
-    const program_entry* entry = find_program(program);
+// Runs the named program on size bytes at input, a buffer the program may
+// use as its own. Returns its exit status, -2 for an unknown name.
+EMSCRIPTEN_KEEPALIVE int playground_run(const char* program, char* input, std::size_t size) {
+    const playground_program* entry = find_program(program);
     if (entry == nullptr) {
         return -2;
     }
-    return run_on_input(entry->run, input, size);
-}
-
-// 1 when the named program's core exports a picture entry point.
-EMSCRIPTEN_KEEPALIVE int playground_has_picture(const char* program) {
-    const program_entry* entry = find_program(program);
-    return entry != nullptr && entry->picture != nullptr ? 1 : 0;
+    return run_on_input(entry, entry->run, input, size);
 }
 
 // Like playground_run, with the picture entry point; its output is the
-// picture's data. -2 when the program has none.
-EMSCRIPTEN_KEEPALIVE int playground_picture(const char* program, const char* input,
-                                            std::size_t size) {
-    const program_entry* entry = find_program(program);
-    if (entry == nullptr || entry->picture == nullptr) {
+// picture's data, or {"too_large": ...} for an input above 64 KiB.
+EMSCRIPTEN_KEEPALIVE int playground_picture(const char* program, char* input, std::size_t size) {
+    const playground_program* entry = find_program(program);
+    if (entry == nullptr) {
         return -2;
     }
-    return run_on_input(entry->picture, input, size);
+    if (size > most_picture_input) {
+        release_last();
+        std::FILE* out = open_capture(&last_out);
+        if (out == nullptr) {
+            return 1;
+        }
+        std::fprintf(out, "{\"too_large\": \"an input above %u bytes\"}\n", most_picture_input);
+        std::fclose(out);
+        return 0;
+    }
+    return run_on_input(entry, entry->picture, input, size);
 }
 
+// The limits of every picture as JSON (limits_json), made once.
+EMSCRIPTEN_KEEPALIVE const char* playground_limits() {
+    static const std::string json = limits_json();
+    return json.c_str();
+}
 // The kept bytes of the last run's streams and how many it wrote in all.
 EMSCRIPTEN_KEEPALIVE const char* playground_out_data() {
     return last_out.data;

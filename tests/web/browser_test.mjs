@@ -21,24 +21,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const suite_root = path.resolve(here, "../..");
 const web_dir = path.join(suite_root, "web");
 
-const programs = ["area_election", "leaf_word", "leaf_word_trace", "leaf_word_linked",
-                  "submatrix_classes", "multiset_merge"];
-const folder_of = {area_election: "area_election", leaf_word: "leaf_word",
-                   leaf_word_trace: "leaf_word", leaf_word_linked: "leaf_word",
-                   submatrix_classes: "submatrix_classes", multiset_merge: "multiset_merge"};
-
-// Whether a header of the program's folder declares its picture entry point,
-// the rule the web build follows too: then the page must draw the core's own
-// data; before, it must say there is no picture yet.
-function core_declares_picture(program) {
-    const folder = path.join(suite_root, folder_of[program]);
-    const declaration = new RegExp(`picture_${program}[ ]*\\(`);
-    return fs.readdirSync(folder).filter((f) => f.endsWith(".hpp"))
-        .some((f) => declaration.test(fs.readFileSync(path.join(folder, f), "utf8")));
-}
-
-// Inputs just past what a picture shows: a valid input the program answers,
-// for which the entry point writes {"too_large": ...}.
+// Inputs just past what a picture shows, by the folder whose grammar they
+// follow: a valid input the program answers, for which the entry point
+// writes {"too_large": ...}. `limits` are the picture's, from the page.
 function labelled_chain(depth) {
     const lines = [`z ${"L".repeat(depth)}`];
     for (let d = 0; d < depth; ++d) {
@@ -47,13 +32,14 @@ function labelled_chain(depth) {
     return lines.join("\n") + "\n";
 }
 const too_large_inputs = {
-    area_election: `401\n${Array.from({length: 400}, (_, i) => `${i} ${i + 1}\n`).join("")}` +
-                   "-1 -1\n1\n0\n",
-    leaf_word: labelled_chain(13),
-    leaf_word_trace: labelled_chain(13),
-    leaf_word_linked: labelled_chain(13),
-    submatrix_classes: `25 1\n${`${Array(25).fill(1).join(" ")}\n`.repeat(25)}0 0 24 24\n`,
-    multiset_merge: `51 4 1\n${"1 1\n".repeat(51)}0 1\n`,
+    area_election: (limits) => `${limits.areas + 1}\n` +
+        Array.from({length: limits.areas}, (_, i) => `${i} ${i + 1}\n`).join("") + "-1 -1\n1\n0\n",
+    leaf_word: (limits) => labelled_chain(limits.depth + 1),
+    submatrix_classes: (limits) => {
+        const n = limits.side + 1;
+        return `${n} 1\n${`${Array(n).fill(1).join(" ")}\n`.repeat(n)}0 0 ${n - 1} ${n - 1}\n`;
+    },
+    multiset_merge: (limits) => `${limits.multisets + 1} 4 1\n${"1 1\n".repeat(limits.multisets + 1)}0 1\n`,
 };
 
 function parse_arguments(argv) {
@@ -76,7 +62,8 @@ function parse_arguments(argv) {
 const types = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
                ".css": "text/css; charset=utf-8", ".wasm": "application/wasm",
                ".json": "application/json", ".in": "text/plain; charset=utf-8",
-               ".out": "text/plain; charset=utf-8", ".png": "image/png"};
+               ".out": "text/plain; charset=utf-8", ".png": "image/png",
+               ".svg": "image/svg+xml"};
 
 function serve(root) {
     const server = http.createServer((request, response) => {
@@ -139,17 +126,31 @@ function run_console(bin, program, input) {
     return {status: result.status, out: result.stdout, err: result.stderr};
 }
 
-// Picks program and ready input, runs it and waits for the result. Returns
-// what the worker gave (digests and, for small outputs, the bytes), the
-// input it ran on and the texts the page shows.
-async function run_on_page(page, ready_index, timeout = 120000, text = null) {
+// Types text into the input box as a person would (the page hears an input
+// event), or, with `ending`, also chooses its line ending.
+async function type_input(page, text, ending = null) {
+    await page.$eval("#input", (box, t) => {
+        box.value = t;
+        box.dispatchEvent(new Event("input", {bubbles: true}));
+    }, text);
+    if (ending !== null) {
+        await page.click(`#ending-${ending}`);
+    }
+}
+
+// Runs what the page holds and waits for the result. Returns what the
+// worker gave (digests and, for small outputs, the bytes), the input it ran
+// on and the texts the page shows.
+async function run_on_page(page, ready_index = null, timeout = 120000, text = null) {
     if (ready_index !== null) {
         await page.select("#ready", String(ready_index));
     }
     if (text !== null) {
-        await page.$eval("#input", (box, t) => { box.value = t; }, text);
+        await type_input(page, text);
     }
-    await page.waitForFunction(() => !document.getElementById("run").disabled);
+    // Once the input chosen is in the box.
+    await page.waitForFunction(() => !document.getElementById("run").disabled &&
+                                     window.playground.choosing === 0);
     const before = await page.evaluate(() => window.playground.runs);
     await page.click("#run");
     await page.waitForFunction((n) => window.playground.runs > n, {timeout}, before);
@@ -161,7 +162,8 @@ async function run_on_page(page, ready_index, timeout = 120000, text = null) {
         const last = window.playground.last;
         const text = (id) => document.getElementById(id).textContent;
         return {
-            input: Array.from(window.playground.last_input),
+            input: window.playground.last_input.length <= 1 << 26
+                ? Array.from(window.playground.last_input) : null,
             status: last.status,
             out: {length: last.out.length, total: last.out_total, sha: await hex(last.out),
                   bytes: small(last.out)},
@@ -200,24 +202,36 @@ function compare_run(label, result, console_run, expected_out) {
 }
 
 // An element per thing the data names.
-function element_counts(program, data) {
-    switch (program) {
+function element_counts(folder, data) {
+    switch (folder) {
     case "area_election":
-        return {".area": 2 * data.areas, ".panel": 2};
+        // Each area of the first panel takes the focus, to tell its tallies.
+        return {".area": 2 * data.areas, ".panel": 2, ".area[tabindex]": data.areas,
+                ".area title": 2 * data.areas};
     case "submatrix_classes":
         return {"svg .cell": data.n * data.n, "svg .query": data.queries.length,
-                ".classes .class": (data.classes ?? []).length};
+                "svg .query-label": data.queries.length,
+                ".classes .class": (data.classes ?? []).length,
+                ".classes .largest": data.max_class_count === undefined ? 0
+                    : (data.classes ?? []).filter((c) =>
+                        c.queries.length === data.max_class_count).length};
     case "multiset_merge":
-        return {".operation": data.operations.length};
+        return {".operation": data.operations.length,
+                ".operation s": data.operations.filter((op) => op.dropped?.length > 0).length};
     default:
         return {".tree-node": data.nodes.length,
                 ".tree-node.leaf": data.nodes.filter((n) => n.leaf).length,
-                ".word-edge": (data.word_path ?? "").length};
+                ".word-edge": (data.word_path ?? "").length,
+                ".edge-side": Math.max(0, data.nodes.length - 1),
+                ".tree-node .position": data.nodes.filter((n) => n.position !== undefined).length};
     }
 }
 
+let registry = null;  // the site's registry.json: the programs, as the build registered them
+const folder_of = (program) => registry.programs.find((p) => p.name === program).folder;
+
 async function check_counts(page, program, label, data) {
-    for (const [selector, count] of Object.entries(element_counts(program, data))) {
+    for (const [selector, count] of Object.entries(element_counts(folder_of(program), data))) {
         const found = await page.$$eval(`#picture ${selector}`, (list) => list.length);
         check(found === count, `${label}: ${count} ${selector} elements`, `found ${found}`);
     }
@@ -247,7 +261,8 @@ async function run_picture(page) {
 
 // The picture the core's data gave for the last run: one JSON object and a
 // newline, drawn without a note, with an element per area, node, cell,
-// query, class or operation that the data names.
+// query, class or operation that the data names, and offered for download
+// as SVG and as the same JSON.
 async function check_run_picture(page, program, label) {
     const {text, source, parsed, note} = await run_picture(page);
     const one_line = text.endsWith("}\n") && text.indexOf("\n") === text.length - 1;
@@ -269,15 +284,65 @@ async function check_run_picture(page, program, label) {
     }
     check(!note.startsWith("No picture"), `${label}: picture drawn without a note`, note);
     await check_counts(page, program, label, data);
+    await check_facts_shown(page, program, label, data);
+    const downloads = await page.evaluate(async () => {
+        const get = async (id) => {
+            const link = document.getElementById(id);
+            return link.hidden ? null : await (await fetch(link.href)).text();
+        };
+        const svg = await get("download-svg");
+        const parsed = svg === null ? null
+            : new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
+        return {json: await get("download-json"), svg_root: parsed?.localName ?? null,
+                svg_error: parsed?.querySelector("parsererror")?.textContent ?? null};
+    });
+    check(downloads.json === text, `${label}: its data downloads as the core wrote it`);
+    check(downloads.svg_root === "svg" && downloads.svg_error === null,
+          `${label}: the picture downloads as SVG`, JSON.stringify(downloads).slice(0, 300));
+}
+
+// What the picture tells of the core's facts: an area's tallies when it
+// takes the focus, the result line and the answer as the program printed
+// them, the trace's positions linked to their nodes.
+async function check_facts_shown(page, program, label, data) {
+    const out = await page.evaluate(() => new TextDecoder().decode(window.playground.last.out));
+    const folder = folder_of(program);
+    if (folder === "area_election" && (data.elections ?? []).length > 0) {
+        const area = data.elections[0].area;
+        await page.$eval(`#picture .panel .area[data-area="${area}"][tabindex]`, (g) => g.focus());
+        const details = await page.$eval("#picture .details", (e) => e.textContent);
+        check(details.includes("Rule A tally") && details.includes("Rule B tally") &&
+              details.includes(`candidate ${data.elections[0].winner_a}`),
+              `${label}: area ${area} in focus tells its tallies and winners`, details);
+    } else if (folder === "submatrix_classes" && data.mean !== undefined) {
+        const result = await page.$eval("#picture .result-line strong", (e) => e.textContent);
+        check(out.endsWith(result), `${label}: the result line shown is the program's`,
+              `${JSON.stringify(result)} ${JSON.stringify(out.slice(-40))}`);
+    } else if (folder === "multiset_merge" && data.sum !== undefined) {
+        const answer = await page.$eval("#picture .answer code", (e) => e.textContent);
+        check(`${answer}\n` === out, `${label}: the answer shown is the program's`,
+              `${JSON.stringify(answer)} ${JSON.stringify(out)}`);
+    } else if (program === "leaf_word_trace" && data.nodes.some((n) => n.position)) {
+        const link = await page.$("#stdout-text .trace-link");
+        if (check(link !== null, `${label}: the trace's positions are linked`)) {
+            const position = await link.evaluate((e) => e.dataset.position);
+            await link.hover();
+            const pointed = await page.$$eval("#picture .tree-node.pointed", (list) =>
+                list.map((g) => g.dataset.position));
+            check(pointed.length === 1 && pointed[0] === position,
+                  `${label}: a trace line's position marks its node`, JSON.stringify(pointed));
+        }
+    }
 }
 
 // An input past the picture's limits: the text result as on the console, and
 // the note with the core's reason instead of a picture.
 async function check_too_large(page, options, program) {
-    const label = `${program} too large for a picture`;
-    const input = too_large_inputs[program];
+    const label = `${program.name} too large for a picture`;
+    const limits = await page.evaluate((p) => window.playground.limits[p], program.name);
+    const input = too_large_inputs[program.folder](limits);
     const result = await run_on_page(page, null, 120000, input);
-    compare_run(label, result, run_console(options.bin, program, Buffer.from(input)), null);
+    compare_run(label, result, run_console(options.bin, program.name, Buffer.from(input)), null);
     const {text, source, note} = await run_picture(page);
     let why = null;
     try {
@@ -297,14 +362,14 @@ async function ready_inputs(page) {
     return page.$$eval("#ready option", (options) => options.map((o) => o.textContent));
 }
 
-// Data at the limits of each picture, built here: the drawing must still give
-// an element per thing named.
-function data_at_limits(program) {
-    switch (program) {
+// Data at the limits of each picture (the page's, which come from the
+// cores), built here: the drawing must still give an element per thing named.
+function data_at_limits(folder, limits) {
+    switch (folder) {
     case "area_election": {
-        const n = 400;
+        const n = limits.areas;
         const edges = Array.from({length: n - 1}, (_, i) => [i, i + 1]);
-        for (let i = 0; edges.length < 2000; ++i) {
+        for (let i = 0; edges.length < limits.edge_pairs; ++i) {
             edges.push([i % n, (i * 7 + 3) % n]);
         }
         const round = Array.from({length: n}, (_, i) => Math.min(i, n - 1 - i) % 40);
@@ -313,8 +378,8 @@ function data_at_limits(program) {
                 round};
     }
     case "submatrix_classes": {
-        const n = 24;
-        const queries = Array.from({length: 300}, (_, i) => {
+        const n = limits.side;
+        const queries = Array.from({length: limits.queries}, (_, i) => {
             const top = (i * 7) % n, left = (i * 13) % n;
             return {top, left, bottom: top + (i % (n - top)), right: left + (i % (n - left)),
                     sum: String(i % 40)};
@@ -326,25 +391,27 @@ function data_at_limits(program) {
                 queries, classes};
     }
     case "multiset_merge":
-        return {size_limit: 50,
-                multisets: Array.from({length: 50}, (_, m) => Array.from(
-                    {length: 50}, (_, v) => 4294967295 - m * 50 - v)),
-                operations: Array.from({length: 100}, (_, i) => ({
-                    first: i % 50, second: (i + 1) % 50, parity: i % 2 ? "odd" : "even",
-                    chosen: i % 2 ? (i + 1) % 50 : i % 50,
-                    result: Array.from({length: 50}, (_, v) => 4294967295 - v)}))};
+        return {size_limit: limits.values,
+                multisets: Array.from({length: limits.multisets}, (_, m) => Array.from(
+                    {length: limits.values}, (_, v) => 4294967295 - m * limits.values - v)),
+                operations: Array.from({length: limits.operations}, (_, i) => ({
+                    first: i % limits.multisets, second: (i + 1) % limits.multisets,
+                    parity: i % 2 ? "odd" : "even",
+                    chosen: i % 2 ? (i + 1) % limits.multisets : i % limits.multisets,
+                    result: Array.from({length: limits.values}, (_, v) => 4294967295 - v)}))};
     default: {
-        // Every node of a full tree 8 levels deep (511), the word down the right.
+        // Every node of the fullest tree a picture shows, the word down the right.
+        const levels = Math.min(limits.depth, Math.floor(Math.log2(limits.nodes + 1)) - 1);
         const nodes = [];
-        for (let depth = 0; depth <= 8; ++depth) {
+        for (let depth = 0; depth <= levels; ++depth) {
             for (let i = 0; i < 1 << depth; ++i) {
                 const path = i.toString(2).padStart(depth, "0").slice(0, depth)
                     .replaceAll("0", "L").replaceAll("1", "R");
                 nodes.push({path, label: String.fromCharCode(97 + (i + depth) % 26),
-                            leaf: depth === 8});
+                            leaf: depth === levels});
             }
         }
-        return {nodes, word: "abcdefghi", word_path: "RRRRRRRR"};
+        return {nodes, word: "abcdefghijklm".slice(0, levels + 1), word_path: "R".repeat(levels)};
     }
     }
 }
@@ -352,7 +419,7 @@ function data_at_limits(program) {
 // Data the page must survive: fields it does not know are ignored, optional
 // fields may be missing, and data not as expected gives a note, never a
 // script error or half a picture.
-function data_variants(program, base) {
+function data_variants(folder, base) {
     const copy = () => JSON.parse(JSON.stringify(base));
     const without = (...fields) => {
         const data = copy();
@@ -362,7 +429,7 @@ function data_variants(program, base) {
     const extra = {...copy(), added_later: {any: [1, "two"]}};
     const drawn = [["with a field it does not know", extra]];
     const broken = [];
-    switch (program) {
+    switch (folder) {
     case "area_election":
         drawn.push(["without headquarters and rounds", without("headquarters", "round")]);
         broken.push(["rule_a too short", {...copy(), rule_a: base.rule_a.slice(1)}],
@@ -397,13 +464,14 @@ function data_variants(program, base) {
 }
 
 async function check_tolerance(page, program, base) {
-    const {drawn, broken} = data_variants(program, base);
+    const {drawn, broken} = data_variants(program.folder, base);
+    program = program.name;
     for (const [what, data] of drawn) {
         const label = `${program} picture data ${what}`;
         const note = await page.evaluate((p, d) => window.playground.draw_picture(p, d).note,
                                          program, data);
         check(note === null, `${label}: drawn`, String(note));
-        const [selector, count] = Object.entries(element_counts(program, base))[0];
+        const [selector, count] = Object.entries(element_counts(folder_of(program), base))[0];
         const found = await page.$$eval(`#picture ${selector}`, (list) => list.length);
         check(found === count, `${label}: ${count} ${selector} elements`, `found ${found}`);
     }
@@ -418,95 +486,113 @@ async function check_tolerance(page, program, base) {
     }
 }
 
-async function test_program(page, base, options, program) {
-    await page.goto(`${base}/?program=${program}`);
-    await page.waitForFunction(() => window.playground && !document.getElementById("run").disabled,
+async function open_page(page, base, query) {
+    await page.goto(`${base}/${query}`);
+    await page.waitForFunction(() => window.playground?.limits !== undefined &&
+                                     !document.getElementById("run").disabled,
                                {timeout: 60000});
+    await page.evaluate(() => window.playground.loaded);
+}
+
+// The step control replays the run: from the first step, the arrow key
+// walks to the last, which is the whole picture again, exactly as drawn.
+// Returns the number of steps (0 for a picture without).
+async function check_steps(page, label, screenshot = null) {
+    const count = await page.evaluate(() => document.getElementById("steps").hidden ? 0
+        : Number(/of (\d+)/.exec(document.getElementById("step-label").textContent)[1]));
+    if (count < 2) {
+        return count;
+    }
+    const whole = await page.$eval("#picture", (e) => e.innerHTML);
+    await page.click("#step-first");
+    const first = await page.$eval("#picture", (e) => e.innerHTML);
+    for (let i = 1; i < count; ++i) {
+        if (screenshot !== null && i === Math.floor(count / 2)) {
+            await page.screenshot({path: screenshot, fullPage: true});
+        }
+        await page.keyboard.press("ArrowRight");
+    }
+    const end = await page.evaluate(() => ({
+        html: document.getElementById("picture").innerHTML,
+        label: document.getElementById("step-label").textContent,
+        last: document.getElementById("step-last").disabled}));
+    check(first !== whole, `${label}: the first of ${count} steps is not the whole picture`);
+    check(end.html === whole && end.last && end.label.startsWith(`step ${count} of ${count}`),
+          `${label}: stepping to the end gives the whole picture, as first drawn`, end.label);
+    return count;
+}
+
+async function test_program(page, base, options, program) {
+    const name = program.name;
+    await open_page(page, base, `?program=${name}`);
     const names = await ready_inputs(page);
-    const expected_file = path.join(options.examples, `${program}.out`);
-    const expected_out = fs.existsSync(expected_file) ? fs.readFileSync(expected_file) : null;
-    const declared = core_declares_picture(program);
-    const wired = (await page.evaluate(() => window.playground.pictures))?.[program] === true;
-    check(wired === declared, `${program}: the page ${declared ? "calls" : "has no"} picture ` +
-          `entry point, as the core's header ${declared ? "declares one" : "declares none"}`);
+    const expected_file = path.join(options.examples, `${name}.out`);
+    const expected_out = fs.readFileSync(expected_file);
 
     // Every ready input but the costly ones, the example first.
     for (let index = 0; index < names.length; ++index) {
         if (names[index].startsWith("costly")) {
             continue;
         }
-        const label = `${program} ${names[index]}`;
+        const label = `${name} ${names[index]}`;
         const result = await run_on_page(page, index);
         const input = Buffer.from(result.input);
         if (index === 0) {
-            check(input.equals(fs.readFileSync(path.join(options.examples, `${program}.in`))),
+            check(input.equals(fs.readFileSync(path.join(options.examples, `${name}.in`))),
                   `${label}: the input box holds the example`);
         }
-        compare_run(label, result, run_console(options.bin, program, input),
+        compare_run(label, result, run_console(options.bin, name, input),
                     index === 0 ? expected_out : null);
         if (names[index].includes("(error)")) {
             const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
-            check(result.status === 1 && new RegExp(`^${program}: [^\\n]+\\n$`).test(err),
+            check(result.status === 1 && new RegExp(`^${name}: [^\\n]+\\n$`).test(err),
                   `${label}: one error line and status 1`, JSON.stringify(err));
         }
-        if (!declared) {
-            if (index === 0) {
-                check(result.picture_note.startsWith("No picture yet"),
-                      `${label}: the note says there is no picture yet`, result.picture_note);
-            }
-        } else if (result.status !== 0 || input.length > 64 * 1024) {
+        if (result.status !== 0) {
             check(result.picture_note.startsWith("No picture"),
                   `${label}: no picture, says so`, result.picture_note);
-        } else if (index === 0) {
-            await check_run_picture(page, program, label);
+            continue;
+        }
+        // A ready input may be past the picture's limits (a path 1000 deep).
+        const {parsed} = await run_picture(page);
+        if (parsed !== null && typeof parsed.too_large === "string") {
+            check(index !== 0 && result.picture_note.startsWith("No picture") &&
+                  result.picture_note.includes(parsed.too_large),
+                  `${label}: too large for a picture, says so`, result.picture_note);
         } else {
-            // A ready input may be past the picture's limits (a path 1000 deep).
-            const {parsed} = await run_picture(page);
-            if (parsed !== null && typeof parsed.too_large === "string") {
-                check(result.picture_note.startsWith("No picture") &&
-                      result.picture_note.includes(parsed.too_large),
-                      `${label}: too large for a picture, says so`, result.picture_note);
-            } else {
-                await check_run_picture(page, program, label);
-            }
+            await check_run_picture(page, name, label);
         }
     }
-    if (declared) {
-        await check_too_large(page, options, program);
-    }
+    await check_too_large(page, options, program);
 
     // The drawing code on hand-written data of the example and any others,
     // on data at the picture's limits and on data it must survive.
     const fixtures = fs.readdirSync(options.fixtures)
-        .filter((f) => f === `${program}.json` || f.startsWith(`${program}-`))
+        .filter((f) => f === `${name}.json` || f.startsWith(`${name}-`))
         .sort((a, b) => a.length - b.length || a.localeCompare(b));
     const fixture_data = new Map(fixtures.map((f) => [f, JSON.parse(
         fs.readFileSync(path.join(options.fixtures, f), "utf8"))]));
     for (const [fixture, data] of fixture_data) {
-        await check_picture(page, program, `${program} picture of ${fixture}`, data, fixture);
+        await check_picture(page, name, `${name} picture of ${fixture}`, data, fixture);
     }
-    fs.mkdirSync(options.screenshots, {recursive: true});
-    await check_picture(page, program, `${program} picture at its limits`,
-                        data_at_limits(program), null);
-    await page.screenshot({path: path.join(options.screenshots, `${program}-limits.png`),
+    const limits = await page.evaluate((p) => window.playground.limits[p], name);
+    await check_picture(page, name, `${name} picture at its limits`,
+                        data_at_limits(program.folder, limits), null);
+    await page.screenshot({path: path.join(options.screenshots, `${name}-limits.png`),
                            fullPage: true});
-    await check_tolerance(page, program, fixture_data.get(`${program}.json`));
+    await check_tolerance(page, program, fixture_data.get(`${name}.json`));
 
-    // The screenshot shows the example's own picture, or its fixture's.
+    // The screenshot shows the example's own picture.
     await run_on_page(page, 0);
-    if (!declared) {
-        await check_picture(page, program, `${program} picture of ${program}.json`,
-                            fixture_data.get(`${program}.json`), `${program}.json`);
-    }
-    const shot = path.join(options.screenshots, `${program}.png`);
+    await check_steps(page, `${name} example`);
+    const shot = path.join(options.screenshots, `${name}.png`);
     await page.screenshot({path: shot, fullPage: true});
     console.log(`      screenshot ${shot}`);
 }
 
 // A costly run keeps going until Stop ends it; the page works again after.
 async function test_stop(page, base, options, program, costly_name) {
-    await page.goto(`${base}/?program=${program}`);
-    await page.waitForFunction(() => !document.getElementById("run").disabled, {timeout: 60000});
+    await open_page(page, base, `?program=${program}`);
     const names = await ready_inputs(page);
     const index = names.findIndex((name) => name.startsWith(costly_name));
     await page.select("#ready", String(index));
@@ -519,19 +605,292 @@ async function test_stop(page, base, options, program, costly_name) {
     await page.click("#stop");
     const state = await page.$eval("#state", (e) => e.textContent);
     check(state.startsWith("Stopped"), `${program}: Stop ends the run`, state);
-    await page.waitForFunction(() => !document.getElementById("run").disabled, {timeout: 30000});
     const result = await run_on_page(page, 0);
     compare_run(`${program} example after Stop`, result,
                 run_console(options.bin, program, Buffer.from(result.input)), null);
 }
 
+// Choosing another program or input while a run goes on stops it: its
+// answer never shows beside the input now on the page.
+async function test_switch_during_run(page, base, options) {
+    await open_page(page, base, "?program=area_election");
+    const names = await ready_inputs(page);
+    const other = registry.programs.find((p) => p.name !== "area_election").name;
+    for (const change of ["program", "input", "edit"]) {
+        const label = `a change of ${change} during a long run`;
+        await page.select("#program", "area_election");
+        await page.select("#ready", String(names.findIndex((n) => n.startsWith("costly"))));
+        await page.waitForFunction(() => !document.getElementById("run").disabled);
+        const shown_before = await page.evaluate(() => window.playground.shown_programs.length);
+        await page.click("#run");
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        if (change === "program") {
+            await page.select("#program", other);
+        } else if (change === "input") {
+            await page.select("#ready", "0");
+        } else {
+            await type_input(page, "2\n0 1\n-1 -1\n1\n1\n");
+        }
+        const after = await page.evaluate((n) => ({
+            stop: document.getElementById("stop").disabled,
+            state: document.getElementById("state").textContent,
+            out: document.getElementById("stdout-text").textContent,
+            status: document.getElementById("status").textContent,
+            shown: window.playground.shown_programs.slice(n),
+        }), shown_before);
+        check(after.stop && after.state.startsWith("Stopped") && after.out === "" &&
+              after.status === "–" && after.shown.length === 0,
+              `${label}: the run is stopped and nothing of it shows`, JSON.stringify(after));
+        // The page answers for what it now holds.
+        const result = await run_on_page(page);
+        const program = await page.$eval("#program", (e) => e.value);
+        compare_run(`${label}: the next run`, result,
+                    run_console(options.bin, program, Buffer.from(result.input)), null);
+    }
+}
+
+// Bytes: typed text with CR LF line endings is what the program gets, and
+// gives the console's answer; a link restores program and input.
+async function test_line_endings_and_link(page, base, options, browser) {
+    const program = "area_election";
+    await open_page(page, base, `?program=${program}`);
+    const crlf = Buffer.from("3\r\n0 1\r\n1 2\r\n-1 -1\r\n2\r\n0 2\r\n");
+    await type_input(page, crlf.toString().replaceAll("\r\n", "\n"), "crlf");
+    const result = await run_on_page(page);
+    const label = `${program} typed with CR LF line endings`;
+    check(Buffer.from(result.input).equals(crlf), `${label}: the program gets CR LF`,
+          shown(result.input));
+    compare_run(label, result, run_console(options.bin, program, crlf), null);
+    check(result.status === 1, `${label}: an error, as on the console`, String(result.status));
+    const view = await page.evaluate(() => ({
+        marks: document.querySelectorAll("#input-view .mark.cr").length,
+        chooser: document.getElementById("ready").selectedOptions[0].textContent,
+    }));
+    check(view.marks === 6 && view.chooser === "edited",
+          `${label}: the input view marks each CR, the chooser says edited`, JSON.stringify(view));
+
+    await page.waitForFunction(() => window.playground.address?.hash?.includes(":"));
+    const link = await page.evaluate(() => location.href);
+    const other = await browser.newPage();
+    try {
+        await open_page(other, base, link.slice(link.indexOf("#")));
+        const restored = await other.evaluate(() => ({
+            program: document.getElementById("program").value,
+            chooser: document.getElementById("ready").value,
+            ending: document.querySelector("input[name=input-ending]:checked").value,
+            input: Array.from(window.playground.input_bytes()),
+        }));
+        check(restored.program === program && restored.chooser === "link" &&
+              restored.ending === "crlf" && Buffer.from(restored.input).equals(crlf),
+              "a link restores program and input", JSON.stringify(restored));
+    } finally {
+        await other.close();
+    }
+
+    // An input too long for a link says so, and the address keeps the program.
+    const names = await ready_inputs(page);
+    await page.select("#ready", String(names.findIndex((n) => n.startsWith("costly"))));
+    await page.waitForFunction(() => window.playground.address?.fits === false);
+    const note = await page.$eval("#link-note", (e) => e.textContent);
+    const hash = await page.evaluate(() => location.hash);
+    check(note.startsWith("This input is too long for a link") && hash === `#${program}`,
+          "an input too long for a link: a note, and the program alone in the address",
+          `${note} ${hash}`);
+}
+
+// A file opened (NUL bytes, no final newline) and a file dropped run exactly
+// as they are.
+async function test_files(page, base, options) {
+    const program = "leaf_word";
+    await open_page(page, base, `?program=${program}`);
+    const bytes = Buffer.from("m\nz R\0\ny\0 L");
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "playground-file-")), "nul.in");
+    fs.writeFileSync(file, bytes);
+    const chooser = await page.$("#input-file");
+    await chooser.uploadFile(file);
+    await page.waitForFunction(() => document.getElementById("ready").value === "file");
+    const view = await page.evaluate(() => ({
+        readonly: document.getElementById("input").readOnly,
+        nul: document.querySelectorAll("#input-view .mark.control").length,
+        end: document.querySelector("#input-view .end").textContent,
+        chooser: document.getElementById("ready").selectedOptions[0].textContent,
+    }));
+    check(view.readonly && view.nul === 2 && view.end.includes("no newline") &&
+          view.chooser === "file: nul.in",
+          "a file with NUL bytes: held as it is, its NULs and missing newline shown",
+          JSON.stringify(view));
+    const result = await run_on_page(page);
+    check(Buffer.from(result.input).equals(bytes), "a file with NUL bytes: the program gets it");
+    compare_run("a file with NUL bytes and no final newline", result,
+                run_console(options.bin, program, bytes), null);
+    fs.rmSync(path.dirname(file), {recursive: true, force: true});
+
+    const dropped = Buffer.from("2 1\n1 2\n3 4\n0 0 1 1");
+    await page.select("#program", "submatrix_classes");
+    await page.evaluate((data) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(data)], "dropped.in"));
+        document.getElementById("input-section").dispatchEvent(
+            new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, Array.from(dropped));
+    await page.waitForFunction(() => document.getElementById("ready").value === "file");
+    const from_drop = await run_on_page(page);
+    check(Buffer.from(from_drop.input).equals(dropped), "a dropped file: the program gets it");
+    compare_run("a dropped file", from_drop, run_console(options.bin, "submatrix_classes", dropped),
+                null);
+}
+
+// Edits are kept per program, the chooser says so, and an edit clears the
+// result that belonged to the input before it.
+async function test_edits(page, base) {
+    await open_page(page, base, "?program=leaf_word");
+    await run_on_page(page, 0);
+    await type_input(page, "q\nr L\n");
+    const after_edit = await page.evaluate(() => ({
+        chooser: document.getElementById("ready").value,
+        out: document.getElementById("stdout-text").textContent,
+        note: document.getElementById("result-note").textContent,
+    }));
+    check(after_edit.chooser === "edited" && after_edit.out === "" &&
+          after_edit.note.includes("changed"),
+          "an edit: the chooser says edited, the old result is gone", JSON.stringify(after_edit));
+    await page.select("#program", "area_election");
+    await page.waitForFunction(() => document.getElementById("ready").value === "0");
+    await page.select("#program", "leaf_word");
+    await page.waitForFunction(() => document.getElementById("ready").value === "edited");
+    const input = await page.evaluate(() => new TextDecoder().decode(window.playground.input_bytes()));
+    check(input === "q\nr L\n", "an edit is kept when another program is chosen and back",
+          JSON.stringify(input));
+}
+
+// The expected output: equal gives a byte-exact yes, different names the
+// first line that differs with its line end made visible.
+async function test_grade(page, base, options) {
+    await open_page(page, base, "?program=leaf_word");
+    await page.click("#grade summary");
+    const set_expected = (text) => page.$eval("#expected", (box, t) => {
+        box.value = t;
+        box.dispatchEvent(new Event("input", {bubbles: true}));
+    }, text);
+    await set_expected(fs.readFileSync(path.join(options.examples, "leaf_word.out"), "utf8"));
+    await run_on_page(page, 0);
+    const verdict = () => page.evaluate(() => {
+        const v = document.getElementById("verdict");
+        return {kind: v.className, text: v.querySelector("p")?.textContent ?? v.textContent,
+                lines: [...v.querySelectorAll(".verdict-line pre")].map((p) => p.textContent),
+                ends: [...v.querySelectorAll(".verdict-line .end")].map((e) => e.textContent)};
+    });
+    const same = await verdict();
+    check(same.kind === "same" && same.text.includes("byte for byte"),
+          "the expected output, equal: the verdict says so", JSON.stringify(same));
+    await set_expected("dba\n");
+    const differs = await verdict();
+    check(differs.kind === "differs" && differs.text.includes("line 1") &&
+          differs.ends[0] === "↵" && differs.ends[1].includes("no newline"),
+          "the expected output with a final newline the answer lacks: line 1, both ends shown",
+          JSON.stringify(differs));
+    await page.select("#program", "area_election");
+    await page.waitForFunction(() => document.getElementById("ready").value === "0");
+    await set_expected("3 3\n1 2\n2 2\n");
+    await run_on_page(page);
+    const line_2 = await verdict();
+    check(line_2.kind === "differs" && line_2.text.includes("line 3") &&
+          line_2.lines[0].startsWith("2 2") && line_2.lines[1].startsWith("2 1"),
+          "the expected output differing in a line: that line, expected and output",
+          JSON.stringify(line_2));
+}
+
+// On a 100-area graph no drawn edge comes within a node's radius of a node
+// it does not join, on the SVG's own geometry.
+async function test_edge_geometry(page, base, options) {
+    await open_page(page, base, "?program=area_election");
+    const names = await ready_inputs(page);
+    await run_on_page(page, names.findIndex((n) => n.startsWith("a grid of 100 areas")));
+    const steps = await check_steps(page, "area_election on 100 areas",
+                                    path.join(options.screenshots, "area_election-stepped.png"));
+    check(steps > 2, `area_election on 100 areas: ${steps} steps, a round each`);
+    const found = await page.evaluate(() => {
+        let edges = 0, loops = 0;
+        const close = [];
+        for (const panel of document.querySelectorAll("#picture .panel")) {
+            const nodes = [...panel.querySelectorAll(".area circle")].map((c) => ({
+                area: Number(c.parentNode.dataset.area), x: c.cx.baseVal.value,
+                y: c.cy.baseVal.value, r: c.r.baseVal.value}));
+            for (const path of panel.querySelectorAll("path.edge")) {
+                const a = Number(path.dataset.a), b = Number(path.dataset.b);
+                edges += 1;
+                loops += a === b ? 1 : 0;
+                const length = path.getTotalLength();
+                for (let at = 0; at <= length; at += 1) {
+                    const p = path.getPointAtLength(at);
+                    for (const n of nodes) {
+                        if (n.area !== a && n.area !== b && Math.hypot(p.x - n.x, p.y - n.y) < n.r) {
+                            close.push(`${a}-${b} near ${n.area}`);
+                        }
+                    }
+                }
+            }
+        }
+        return {edges, loops, close: [...new Set(close)]};
+    });
+    check(found.edges >= 2 * 180 && found.close.length === 0,
+          `area_election on 100 areas: ${found.edges} drawn edges, none within a node's ` +
+          "radius of a node it does not join", found.close.slice(0, 10).join(", "));
+}
+
+// At 375 px the controls reflow into the page's width, and every text of a
+// picture is at least 11 CSS px: a large picture scrolls instead of shrinking.
+async function test_narrow(page, base, options) {
+    await page.setViewport({width: 375, height: 800});
+    try {
+        for (const program of registry.programs) {
+            await open_page(page, base, `?program=${program.name}`);
+            const names = await ready_inputs(page);
+            const grid = names.findIndex((n) => n.startsWith("a grid of 100 areas"));
+            await run_on_page(page, grid >= 0 ? grid : 0);
+            const sizes = await page.evaluate(() => {
+                const px = [...document.querySelectorAll("#picture text")].map((t) =>
+                    parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a);
+                const html = [...document.querySelectorAll("#picture *")].filter((e) =>
+                    !(e instanceof SVGElement) && e.childNodes.length > 0 &&
+                    [...e.childNodes].some((c) => c.nodeType === 3 && c.textContent.trim()))
+                    .map((e) => parseFloat(getComputedStyle(e).fontSize));
+                return {smallest: Math.min(...px, ...html), texts: px.length + html.length,
+                        page_width: document.documentElement.scrollWidth};
+            });
+            check(sizes.texts > 0 && sizes.smallest >= 11 && sizes.page_width <= 375,
+                  `${program.name} at 375 px: no picture text under 11 px, nothing wider than ` +
+                  "the page", JSON.stringify(sizes));
+            if (grid >= 0) {
+                await page.screenshot({path: path.join(options.screenshots, "narrow-375.png"),
+                                       fullPage: true});
+            }
+        }
+    } finally {
+        await page.setViewport({width: 1400, height: 1000});
+    }
+}
+
+// An input the module's memory cannot hold gives "out of memory", and the
+// page goes on working.
+async function test_out_of_memory(page, base, options) {
+    await open_page(page, base, "?program=leaf_word");
+    await page.evaluate(() => window.playground.set_input(new Uint8Array(2 ** 31), "huge.in"));
+    const result = await run_on_page(page);
+    const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
+    check(result.status === 1 && err === "leaf_word: out of memory\n",
+          "an input of 2 GiB: out of memory, status 1", `${result.status} ${JSON.stringify(err)}`);
+    const example = await run_on_page(page, 0);
+    compare_run("the example after an input of 2 GiB", example,
+                run_console(options.bin, "leaf_word", Buffer.from(example.input)), null);
+}
+
 // An output past the view's limit is cut in the view and offered whole.
 async function test_long_output(page, base, options) {
     const program = "leaf_word_trace";
-    await page.goto(`${base}/?program=${program}`);
-    await page.waitForFunction(() => !document.getElementById("run").disabled, {timeout: 60000});
+    await open_page(page, base, `?program=${program}`);
     const input = `a ${"L".repeat(17)}\nb\n`;
-    await page.$eval("#input", (box, text) => { box.value = text; }, input);
+    await type_input(page, input);
     const before = await page.evaluate(() => window.playground.runs);
     await page.click("#run");
     await page.waitForFunction((n) => window.playground.runs > n, {timeout: 120000}, before);
@@ -557,15 +916,15 @@ async function test_long_output(page, base, options) {
 // and a class of the matrix picture is chosen with Enter.
 async function test_keyboard(page, base, options) {
     const program = "submatrix_classes";
-    await page.goto(`${base}/?program=${program}`);
-    await page.waitForFunction(() => !document.getElementById("run").disabled, {timeout: 60000});
+    await open_page(page, base, `?program=${program}`);
     await page.evaluate(() => document.activeElement?.blur());
     const order = [];
-    for (let i = 0; i < 4; ++i) {
+    const expected_order = "program ready input ending-lf open-file input-view run";
+    for (let i = 0; i < expected_order.split(" ").length; ++i) {
         await page.keyboard.press("Tab");
         order.push(await page.evaluate(() => document.activeElement?.id ?? ""));
     }
-    check(order.join(" ") === "program ready input run", "keyboard: Tab order", order.join(" "));
+    check(order.join(" ") === expected_order, "keyboard: Tab order", order.join(" "));
     const ring = await page.$eval("#run", (run) => getComputedStyle(run).outlineStyle);
     check(ring !== "none", "keyboard: the focused button shows a focus ring", ring);
     const unnamed = await page.$$eval("button, select, textarea, a[href], [tabindex]", (list) =>
@@ -584,10 +943,6 @@ async function test_keyboard(page, base, options) {
     const input = fs.readFileSync(path.join(options.examples, `${program}.in`));
     check(out === run_console(options.bin, program, input).out.toString("utf8"),
           "keyboard: Ctrl+Enter runs the example");
-    if (!core_declares_picture(program)) {
-        await page.evaluate((d) => window.playground.draw_picture("submatrix_classes", d), JSON.parse(
-            fs.readFileSync(path.join(options.fixtures, `${program}.json`), "utf8")));
-    }
     await page.focus("#picture .class-button");
     await page.keyboard.press("Enter");
     const pressed = await page.$$eval("#picture .class-button", (list) =>
@@ -601,6 +956,8 @@ async function test_keyboard(page, base, options) {
 async function main() {
     const options = parse_arguments(process.argv.slice(2));
     const puppeteer = createRequire(import.meta.url)(path.join(options.modules, "puppeteer-core"));
+    registry = JSON.parse(fs.readFileSync(path.join(options.site, "registry.json"), "utf8"));
+    fs.mkdirSync(options.screenshots, {recursive: true});
     const server = await serve(options.site);
     const base = `http://127.0.0.1:${server.address().port}`;
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "playground-chromium-"));
@@ -612,16 +969,50 @@ async function main() {
     }
     const browser = await puppeteer.launch({executablePath: find_chromium(), headless: true,
                                             args, defaultViewport: {width: 1400, height: 1000}});
+    // Every request the pages make must succeed (the icon included); one the
+    // page itself cancels, such as a stopped worker's, is not a failure.
+    const failed_requests = [];
+    const icon_served = [];
+    const watch = (page) => {
+        page.on("pageerror", (error) => check(false, "no script error on the page", error.message));
+        page.on("response", (response) => {
+            if (response.status() >= 400) {
+                failed_requests.push(`${response.status()} ${response.url()}`);
+            } else if (response.url().endsWith("/icon.svg")) {
+                icon_served.push(response.url());
+            }
+        });
+        page.on("requestfailed", (request) => {
+            if (request.failure()?.errorText !== "net::ERR_ABORTED") {
+                failed_requests.push(`${request.failure()?.errorText} ${request.url()}`);
+            }
+        });
+    };
+    browser.on("targetcreated", async (target) => {
+        const page = await target.page();
+        if (page !== null) {
+            watch(page);
+        }
+    });
     try {
         const page = await browser.newPage();
-        page.on("pageerror", (error) => check(false, `no script error on the page`, error.message));
-        for (const program of programs) {
+        for (const program of registry.programs) {
             await test_program(page, base, options, program);
         }
         await test_stop(page, base, options, "area_election", "costly");
         await test_stop(page, base, options, "leaf_word_trace", "costly");
+        await test_switch_during_run(page, base, options);
+        await test_line_endings_and_link(page, base, options, browser);
+        await test_files(page, base, options);
+        await test_edits(page, base);
+        await test_grade(page, base, options);
+        await test_edge_geometry(page, base, options);
+        await test_narrow(page, base, options);
+        await test_out_of_memory(page, base, options);
         await test_long_output(page, base, options);
         await test_keyboard(page, base, options);
+        check(icon_served.length > 0 && failed_requests.length === 0,
+              "the page has its icon, and no request failed", failed_requests.join(", "));
     } finally {
         await browser.close();
         server.close();

@@ -1,17 +1,14 @@
 // Runs the programs off the page's thread. The page ends a run with Stop by
 // terminating this worker and starting a new one.
 //
-// in:  {type: "run", program, input: Uint8Array, picture: bool}
-// out: {type: "ready", pictures: {program: bool}}
-//      {type: "result", program, status, out, err, out_total, err_total, seconds,
+// in:  {type: "run", id, program, input: Uint8Array}
+// out: {type: "ready", limits: {program: {name: most}}, most_input}
+//      {type: "result", id, program, status, out, err, out_total, err_total, seconds,
 //       picture: string | null, picture_note: string | null}
 //      {type: "failed", message}
 "use strict";
 
 importScripts("playground.js");
-
-const programs = ["area_election", "leaf_word", "leaf_word_trace", "leaf_word_linked",
-                  "submatrix_classes", "multiset_merge"];
 
 let module_ready = create_playground({
     locateFile: (path) => new URL(path, self.location.href).href,
@@ -19,10 +16,19 @@ let module_ready = create_playground({
     printErr: () => {},
 });
 
+// The module's memory is at most 2 GiB (-sMAXIMUM_MEMORY), so no larger
+// input fits in it; a wasm32 size is 32 bits besides.
+const most_input = 2 ** 31 - 1;
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
 function c_string(m, text) {
     const size = m.lengthBytesUTF8(text) + 1;
     const pointer = m._malloc(size);
-    m.stringToUTF8(text, pointer, size);
+    if (pointer !== 0) {
+        m.stringToUTF8(text, pointer, size);
+    }
     return pointer;
 }
 
@@ -30,11 +36,24 @@ function copy_bytes(m, pointer, size) {
     return size === 0 ? new Uint8Array(0) : m.HEAPU8.slice(pointer, pointer + size);
 }
 
+// The result of a run that could not start because the module's memory
+// cannot hold its input: what the console program says when an allocation
+// fails.
+function out_of_memory(program) {
+    const err = encoder.encode(`${program}: out of memory\n`);
+    return {status: 1, out: new Uint8Array(0), err, out_total: 0, err_total: err.length};
+}
+
 // Calls one of the module's run functions on the input and copies out both
-// streams before the next call frees them.
+// streams before the next call frees them. The input goes into the module's
+// memory once; the program reads it from there.
 function call(m, fn, program, input) {
-    const name = c_string(m, program);
-    const data = m._malloc(Math.max(input.length, 1));
+    const data = input.length <= most_input ? m._malloc(Math.max(input.length, 1)) : 0;
+    const name = data !== 0 ? c_string(m, program) : 0;
+    if (data === 0 || name === 0) {
+        m._free(data);
+        return out_of_memory(program);
+    }
     m.HEAPU8.set(input, data);
     const status = fn(name, data, input.length);
     m._free(data);
@@ -48,42 +67,23 @@ function call(m, fn, program, input) {
     };
 }
 
-function has_picture(m, program) {
-    if (typeof m._playground_picture !== "function" ||
-        typeof m._playground_has_picture !== "function") {
-        return false;
-    }
-    const name = c_string(m, program);
-    const result = m._playground_has_picture(name) === 1;
-    m._free(name);
-    return result;
-}
-
-// The picture's data: only for a successful run on an input small enough to
-// draw, and only when the core exports a picture entry point.
+// The picture's data, after a successful run.
 function picture_of(m, program, input, run) {
-    if (!has_picture(m, program)) {
-        return {picture: null,
-                picture_note: "No picture yet: this build's core exports no picture entry point."};
-    }
     if (run.status !== 0) {
         return {picture: null, picture_note: "No picture: the run ended with an error."};
     }
     const result = call(m, m._playground_picture, program, input);
     if (result.status !== 0 || result.out_total !== result.out.length) {
-        const why = new TextDecoder().decode(result.err).split("\n")[0];
+        const why = decoder.decode(result.err).split("\n")[0];
         return {picture: null, picture_note: "No picture: the picture data could not be made" +
                                              (why ? ` (${why}).` : ".")};
     }
-    return {picture: new TextDecoder().decode(result.out), picture_note: null};
+    return {picture: decoder.decode(result.out), picture_note: null};
 }
 
 module_ready.then((m) => {
-    const pictures = {};
-    for (const program of programs) {
-        pictures[program] = has_picture(m, program);
-    }
-    self.postMessage({type: "ready", pictures});
+    const limits = JSON.parse(m.UTF8ToString(m._playground_limits()));
+    self.postMessage({type: "ready", limits, most_input});
 }, (error) => {
     self.postMessage({type: "failed", message: String(error)});
 });
@@ -97,8 +97,7 @@ self.onmessage = async (event) => {
     const started = performance.now();
     const run = call(m, m._playground_run, request.program, request.input);
     const seconds = (performance.now() - started) / 1000;
-    const picture = request.picture ? picture_of(m, request.program, request.input, run)
-                                    : {picture: null, picture_note: request.picture_note ?? null};
-    self.postMessage({type: "result", program: request.program, seconds, ...run, ...picture},
-                     [run.out.buffer, run.err.buffer]);
+    const picture = picture_of(m, request.program, request.input, run);
+    self.postMessage({type: "result", id: request.id, program: request.program, seconds, ...run,
+                      ...picture}, [run.out.buffer, run.err.buffer]);
 };

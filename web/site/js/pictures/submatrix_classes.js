@@ -1,0 +1,162 @@
+// The picture of submatrix_classes: the matrix with every query's rectangle
+// outlined in its class's colour and labelled with its number, and beside it
+// the classes of equal sums, the largest marked, and the result the core
+// gives (classes, how many are largest, mean); choosing a class (click, or
+// Enter) shows only its rectangles. The steps replay the grouping: the
+// queries in ascending sum, each entering its class.
+import {caption, colour, decimal, fail, html, integer, integers, is_object, limit, list,
+        muted, node, optional, picture, show_element, too_large} from "./common.js";
+
+export function draw(data, limits) {
+    const n = integer(data.n, "n", 0);
+    const queries = list(data.queries, "queries");
+    const most_side = limit(limits, "side");
+    const most_queries = limit(limits, "queries");
+    if (n > most_side) {
+        return too_large(`a matrix side above ${most_side}`);
+    }
+    if (queries.length > most_queries) {
+        return too_large(`more than ${most_queries} queries`);
+    }
+    const matrix = list(data.matrix, "matrix", n);
+    matrix.forEach((row, r) => list(row, `matrix[${r}]`, n));
+    queries.forEach((q, i) => {
+        if (!is_object(q)) {
+            fail(`queries[${i}] is not an object`);
+        }
+        integer(q.top, `queries[${i}].top`, 0, n - 1);
+        integer(q.left, `queries[${i}].left`, 0, n - 1);
+        integer(q.bottom, `queries[${i}].bottom`, q.top, n - 1);
+        integer(q.right, `queries[${i}].right`, q.left, n - 1);
+    });
+    const classes = optional(() => list(data.classes, "classes").map((c, i) => ({
+        sum: decimal(c?.sum, `classes[${i}].sum`),
+        queries: integers(c.queries, `classes[${i}].queries`, 0, queries.length - 1),
+    }))) ?? [];
+    const class_of = new Array(queries.length).fill(-1);
+    classes.forEach((c, index) => c.queries.forEach((q) => { class_of[q] = index; }));
+    const max_class_count = optional(() => integer(data.max_class_count, "max_class_count", 0));
+    const max_repeat = optional(() => integer(data.max_repeat, "max_repeat", 0));
+    const mean = optional(() => decimal(data.mean, "mean"));
+
+    // Cells wide enough for the longest value at the smallest text size.
+    const longest = Math.max(1, ...matrix.flat().map((v) => String(v ?? "?").length));
+    const cell = Math.max(36, 8 + 7 * longest), margin = 24;
+    const grid = n * cell;
+    const svg = picture(margin * 2 + grid, margin * 2 + grid,
+                        "the matrix with the query rectangles outlined in their class's colour");
+    for (let r = 0; r < n; ++r) {
+        svg.append(node("text", {x: margin - 4, y: margin + r * cell + cell / 2 + 4,
+                                 "text-anchor": "end", fill: muted, "font-size": 11}, String(r)));
+        svg.append(node("text", {x: margin + r * cell + cell / 2, y: margin - 6,
+                                 "text-anchor": "middle", fill: muted, "font-size": 11},
+                        String(r)));
+        for (let c = 0; c < n; ++c) {
+            const value = String(matrix[r][c] ?? "?");
+            const g = node("g", {class: "cell"});
+            g.append(node("rect", {x: margin + c * cell, y: margin + r * cell, width: cell,
+                                   height: cell, fill: "#f4f6f8", stroke: "#c9d0d6"}));
+            g.append(node("text", {x: margin + c * cell + cell / 2,
+                                   y: margin + r * cell + cell / 2 + 4, "text-anchor": "middle",
+                                   "font-size": 11}, value));
+            svg.append(g);
+        }
+    }
+    const rectangles = queries.map((q, index) => {
+        // A small inset per query keeps equal rectangles apart.
+        const inset = 2 + (index % 5) * 2;
+        const sum = optional(() => decimal(q.sum, "sum")) ?? "?";
+        const stroke = class_of[index] < 0 ? "#1d232b" : colour(class_of[index]);
+        const x = margin + q.left * cell + inset, y = margin + q.top * cell + inset;
+        const g = node("g", {class: "query", "data-query": index, "data-class": class_of[index]});
+        g.append(node("title", {}, `query q${index}: rows ${q.top} to ${q.bottom}, ` +
+                                   `columns ${q.left} to ${q.right}, sum ${sum}`));
+        g.append(node("rect", {x, y, width: Math.max(4, (q.right - q.left + 1) * cell - 2 * inset),
+                               height: Math.max(4, (q.bottom - q.top + 1) * cell - 2 * inset),
+                               fill: "none", stroke, "stroke-width": 2.5}));
+        g.append(node("text", {x: x + 3, y: y + 12, "font-size": 11, "font-weight": "bold",
+                               fill: stroke, stroke: "#fff", "stroke-width": 3,
+                               "paint-order": "stroke", class: "query-label"}, `q${index}`));
+        svg.append(g);
+        return g;
+    });
+
+    // The classes as groups beside the grid; choosing one shows only its
+    // rectangles, choosing it again shows all.
+    const groups = html("ol", "classes");
+    groups.setAttribute("aria-label", "classes of equal sums, ascending");
+    let chosen = null;
+    const buttons = classes.map((c, index) => {
+        const item = html("li", "class");
+        item.dataset.sum = c.sum;
+        const button = html("button", "class-button");
+        button.type = "button";
+        button.setAttribute("aria-pressed", "false");
+        const chip = html("span", "chip");
+        chip.style.background = colour(index);
+        button.append(chip, html("span", "class-sum", `sum ${c.sum}`),
+                      html("span", "class-count", `× ${c.queries.length}`));
+        button.setAttribute("aria-label", `class of sum ${c.sum}, ${c.queries.length} ` +
+                            `${c.queries.length === 1 ? "query" : "queries"}: show only its rectangles`);
+        button.addEventListener("click", () => {
+            chosen = chosen === index ? null : index;
+            buttons.forEach((b, i) => b.setAttribute("aria-pressed", String(i === chosen)));
+            rectangles.forEach((g, q) => {
+                g.style.opacity = chosen === null || class_of[q] === chosen ? "1" : "0.08";
+            });
+        });
+        const members = html("span", "class-queries", c.queries.map((q) => `q${q}`).join(" "));
+        item.append(button, members);
+        if (max_class_count !== null && c.queries.length === max_class_count) {
+            item.classList.add("largest");
+            item.append(html("span", "badge", "largest"));
+        }
+        groups.append(item);
+        return button;
+    });
+    const side = html("div", "beside");
+    const heading = html("h3", "", classes.length === 0 ? "No classes in the data"
+                                                          : `${classes.length} classes of equal sums`);
+    side.append(heading);
+    if (max_class_count !== null && max_repeat !== null && mean !== null) {
+        const result = html("p", "result-line");
+        result.append(html("strong", "", `${classes.length} ${max_repeat} ${mean}`),
+                      ` — the result: ${classes.length} classes; ${max_repeat} of them the ` +
+                      `largest, of ${max_class_count} ` +
+                      `${max_class_count === 1 ? "query" : "queries"}; the mean of all sums ` +
+                      `${mean}.`);
+        side.append(result);
+    }
+    side.append(groups);
+
+    // The grouping, step by step: the queries in ascending sum, as the
+    // classes list them, each shown once it has entered its class; the last
+    // step is the whole picture.
+    const order = classes.flatMap((c) => c.queries);
+    const steps = order.length === 0 || order.length !== queries.length ? 0 : order.length + 1;
+    const items = [...groups.children];
+    function paint(step) {
+        const whole = step >= steps - 1;
+        const entered = new Set(whole ? order : order.slice(0, step + 1));
+        rectangles.forEach((g, q) => {
+            show_element(g, entered.has(q));
+            g.classList.toggle("current", !whole && q === order[step]);
+        });
+        classes.forEach((c, index) => {
+            const now = c.queries.filter((q) => entered.has(q)).length;
+            show_element(items[index], now > 0);
+            items[index].querySelector(".class-count").textContent = `× ${now}`;
+        });
+    }
+    const step_label = (step) => step >= steps - 1 ? "all queries in their classes"
+        : `q${order[step]} (sum ${classes[class_of[order[step]]].sum}) enters its class`;
+    const box = html("div", "scroll");
+    box.append(svg);
+    const both = html("div", "side-by-side");
+    both.append(box, side);
+    return {elements: [both, caption(
+        "Each query's rectangle, labelled q0 for the first in the input, is outlined in the " +
+        "colour of its class; colours repeat after ten classes. Choose a class to show only " +
+        "its rectangles.")], note: null,
+            steps: steps > 1 ? {count: steps, label: step_label, show: paint} : null};
+}
