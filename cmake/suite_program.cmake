@@ -22,11 +22,9 @@
 #     examples/<program>.out (the examples target and the package tests run
 #     the same files);
 #   - with SUITE_FUZZ, the fuzz target <program>_fuzz (fuzz/<program>_fuzz.cpp)
-#     and, for a program whose folder has the picture header
-#     <program>_picture.hpp, <program>_picture_fuzz
-#     (fuzz/<program>_picture_fuzz.cpp), which links <program>_picture, or
-#     <program>_lib where the picture is part of the core's library; both
-#     are seeded with the program's inputs (cmake/suite_fuzz.cmake).
+#     and, with PICTURE, <program>_picture_fuzz (fuzz/<program>_picture_fuzz.cpp),
+#     which links <program>_picture; both are seeded with the program's
+#     inputs (cmake/suite_fuzz.cmake).
 # Each of those files must exist. The program's name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
 # `suite_programs` for everything that covers all programs at once. The
@@ -51,9 +49,8 @@ function(add_suite_program)
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
   set(example ${PROJECT_SOURCE_DIR}/examples/${name})
   set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
-  set(picture_header ${CMAKE_CURRENT_SOURCE_DIR}/${name}_picture.hpp)
   set(picture_fuzz_source)
-  if(EXISTS ${picture_header})
+  if(arg_PICTURE)
     set(picture_fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_picture_fuzz.cpp)
   endif()
   foreach(file ${page} ${example}.in ${example}.out ${fuzz_source} ${picture_fuzz_source})
@@ -83,56 +80,64 @@ function(add_suite_program)
   if(EMSCRIPTEN)
     return()
   endif()
-  add_executable(${name} ${arg_MAIN})
-  target_link_libraries(${name} PRIVATE ${name}_lib)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
-                                           SUITE_TESTS_DIR ${tests_dir})
-
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  suite_command(${name} ${arg_MAIN} ${page} ${name}_lib)
+  set_target_properties(${name} PROPERTIES SUITE_TESTS_DIR ${tests_dir})
 
   if(SUITE_TESTS)
-    suite_program_tests(${name} ${page} ${example} ${tests_dir} "${arg_CASES}"
-                        "${arg_NOT_LINKED}")
+    suite_command_tests(${name} ${page} TABLES ${arg_CASES} NOT_LINKED ${arg_NOT_LINKED}
+                        DIAGNOSTICS ${PROJECT_SOURCE_DIR}/tests)
+    add_python_test(NAME malformed.${name} LABEL malformed TIMEOUT 600
+                    SCRIPT ${PROJECT_SOURCE_DIR}/tests/malformed/malformed.py
+                    ARGS $<TARGET_FILE:${name}> ${tests_dir})
+    # The page's example is examples/<program>.in and .out, and what the
+    # program prints.
+    add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
+                    SCRIPT ${PROJECT_SOURCE_DIR}/tests/man/check_man_page.py
+                    ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
   endif()
   if(SUITE_FUZZ)
     add_suite_fuzz_target(${name}_fuzz SOURCE ${fuzz_source} LIBS ${name}_lib
                           SEEDS inputs ${name} ${tests_dir})
-    if(picture_fuzz_source)
-      set(picture_lib ${name}_lib)
-      if(TARGET ${name}_picture)
-        set(picture_lib ${name}_picture)
-      endif()
-      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${picture_fuzz_source} LIBS ${picture_lib}
-                            SEEDS inputs ${name} ${tests_dir})
+    if(arg_PICTURE)
+      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${picture_fuzz_source}
+                            LIBS ${name}_picture SEEDS inputs ${name} ${tests_dir})
     endif()
   endif()
 endfunction()
 
-function(suite_program_tests name page example tests_dir tables not_linked)
-  foreach(table IN LISTS tables)
+# suite_command(<name> <main.cpp> <page> <library>...): the executable of a
+# program or tool in <build>/bin, linking the libraries, and its install
+# rules with its manual page.
+function(suite_command name main page)
+  add_executable(${name} ${main})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+# suite_command_tests(<name> <page> [TABLES <table.json>...] [NOT_LINKED <regex>...]
+#                     DIAGNOSTICS <tests folder>)
+#
+# The tests every program and tool gets: one <name>.<case> test per case of
+# each table; link.<name>, no symbol of the executable matching "picture" or
+# a NOT_LINKED regex; man.<name>.render, the page shows without a groff
+# warning and its .TH line carries the project's version; and
+# man.<name>.diagnostics, every error line the case tables under the
+# DIAGNOSTICS folder expect is listed on the page.
+function(suite_command_tests name page)
+  cmake_parse_arguments(arg "" "DIAGNOSTICS" "TABLES;NOT_LINKED" ${ARGN})
+  foreach(table IN LISTS arg_TABLES)
     add_program_cases(${name} ${PROJECT_SOURCE_DIR}/${table})
   endforeach()
-
   add_python_test(NAME link.${name} LABEL link SKIP_RETURN_CODE 77
                   SCRIPT ${PROJECT_SOURCE_DIR}/tests/link/check_symbols.py
-                  ARGS $<TARGET_FILE:${name}> picture ${not_linked})
-
-  add_python_test(NAME malformed.${name} LABEL malformed TIMEOUT 600
-                  SCRIPT ${PROJECT_SOURCE_DIR}/tests/malformed/malformed.py
-                  ARGS $<TARGET_FILE:${name}> ${tests_dir})
-
-  # render: groff and man show the page without a warning, and its .TH line
-  # carries the project's version; diagnostics: every error line the case
-  # tables expect is listed on the page; example: the page's example is
-  # examples/<program>.in and .out, and what the program prints.
+                  ARGS $<TARGET_FILE:${name}> picture ${arg_NOT_LINKED})
   set(check ${PROJECT_SOURCE_DIR}/tests/man/check_man_page.py)
   add_python_test(NAME man.${name}.render LABEL man SKIP_RETURN_CODE 77
                   SCRIPT ${check} ARGS render ${page} ${PROJECT_VERSION})
   add_python_test(NAME man.${name}.diagnostics LABEL man
-                  SCRIPT ${check} ARGS diagnostics ${page} ${PROJECT_SOURCE_DIR}/tests)
-  add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
-                  SCRIPT ${check} ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
+                  SCRIPT ${check} ARGS diagnostics ${page} ${arg_DIAGNOSTICS})
 endfunction()
 
 # suite_program_info(<program> [FOLDER <var>] [TITLE <var>])

@@ -25,27 +25,14 @@ function(add_suite_tool)
     message(FATAL_ERROR "Tool ${name} has no ${page}")
   endif()
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
-  add_executable(${name} ${arg_MAIN})
-  target_link_libraries(${name} PRIVATE ${arg_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  suite_command(${name} ${arg_MAIN} ${page} ${arg_LIBS})
 
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-  if(NOT SUITE_TESTS)
-    return()
+  if(SUITE_TESTS)
+    suite_command_tests(${name} ${page} TABLES ${arg_CASES}
+                        DIAGNOSTICS ${PROJECT_SOURCE_DIR}/tests/tools)
+    # The page's example is a command line, run with <build>/bin first in PATH.
+    add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
+                    SCRIPT ${PROJECT_SOURCE_DIR}/tests/man/check_man_page.py
+                    ARGS command-example ${page} $<TARGET_FILE_DIR:${name}>)
   endif()
-  foreach(table IN LISTS arg_CASES)
-    add_program_cases(${name} ${PROJECT_SOURCE_DIR}/${table})
-  endforeach()
-  add_python_test(NAME link.${name} LABEL link SKIP_RETURN_CODE 77
-                  SCRIPT ${PROJECT_SOURCE_DIR}/tests/link/check_symbols.py
-                  ARGS $<TARGET_FILE:${name}> picture)
-  set(check ${PROJECT_SOURCE_DIR}/tests/man/check_man_page.py)
-  add_python_test(NAME man.${name}.render LABEL man SKIP_RETURN_CODE 77
-                  SCRIPT ${check} ARGS render ${page} ${PROJECT_VERSION})
-  add_python_test(NAME man.${name}.diagnostics LABEL man
-                  SCRIPT ${check} ARGS diagnostics ${page} ${PROJECT_SOURCE_DIR}/tests/tools)
-  add_python_test(NAME man.${name}.example LABEL man SKIP_RETURN_CODE 77
-                  SCRIPT ${check} ARGS command-example ${page} $<TARGET_FILE_DIR:${name}>)
 endfunction()

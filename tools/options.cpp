@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -28,31 +29,45 @@ enum option_code : int {
     opt_shrink_time,
 };
 
-constexpr option gen_long_options[] = {
+// The options both tools take, then each tool's own, then the end mark.
+constexpr option shared_options[] = {
     {"help", no_argument, nullptr, opt_help},
     {"version", no_argument, nullptr, opt_version},
     {"seed", required_argument, nullptr, opt_seed},
     {"size", required_argument, nullptr, opt_size},
     {"shape", required_argument, nullptr, opt_shape},
-    {"count", required_argument, nullptr, opt_count},
-    {"out", required_argument, nullptr, opt_out},
-    {nullptr, 0, nullptr, 0},
 };
 
-constexpr option check_long_options[] = {
-    {"help", no_argument, nullptr, opt_help},
-    {"version", no_argument, nullptr, opt_version},
+template <std::size_t own_count>
+constexpr std::array<option, std::size(shared_options) + own_count + 1> long_options(
+    const option (&own)[own_count]) {
+    std::array<option, std::size(shared_options) + own_count + 1> all{};
+    std::size_t at = 0;
+    for (const option& o : shared_options) {
+        all[at++] = o;
+    }
+    for (const option& o : own) {
+        all[at++] = o;
+    }
+    all[at] = {nullptr, 0, nullptr, 0};
+    return all;
+}
+
+constexpr option gen_own_options[] = {
+    {"count", required_argument, nullptr, opt_count},
+    {"out", required_argument, nullptr, opt_out},
+};
+constexpr auto gen_long_options = long_options(gen_own_options);
+
+constexpr option check_own_options[] = {
     {"cases", required_argument, nullptr, opt_cases},
-    {"seed", required_argument, nullptr, opt_seed},
-    {"size", required_argument, nullptr, opt_size},
-    {"shape", required_argument, nullptr, opt_shape},
     {"timeout", required_argument, nullptr, opt_timeout},
     {"jobs", required_argument, nullptr, opt_jobs},
     {"save", required_argument, nullptr, opt_save},
     {"inputs", required_argument, nullptr, opt_inputs},
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
-    {nullptr, 0, nullptr, 0},
 };
+constexpr auto check_long_options = long_options(check_own_options);
 
 // What getopt_long left: one message, or the option just read.
 struct option_step {
@@ -247,8 +262,8 @@ void print_shapes(std::FILE* out) {
 gen_options parse_gen_options(int argc, char** argv) {
     gen_options options;
     program_choice choice;
-    std::string error =
-        read_options(argc, argv, gen_long_options, options.action, [&](int code) -> std::string {
+    std::string error = read_options(
+        argc, argv, gen_long_options.data(), options.action, [&](int code) -> std::string {
             std::string message;
             switch (code) {
                 case opt_count:
@@ -296,7 +311,7 @@ check_options parse_check_options(int argc, char** argv) {
     }
     bool generated = false;  // an option that only generated cases take
     std::string error = read_options(
-        options_end, argv, check_long_options, options.action, [&](int code) -> std::string {
+        options_end, argv, check_long_options.data(), options.action, [&](int code) -> std::string {
             std::string message;
             switch (code) {
                 case opt_cases:
