@@ -84,6 +84,10 @@ ssize_t capture_write(void* cookie, const char* bytes, std::size_t count) {
 capture last_out;
 capture last_err;
 
+const capture& kept_stream(int stream) {
+    return stream == 2 ? last_err : last_out;
+}
+
 void release_last() {
     std::free(last_out.data);
     std::free(last_err.data);
@@ -197,29 +201,18 @@ EMSCRIPTEN_KEEPALIVE const char* playground_limits() {
     static const std::string json = limits_json();
     return json.c_str();
 }
-// The kept bytes of the last run's streams and how many it wrote in all.
-EMSCRIPTEN_KEEPALIVE const char* playground_out_data() {
-    return last_out.data;
+// The kept bytes of the last run's standard output (stream 1) or standard
+// error (stream 2), and how many bytes it wrote to it in all.
+EMSCRIPTEN_KEEPALIVE const char* playground_stream_data(int stream) {
+    return kept_stream(stream).data;
 }
 
-EMSCRIPTEN_KEEPALIVE std::size_t playground_out_size() {
-    return last_out.size;
+EMSCRIPTEN_KEEPALIVE std::size_t playground_stream_size(int stream) {
+    return kept_stream(stream).size;
 }
 
-EMSCRIPTEN_KEEPALIVE double playground_out_total() {
-    return last_out.total;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* playground_err_data() {
-    return last_err.data;
-}
-
-EMSCRIPTEN_KEEPALIVE std::size_t playground_err_size() {
-    return last_err.size;
-}
-
-EMSCRIPTEN_KEEPALIVE double playground_err_total() {
-    return last_err.total;
+EMSCRIPTEN_KEEPALIVE double playground_stream_total(int stream) {
+    return kept_stream(stream).total;
 }
 
 }  // extern "C"

@@ -60,10 +60,10 @@ function call(m, fn, program, input) {
     m._free(name);
     return {
         status,
-        out: copy_bytes(m, m._playground_out_data(), m._playground_out_size()),
-        err: copy_bytes(m, m._playground_err_data(), m._playground_err_size()),
-        out_total: m._playground_out_total(),
-        err_total: m._playground_err_total(),
+        out: copy_bytes(m, m._playground_stream_data(1), m._playground_stream_size(1)),
+        err: copy_bytes(m, m._playground_stream_data(2), m._playground_stream_size(2)),
+        out_total: m._playground_stream_total(1),
+        err_total: m._playground_stream_total(2),
     };
 }
 
