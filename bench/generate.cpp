@@ -11,6 +11,10 @@
 //                             at area 0 and k - 1 random leaves
 //   area_path    n k         the path 0 - 1 - ... - n-1; k headquarters spread
 //                             evenly, the first at 0 and the last at n-1
+//   area_one_round n edges k
+//                             k headquarters at random areas, every other area
+//                             joined to a random headquarters and the rest of
+//                             the edges random, shuffled: one round decides all
 //   leaf_tree    depth lines every node down to depth-1 and half the nodes of
 //                             the deepest level, each given once, then repeated
 //                             lines up to `lines` in all, shuffled
@@ -176,6 +180,32 @@ void area_star(text_out& out, random_source& source, std::uint32_t n, std::uint3
     std::vector<std::uint32_t> headquarters{0};
     for (std::uint32_t leaf : distinct_sample(source, n - 1, k - 1)) {
         headquarters.push_back(leaf + 1);
+    }
+    write_area_input(out, n, edges, headquarters);
+}
+
+void area_one_round(text_out& out, random_source& source, std::uint32_t n, std::uint32_t edge_count,
+                    std::uint32_t k) {
+    const std::vector<std::uint32_t> headquarters = distinct_sample(source, n, k);
+    std::vector<bool> is_headquarters(n);
+    for (std::uint32_t h : headquarters) {
+        is_headquarters[h] = true;
+    }
+    std::vector<edge> edges;
+    edges.reserve(edge_count > n ? edge_count : n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!is_headquarters[i]) {
+            edges.push_back({i, headquarters[random_below(source, k)]});
+        }
+    }
+    while (edges.size() < edge_count) {
+        edges.push_back({random_below(source, n), random_below(source, n)});
+    }
+    shuffle(edges, source);
+    for (edge& e : edges) {
+        if ((next_random(source) & 1) != 0) {
+            std::swap(e.a, e.b);
+        }
     }
     write_area_input(out, n, edges, headquarters);
 }
@@ -358,7 +388,8 @@ void multiset_sorted(text_out& out, std::uint32_t count) {
 [[noreturn]] void usage() {
     std::fputs(
         "usage: bench_generate <workload> <seed> <parameters...>\n"
-        "  area_random n edges k | area_star n k | area_path n k | leaf_tree depth lines\n"
+        "  area_random n edges k | area_star n k | area_path n k | area_one_round n edges k\n"
+        "  leaf_tree depth lines\n"
         "  leaf_tree_listed depth lines\n"
         "  submatrix n k | multiset m min max limit ops | multiset_sorted count\n",
         stderr);
@@ -393,6 +424,14 @@ int main(int argc, char** argv) {
         area_random(out, source, n, p(4, 0), p(5, 1));
     } else if (workload == "area_star") {
         area_star(out, source, p(3, 2), p(4, 1));
+    } else if (workload == "area_one_round") {
+        const std::uint32_t n = p(3, 1);
+        const std::uint32_t edge_count = p(4, 0);
+        const std::uint32_t k = p(5, 1);
+        if (k > n) {
+            usage();
+        }
+        area_one_round(out, source, n, edge_count, k);
     } else if (workload == "area_path") {
         area_path(out, p(3, 2), p(4, 1));
     } else if (workload == "leaf_tree") {
