@@ -268,7 +268,7 @@ void print_first_line(console io, const election* e) {
 // Reads and checks n, the edge pairs, k and the headquarters ids. The first
 // line is printed once k is read, unless the run is a picture's, which
 // prints nothing.
-[[nodiscard]] int read_input(console io, election* e, bool first_line) {
+[[nodiscard, gnu::noinline]] int read_input(console io, election* e, bool first_line) {
     std::uint32_t index1 = 0;  // shared by the edge and the headquarters reading
     int status = read_edges(io, e, &index1);
     if (status == 0) {
@@ -286,7 +286,7 @@ void print_first_line(console io, const election* e) {
 // The areas with their adjacency lists and the assignment arrays: hqA holds
 // each headquarters' candidate and k everywhere else. A repeated
 // headquarters id is found here, in the order of the list.
-[[nodiscard]] int place_areas(console io, election* e) {
+[[nodiscard, gnu::noinline]] int place_areas(console io, election* e) {
     const std::uint32_t n = e->n;
     const std::uint32_t k = e->k;
     e->areas.reset(allocate_array<area>(n));
@@ -330,7 +330,7 @@ void print_first_line(console io, const election* e) {
 
 // hqB starts as a copy of hqA; election_areas lists the other areas from the
 // highest id down; the round buffers are allocated once at their full size.
-[[nodiscard]] int prepare_rounds(console io, election* e) {
+[[nodiscard, gnu::noinline]] int prepare_rounds(console io, election* e) {
     const std::uint32_t n = e->n;
     std::copy_n(e->hqA.get(), n, e->hqB.get());
     area* areas = e->areas.get();
@@ -674,7 +674,8 @@ constexpr std::uint64_t near_bytes = 256;            // a few cache lines
 // areas decided. The rounds stop when every area holds a candidate, or after
 // a round that decided nothing: the areas still waiting then have no path to
 // a headquarters.
-[[nodiscard]] std::uint32_t run_rounds(election* e, election_walk walk, election_facts* facts) {
+[[nodiscard, gnu::noinline]] std::uint32_t run_rounds(election* e, election_walk walk,
+                                                      election_facts* facts) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
     round_state r{e->pool.nodes.get(), e->k, hqA, hqB,  e->candidatesA.get(), e->candidatesB.get(),
@@ -730,6 +731,11 @@ constexpr std::uint64_t near_bytes = 256;            // a few cache lines
 
 // The steps of one run; each returns a non-zero exit status when the run
 // ends early. A picture's run stops at the facts: it prints nothing.
+// read_input, place_areas, prepare_rounds and run_rounds stay functions of
+// their own (noinline): inlined into this one, the reading loop and the
+// walks share its registers with the rest of the run and keep their values
+// in memory, which costs on every character and every area; the large star
+// (area_star) shows it most.
 [[nodiscard]] int elect(console io, election* e, election_walk walk, election_facts* facts) {
     int status = read_input(io, e, facts == nullptr);
     if (status == 0 && facts != nullptr) {

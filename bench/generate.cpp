@@ -127,6 +127,16 @@ struct edge {
     std::uint32_t b;
 };
 
+// Edges in random order, each written either way round.
+void shuffle_edges(std::vector<edge>& edges, random_source& source) {
+    shuffle(edges, source);
+    for (edge& e : edges) {
+        if ((next_random(source) & 1) != 0) {
+            std::swap(e.a, e.b);
+        }
+    }
+}
+
 void write_area_input(text_out& out, std::uint32_t n, std::vector<edge>& edges,
                       const std::vector<std::uint32_t>& headquarters) {
     put_unsigned(out, n);
@@ -161,12 +171,7 @@ void area_random(text_out& out, random_source& source, std::uint32_t n, std::uin
     while (edges.size() < edge_count) {
         edges.push_back({random_below(source, n), random_below(source, n)});
     }
-    shuffle(edges, source);
-    for (edge& e : edges) {
-        if ((next_random(source) & 1) != 0) {
-            std::swap(e.a, e.b);
-        }
-    }
+    shuffle_edges(edges, source);
     write_area_input(out, n, edges, distinct_sample(source, n, k));
 }
 
@@ -201,12 +206,7 @@ void area_one_round(text_out& out, random_source& source, std::uint32_t n, std::
     while (edges.size() < edge_count) {
         edges.push_back({random_below(source, n), random_below(source, n)});
     }
-    shuffle(edges, source);
-    for (edge& e : edges) {
-        if ((next_random(source) & 1) != 0) {
-            std::swap(e.a, e.b);
-        }
-    }
+    shuffle_edges(edges, source);
     write_area_input(out, n, edges, headquarters);
 }
 
