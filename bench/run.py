@@ -182,14 +182,14 @@ def multiset_sorted_rungs(small):
 
 
 # ------------------------------------------------------------ memory models
-# Bytes the data model itself needs on LP64: `area` is two 32-bit words and
-# two links (24 bytes), `neighbour` a 32-bit id and a link (16 bytes), `node`
-# a byte and three links (32 bytes).
+# Bytes the data model itself needs on LP64: `area` is three 32-bit words and
+# a link (24 bytes), `neighbour` a 32-bit id and a 32-bit index (8 bytes),
+# `node` a byte and three 32-bit indices (16 bytes).
 
 
 def area_model(meta):
     n, edges, k = meta["n"], meta["edges"], meta["k"]
-    return 24 * n + 2 * 16 * edges + 2 * 4 * n + 3 * 4 * (n - k) + 2 * 4 * k
+    return 24 * n + 2 * 8 * edges + 2 * 4 * n + 3 * 4 * (n - k) + 2 * 4 * k
 
 
 def heap_tree_model(meta):
