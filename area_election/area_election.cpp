@@ -14,8 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <utility>
+#include <limits>
 
 #include "common/checked_alloc.hpp"
 #include "common/grow_block.hpp"
@@ -24,38 +23,49 @@
 
 namespace {
 
+// The adjacency nodes live in one pool array and the lists link them by
+// 32-bit index instead of by pointer: a node takes 8 bytes instead of 16, so
+// the nodes of a large graph (the one-round graph of the benchmarks,
+// area_one_round, most of whose memory they are) take half the memory to
+// fill and half the cache lines to walk. Index 0 of the pool names no node;
+// the index width bounds the pool at 2^32 - 1 nodes, and a graph that needs
+// more is "out of memory", as a failed allocation is. election_areas keeps
+// pointers: every round follows the whole list, one dependent load after
+// another, and on the path (area_path) that chain is the round.
+constexpr std::uint32_t no_neighbour = 0;
+
 // One node of an area's singly linked adjacency list.
 struct neighbour {
-    std::uint32_t id;  // the adjacent area
-    neighbour* next;   // null in the last node
+    std::uint32_t id;    // the adjacent area
+    std::uint32_t next;  // no_neighbour in the last node
 };
 
 struct area {
     std::uint32_t id;               // equal to the index in areas
     std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
-    neighbour* neighbours;          // the most recently read edge first
+    std::uint32_t neighbours;       // the most recently read edge first
     area* next;                     // the following area in election_areas
 };
 
-// Adjacency nodes are taken from fixed chunks instead of one allocation each,
-// two nodes per edge pair side by side: the node for the second area (in the
-// first area's list) and the node for the first area (in the second area's
-// list), so each node's owner is the id in its partner. The pairs are read
-// before the areas exist and linked into the lists once the whole input is
-// known (link_neighbours). Chunks are chained oldest first.
-constexpr std::uint32_t neighbours_per_chunk = 4094;  // even, a chunk just under 64 KiB
-
-struct neighbour_chunk {
-    neighbour_chunk* following;
-    neighbour nodes[neighbours_per_chunk];
-};
-
+// Two nodes per edge pair side by side, from index 1: the node for the
+// second area (in the first area's list), then the node for the first area
+// (in the second area's list), so each node's owner is the id in its
+// partner. The pairs are read before the areas exist and linked into the
+// lists once the whole input is known (link_neighbours).
 struct neighbour_pool {
-    neighbour_chunk* first = nullptr;
-    neighbour_chunk* last = nullptr;
-    std::uint32_t used = neighbours_per_chunk;  // nodes taken from last; "full" when none
-    std::uint64_t nodes = 0;                    // in all chunks
+    heap_ptr<neighbour[]> nodes;
+    std::uint64_t capacity = 0;
+    std::uint64_t used = 1;  // element 0 included
 };
+
+// The pool grows by doubling, from a first size that the small inputs need.
+constexpr std::uint64_t first_pool_size = 4096;
+constexpr std::uint64_t pool_limit = std::uint64_t{1} << 32;  // elements, element 0 included
+
+// The nodes of the edge pairs read.
+[[nodiscard]] std::uint64_t pool_nodes(const neighbour_pool* pool) {
+    return pool->used - 1;
+}
 
 // The whole state of one run. The arrays free themselves; the adjacency
 // nodes go with free_neighbours.
@@ -76,66 +86,43 @@ struct election {
 // read_int_or_marker's result for a token that starts with '-'.
 constexpr int marker_result = '-';
 
-// Stores the two nodes of the edge pair a b. False: out of memory.
+// Stores the two nodes of the edge pair a b. False: out of memory, or out
+// of indices.
 [[nodiscard]] bool add_edge(neighbour_pool* pool, std::uint32_t a, std::uint32_t b) {
-    if (pool->used == neighbours_per_chunk) {
-        neighbour_chunk* chunk = allocate_array<neighbour_chunk>(1);
-        if (chunk == nullptr) {
-            return false;
-        }
-        chunk->following = nullptr;
-        if (pool->last == nullptr) {
-            pool->first = chunk;
-        } else {
-            pool->last->following = chunk;
-        }
-        pool->last = chunk;
-        pool->used = 0;
+    if (pool->used + 2 > pool->capacity &&
+        (pool->capacity == pool_limit ||
+         !grow_block(&pool->nodes, &pool->capacity, pool_limit, first_pool_size))) {
+        return false;
     }
-    neighbour* pair = &pool->last->nodes[pool->used];
-    pair[0] = neighbour{b, nullptr};
-    pair[1] = neighbour{a, nullptr};
+    neighbour* pair = &pool->nodes[pool->used];
+    pair[0] = neighbour{b, no_neighbour};
+    pair[1] = neighbour{a, no_neighbour};
     pool->used += 2;
-    pool->nodes += 2;
     return true;
 }
-
-// Nodes ahead (16 pairs) whose areas link_neighbours asks for early.
-constexpr std::uint32_t link_prefetch_distance = 32;
 
 // Puts every node at the front of its owner's list, pair by pair in reading
 // order, the node for the second area first: each list then holds its
 // neighbours in the reverse order of the edge lines, and a repeated pair or a
 // pair a a adds a node for each side.
 void link_neighbours(neighbour_pool* pool, area* areas) {
-    for (neighbour_chunk* chunk = pool->first; chunk != nullptr; chunk = chunk->following) {
-        const std::uint32_t used = chunk == pool->last ? pool->used : neighbours_per_chunk;
-        for (std::uint32_t i = 0; i < used; i += 2) {
-            // The areas of a pair are anywhere in a large array; asking for
-            // those of a pair further on lets their loads overlap.
-            if (i + link_prefetch_distance + 1 < used) {
-                __builtin_prefetch(&areas[chunk->nodes[i + link_prefetch_distance].id], 1);
-                __builtin_prefetch(&areas[chunk->nodes[i + link_prefetch_distance + 1].id], 1);
-            }
-            neighbour* to_second = &chunk->nodes[i];
-            neighbour* to_first = &chunk->nodes[i + 1];
-            area* first = &areas[to_first->id];
-            area* second = &areas[to_second->id];
-            to_second->next = first->neighbours;
-            first->neighbours = to_second;
-            to_first->next = second->neighbours;
-            second->neighbours = to_first;
-        }
+    neighbour* nodes = pool->nodes.get();
+    const std::uint64_t used = pool->used;
+    for (std::uint64_t i = 1; i < used; i += 2) {
+        const auto to_second = static_cast<std::uint32_t>(i);
+        const auto to_first = static_cast<std::uint32_t>(i + 1);
+        area* first = &areas[nodes[to_first].id];
+        area* second = &areas[nodes[to_second].id];
+        nodes[to_second].next = first->neighbours;
+        first->neighbours = to_second;
+        nodes[to_first].next = second->neighbours;
+        second->neighbours = to_first;
     }
 }
 
-// Releases every adjacency node of every area: they all live in the chunks,
-// and a chunk's link to the next one is read before the chunk goes.
+// Releases every adjacency node of every area: they all live in the pool,
+// so the pool goes in one piece.
 void free_neighbours(neighbour_pool* pool) {
-    for (neighbour_chunk* chunk = pool->first; chunk != nullptr;) {
-        neighbour_chunk* gone = std::exchange(chunk, chunk->following);
-        std::free(gone);
-    }
     *pool = neighbour_pool{};
 }
 
@@ -311,7 +298,7 @@ void print_first_line(console io, const election* e) {
         return report_out_of_memory(io);
     }
     for (std::uint32_t i = 0; i < n; ++i) {
-        areas[i] = area{i, 0, nullptr, nullptr};
+        areas[i] = area{i, 0, no_neighbour, nullptr};
     }
     link_neighbours(&e->pool, areas);
     std::fill_n(hqA, n, k);
@@ -375,7 +362,7 @@ void print_first_line(console io, const election* e) {
 [[nodiscard]] int start_facts(console io, const election* e, election_facts* facts) {
     const std::uint32_t n = e->n;
     const std::uint32_t k = e->k;
-    const std::uint64_t pairs = e->pool.nodes / 2;
+    const std::uint64_t pairs = pool_nodes(&e->pool) / 2;
     facts->n = n;
     facts->k = k;
     facts->edge_pairs = pairs;
@@ -400,13 +387,11 @@ void print_first_line(console io, const election* e) {
         return report_out_of_memory(io);
     }
     std::uint32_t* edge = facts->edges.get();
-    for (const neighbour_chunk* chunk = e->pool.first; chunk != nullptr; chunk = chunk->following) {
-        const std::uint32_t used = chunk == e->pool.last ? e->pool.used : neighbours_per_chunk;
-        // A pair a b is stored as the node for b, then the node for a.
-        for (std::uint32_t i = 0; i < used; i += 2) {
-            *edge++ = chunk->nodes[i + 1].id;
-            *edge++ = chunk->nodes[i].id;
-        }
+    const neighbour* nodes = e->pool.nodes.get();
+    // A pair a b is stored as the node for b, then the node for a.
+    for (std::uint64_t i = 1; i < e->pool.used; i += 2) {
+        *edge++ = nodes[i + 1].id;
+        *edge++ = nodes[i].id;
     }
     std::copy_n(e->headquarters.get(), k, facts->headquarters.get());
     std::fill_n(facts->round.get(), n, unreached_round);
@@ -453,6 +438,7 @@ struct winners {
 // the tallies are scratch for one area at a time, and changes collects the
 // round's outcomes until the round ends.
 struct round_state {
+    const neighbour* nodes;
     std::uint32_t k;
     const std::uint32_t* hqA;
     const std::uint32_t* hqB;
@@ -488,30 +474,34 @@ void note_election(std::uint32_t area_id, winners w, const round_state* r) {
 // Every area's walk must begin on all-zero tallies. A walk that counts
 // nothing leaves them so; after an election the same neighbours are visited
 // again and their entries set back to zero, so an area pays for the entries
-// it raised, never for all k.
+// it raised, never for all k. On the path (area_path) most visits are to
+// areas that count nothing, and clearing all k before each one was most of
+// the round.
 enum class tally_step { raise, clear };
 
 // Raises (or clears) the tallies of the neighbours from `from` to the end of
 // the list that hold a candidate; returns whether there was one.
 template <tally_step step>
-[[nodiscard]] bool visit_list(const neighbour* from, const round_state* r) {
+[[nodiscard]] bool visit_list(std::uint32_t from, const round_state* r) {
+    const neighbour* nodes = r->nodes;
     const std::uint32_t k = r->k;
     const std::uint32_t* hqA = r->hqA;
     const std::uint32_t* hqB = r->hqB;
     std::uint32_t* candidatesA = r->candidatesA;
     std::uint32_t* candidatesB = r->candidatesB;
     bool counted = false;
-    for (const neighbour* v = from; v != nullptr; v = v->next) {
-        const std::uint32_t c = hqA[v->id];
+    for (std::uint32_t v = from; v != no_neighbour; v = nodes[v].next) {
+        const std::uint32_t id = nodes[v].id;
+        const std::uint32_t c = hqA[id];
         if (c == k) {
             continue;
         }
         if constexpr (step == tally_step::raise) {
             ++candidatesA[c];
-            ++candidatesB[hqB[v->id]];
+            ++candidatesB[hqB[id]];
         } else {
             candidatesA[c] = 0;
-            candidatesB[hqB[v->id]] = 0;
+            candidatesB[hqB[id]] = 0;
         }
         counted = true;
     }
@@ -526,7 +516,7 @@ template <tally_step step>
 // there is none, the area keeps waiting.
 [[gnu::always_inline]] inline void hold_election(area* a, const std::uint32_t* voteA,
                                                  const std::uint32_t* voteB, std::uint32_t noted,
-                                                 const neighbour* rest, round_state* r) {
+                                                 std::uint32_t rest, round_state* r) {
     std::uint32_t* candidatesA = r->candidatesA;
     std::uint32_t* candidatesB = r->candidatesB;
     for (std::uint32_t i = 0; i < noted; ++i) {
@@ -562,13 +552,14 @@ void walk_one_by_one(area* election_areas, round_state* r) {
     }
 }
 
-// The nodes of one list lie anywhere in the chunks, so on a graph larger
+// The nodes of one list lie anywhere in the pool, so on a graph larger
 // than the caches walking a list is a chain of misses. This walk takes the
 // waiting areas in groups (in list order) and first walks their lists side
 // by side, one node of each in turn, noting the candidates of the
-// neighbours that have one: the loads of different lists overlap. Each area
-// is then elected from its notes and the rest of its list, as a walk of its
-// own list would elect it; a list longer than lane_depth is finished by
+// neighbours that have one: the loads of different lists overlap, which is
+// what the large random graphs (area_random, area_one_round) wait on. Each
+// area is then elected from its notes and the rest of its list, as a walk of
+// its own list would elect it; a list longer than lane_depth is finished by
 // walking on. hqA and hqB do not change within a round, so the outcome is
 // the same.
 constexpr std::uint32_t batch_lanes = 16;
@@ -577,8 +568,8 @@ constexpr std::uint32_t lane_depth = 32;
 struct vote_lanes {
     struct lane {
         area* a;
-        const neighbour* rest;  // the first node not walked yet, or null
-        std::uint32_t votes;    // neighbours noted with a candidate
+        std::uint32_t rest;   // the first node not walked yet, or no_neighbour
+        std::uint32_t votes;  // neighbours noted with a candidate
     };
     lane lanes[batch_lanes];
     std::uint32_t voteA[batch_lanes][lane_depth];
@@ -599,6 +590,7 @@ struct vote_lanes {
 // Walks up to lane_depth nodes of each list of the group, one node of every
 // list in turn, and notes hqA and hqB of each neighbour that has a candidate.
 void gather_votes(vote_lanes* group, const round_state* r) {
+    const neighbour* nodes = r->nodes;
     const std::uint32_t k = r->k;
     const std::uint32_t* hqA = r->hqA;
     const std::uint32_t* hqB = r->hqB;
@@ -606,11 +598,14 @@ void gather_votes(vote_lanes* group, const round_state* r) {
         bool walked = false;
         for (std::uint32_t l = 0; l < group->size; ++l) {
             vote_lanes::lane& lane = group->lanes[l];
-            if (lane.rest == nullptr) {
+            if (lane.rest == no_neighbour) {
                 continue;
             }
-            const std::uint32_t id = lane.rest->id;
-            lane.rest = lane.rest->next;
+            const std::uint32_t id = nodes[lane.rest].id;
+            lane.rest = nodes[lane.rest].next;
+            // Its next node is wanted only after a node of every other list:
+            // asked for now, its miss starts a whole turn of the lanes early.
+            __builtin_prefetch(&nodes[lane.rest]);
             walked = true;
             if (hqA[id] != k) {
                 group->voteA[l][lane.votes] = hqA[id];
@@ -644,27 +639,27 @@ void walk_side_by_side(area* election_areas, round_state* r) {
 // ahead as far as the next area's list, or where the lists of the areas the
 // walk takes one after another lie scattered over the nodes, so each is a
 // cache miss of its own. Short lists that lie in the order of the walk, as
-// those of a path read edge by edge do, stream through the caches and are
-// walked faster one after another. The lists do not change between rounds, so
-// the choice is made once, from the mean list length and from where the
-// first lists of election_areas start.
+// those of a path read edge by edge do (area_path), stream through the
+// caches and are walked faster one after another. The lists do not change
+// between rounds, so the choice is made once, from the mean list length and
+// from where the first lists of election_areas start.
 constexpr std::uint64_t side_by_side_mean_list = 4;  // nodes per area
 constexpr std::uint32_t order_sample = 256;          // areas looked at
-constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
+constexpr std::uint64_t near_bytes = 256;            // a few cache lines
 
 [[nodiscard]] bool worth_side_by_side(const election* e) {
-    if (e->pool.nodes >= side_by_side_mean_list * e->n) {
+    if (pool_nodes(&e->pool) >= side_by_side_mean_list * e->n) {
         return true;
     }
     std::uint32_t looked = 0;  // lists, of the first order_sample areas
     std::uint32_t scattered = 0;
-    std::uintptr_t previous = 0;
+    std::uint64_t previous = 0;
     const area* a = e->election_areas;
     for (std::uint32_t i = 0; a != nullptr && i < order_sample; a = a->next, ++i) {
-        if (a->neighbours == nullptr) {
+        if (a->neighbours == no_neighbour) {
             continue;
         }
-        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(a->neighbours);
+        const std::uint64_t start = std::uint64_t{a->neighbours} * sizeof(neighbour);
         if (looked != 0 && (start > previous ? start - previous : previous - start) > near_bytes) {
             ++scattered;
         }
@@ -683,8 +678,8 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
                                                       election_facts* facts) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
-    round_state r{e->k, hqA, hqB,  e->candidatesA.get(), e->candidatesB.get(), e->changes.get(),
-                  0,    0,   facts};
+    round_state r{e->pool.nodes.get(), e->k, hqA, hqB,  e->candidatesA.get(), e->candidatesB.get(),
+                  e->changes.get(),    0,    0,   facts};
     const bool side_by_side =
         walk == election_walk::chosen ? worth_side_by_side(e) : walk == election_walk::side_by_side;
     std::uint32_t elections_count = e->k;
@@ -739,7 +734,8 @@ constexpr std::uintptr_t near_bytes = 256;           // a few cache lines
 // read_input, place_areas, prepare_rounds and run_rounds stay functions of
 // their own (noinline): inlined into this one, the reading loop and the
 // walks share its registers with the rest of the run and keep their values
-// in memory, which costs instructions on every character and every area.
+// in memory, which costs on every character and every area; the large star
+// (area_star) shows it most.
 [[nodiscard]] int elect(console io, election* e, election_walk walk, election_facts* facts) {
     int status = read_input(io, e, facts == nullptr);
     if (status == 0 && facts != nullptr) {

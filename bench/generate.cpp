@@ -11,6 +11,10 @@
 //                             at area 0 and k - 1 random leaves
 //   area_path    n k         the path 0 - 1 - ... - n-1; k headquarters spread
 //                             evenly, the first at 0 and the last at n-1
+//   area_one_round n edges k
+//                             k headquarters at random areas, every other area
+//                             joined to a random headquarters and the rest of
+//                             the edges random, shuffled: one round decides all
 //   leaf_tree    depth lines every node down to depth-1 and half the nodes of
 //                             the deepest level, each given once, then repeated
 //                             lines up to `lines` in all, shuffled
@@ -54,6 +58,27 @@ void area_random(text_out& out, random_source& source, std::uint32_t n, std::uin
                  std::uint32_t k) {
     std::vector<area_edge> edges = random_connected_graph(source, n, edge_count);
     write_area(out, {n, std::move(edges), distinct_sample(source, n, k)});
+}
+
+void area_one_round(text_out& out, random_source& source, std::uint32_t n, std::uint32_t edge_count,
+                    std::uint32_t k) {
+    std::vector<std::uint32_t> headquarters = distinct_sample(source, n, k);
+    std::vector<bool> is_headquarters(n);
+    for (const std::uint32_t h : headquarters) {
+        is_headquarters[h] = true;
+    }
+    std::vector<area_edge> edges;
+    edges.reserve(edge_count > n ? edge_count : n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!is_headquarters[i]) {
+            edges.push_back({i, headquarters[random_below(source, k)]});
+        }
+    }
+    while (edges.size() < edge_count) {
+        edges.push_back({random_below(source, n), random_below(source, n)});
+    }
+    shuffle_pairs(edges, source);
+    write_area(out, {n, std::move(edges), std::move(headquarters)});
 }
 
 void area_star(text_out& out, random_source& source, std::uint32_t n, std::uint32_t k) {
@@ -213,8 +238,8 @@ void multiset_sorted(text_out& out, std::uint32_t count) {
 [[noreturn]] void usage() {
     std::fputs(
         "usage: bench_generate <workload> <seed> <parameters...>\n"
-        "  area_random n edges k | area_star n k | area_path n k | leaf_tree depth lines\n"
-        "  leaf_tree_listed depth lines\n"
+        "  area_random n edges k | area_star n k | area_path n k | area_one_round n edges k\n"
+        "  leaf_tree depth lines | leaf_tree_listed depth lines\n"
         "  submatrix n k | multiset m min max limit ops | multiset_sorted count\n",
         stderr);
     std::exit(2);
@@ -249,6 +274,14 @@ int main(int argc, char** argv) {
         area_random(out, source, n, p(4, 0), p(5, 1));
     } else if (workload == "area_star") {
         area_star(out, source, p(3, 2), p(4, 1));
+    } else if (workload == "area_one_round") {
+        const std::uint32_t n = p(3, 1);
+        const std::uint32_t edge_count = p(4, 0);
+        const std::uint32_t k = p(5, 1);
+        if (k > n) {
+            usage();
+        }
+        area_one_round(out, source, n, edge_count, k);
     } else if (workload == "area_path") {
         area_path(out, p(3, 2), p(4, 1));
     } else if (workload == "leaf_tree") {

@@ -94,6 +94,11 @@ def area_star_rungs(small):
     return rungs
 
 
+def area_one_round_rungs(small):
+    sizes = [1000, 10000, 100000] if small else [1000, 10000, 100000, 1000000]
+    return [Rung(["area_one_round", n, 4 * n, 64], f"n={n} edges={4 * n} k=64") for n in sizes]
+
+
 def area_path_rungs(small):
     sizes = [500, 1000, 2000] if small else [1000, 2000, 4000, 8000, 16000, 32000, 64000]
     return [Rung(["area_path", n, 2], f"n={n} k=2 rounds={(n - 1) // 2}") for n in sizes]
@@ -177,14 +182,14 @@ def multiset_sorted_rungs(small):
 
 
 # ------------------------------------------------------------ memory models
-# Bytes the data model itself needs on LP64: `area` is two 32-bit words and
-# two links (24 bytes), `neighbour` a 32-bit id and a link (16 bytes), `node`
-# a byte and three links (32 bytes).
+# Bytes the data model itself needs on LP64: `area` is three 32-bit words and
+# a link (24 bytes), `neighbour` a 32-bit id and a 32-bit index (8 bytes),
+# `node` a byte and three 32-bit indices (16 bytes).
 
 
 def area_model(meta):
     n, edges, k = meta["n"], meta["edges"], meta["k"]
-    return 24 * n + 2 * 16 * edges + 2 * 4 * n + 3 * 4 * (n - k) + 2 * 4 * k
+    return 24 * n + 2 * 8 * edges + 2 * 4 * n + 3 * 4 * (n - k) + 2 * 4 * k
 
 
 def heap_tree_model(meta):
@@ -213,6 +218,10 @@ WORKLOADS = [
              area_random_rungs, area_model),
     Workload("area_star", "area_election", "a star: area 0 and 7 leaves are headquarters",
              area_star_rungs, area_model),
+    Workload("area_one_round", "area_election",
+             "random graph, four edges per area, every area next to one of 64 headquarters: "
+             "one round, every edge read and walked once",
+             area_one_round_rungs, area_model),
     Workload("area_path", "area_election",
              "a path with a headquarters at each end: every round walks all areas, "
              "so time grows as n times the rounds (n^2 / 2)",

@@ -23,7 +23,8 @@ bool take_from_budget(std::uint64_t bytes) {
 // Large blocks (tables, trees, adjacency storage) are filled page by page or
 // walked at random; with 4 KiB pages every new page is a fault and most random
 // accesses miss the TLB. Asking for transparent huge pages on such a block
-// cuts both, which shows most on a large prefix-sum table built page by page.
+// cuts both. It shows most where a round visits millions of areas and their
+// nodes in blocks of hundreds of megabytes (the large star, area_star).
 // Only a hint: where there are no huge pages nothing changes.
 void advise_huge_pages([[maybe_unused]] void* block, [[maybe_unused]] std::uint64_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

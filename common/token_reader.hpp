@@ -16,16 +16,10 @@
 #include <cstdio>
 
 // The shared tail: fold characters into value until a separator or the end.
-// Every character above the space folds, so a digit costs one test; the
-// separators, the end and the other control characters share the second.
 template <class next_char>
 inline int finish_token(std::uint32_t* value, next_char next) {
     for (;;) {
         const int digit = next();
-        if (digit > ' ') [[likely]] {
-            *value = *value * 10u + static_cast<std::uint32_t>(digit - '0');
-            continue;
-        }
         if (digit == EOF) {
             return 0;
         }

@@ -232,6 +232,10 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
         if (facts != nullptr) {
             note_linked_node(facts, nodes, current);
         }
+        // The nodes lie in the order the lines reached them, anywhere in the
+        // pool: a right child is asked for as its parent is entered, so its
+        // miss overlaps the search of the left subtree.
+        __builtin_prefetch(&nodes[nodes[current].right]);
         if (nodes[current].left != none) {
             current = nodes[current].left;
             continue;

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The check lines are most of a long trace; these write them without
-// printf's parsing of the format.
+// The check lines are most of a long trace (leaf_word_trace on the deeper
+// rungs); these write them without printf's parsing of the format, which
+// would cost more than the digits.
 void put_text(std::FILE* out, const char* text) {
     std::fputs(text, out);  // one copy, where a putc per character is dearer
 }

@@ -2,6 +2,9 @@
 // programs, looked up in one table: most characters are path letters, L and
 // R in no order a branch could guess, so one look-up and one test serve both
 // (kinds 0 and 1), and the kind itself is the bit a step adds to a heap index.
+// A chain of tests instead mispredicts on about every other path letter,
+// which shows most where the reading is most of the run: the lines in random
+// and in depth-first order of leaf_word and leaf_word_linked.
 #pragma once
 
 #include <cstdint>

@@ -23,19 +23,21 @@ namespace {
 // Lines listed near each other often share most of their path with the line
 // before (a node, then its children): such a batch is walked one line after
 // the other, each from the node where it leaves the line before, whose path
-// is kept in `trail`. Otherwise the steps every line has are taken one of
-// each line in turn, where the misses overlap, and the rest of each line,
-// often none, alone, so that no step asks whether its line still has one.
+// is kept in `trail` (the depth-first listing). Otherwise each step is taken
+// one of each line in turn, lines that have no more steps passed over, so
+// that the misses of different lines overlap down to the deepest step: in
+// lines of random order the deep steps are the ones that miss, and walked
+// one line at a time they would wait for each other.
 bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std::uint32_t* ends) {
     std::uint32_t at[lanes];
     std::uint32_t shared[lanes];
-    std::uint32_t fewest_steps = steps_per_line;
+    std::uint32_t most_steps = 0;
     std::uint32_t all_steps = 0;
     std::uint32_t all_shared = 0;
     for (std::uint32_t i = 0; i < batch->size; ++i) {
         at[i] = batch->lines[i].start;
         shared[i] = i == 0 ? 0 : shared_steps(&batch->lines[i - 1], &batch->lines[i]);
-        fewest_steps = std::min(fewest_steps, batch->lines[i].count);
+        most_steps = std::max(most_steps, batch->lines[i].count);
         all_steps += batch->lines[i].count;
         all_shared += shared[i];
     }
@@ -67,16 +69,9 @@ bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std
             }
         }
     } else {
-        for (std::uint32_t step = 0; step < fewest_steps; ++step) {
+        for (std::uint32_t step = 0; step < most_steps; ++step) {
             for (std::uint32_t i = 0; i < batch->size; ++i) {
-                if (!step_down(i, step)) {
-                    return false;
-                }
-            }
-        }
-        for (std::uint32_t i = 0; i < batch->size; ++i) {
-            for (std::uint32_t step = fewest_steps; step < batch->lines[i].count; ++step) {
-                if (!step_down(i, step)) {
+                if (step < batch->lines[i].count && !step_down(i, step)) {
                     return false;
                 }
             }

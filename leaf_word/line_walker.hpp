@@ -4,7 +4,9 @@
 // in memory, and each depends on the one before: one line's walk is a chain
 // of cache misses. The walks of different lines are independent, though, so
 // the reader collects lines and walks a batch of them side by side, one step
-// of each in turn, and their misses overlap.
+// of each in turn, and their misses overlap: lines in random order over a
+// tree larger than the caches (leaf_word_linked's random-order rungs) are
+// bound by those misses.
 //
 // That gives the same tree as walking each line as it is read: a walk only
 // follows or creates the nodes of its own path, so the nodes that exist after

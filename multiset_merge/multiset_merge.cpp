@@ -77,11 +77,11 @@ constexpr std::uint64_t first_block_elements = 4096;
     block[0] = count;
     // The values fill the block as far as it goes, then it grows.
     source->still_wanted = count;
-    for (std::uint64_t position = 1; position < words; position = capacity) {
+    for (std::uint64_t position = 1; position < words; ++position) {
         if (position == capacity && !grow_block(&block, &capacity, words, first_block_elements)) {
             return report_out_of_memory(io);
         }
-        if (!next_numbers(source, &block[position], capacity - position)) {
+        if (!next_number(source, &block[position])) {
             return report_values_missing(io, index, count);
         }
     }
@@ -377,16 +377,12 @@ heap_ptr<std::uint32_t[]> multiset_union(heap_ptr<std::uint32_t[]> first,
         std::uint64_t j = 1;
         std::uint64_t k = 1;
         // While both have values: the smaller, the first's on equal values.
-        // The choice is made without a branch, since on interleaved values
-        // it is a coin toss the processor would often guess wrong.
-        while (k <= new_count && i <= count1 && j <= count2) {
-            const std::uint32_t from_first = first[i];
-            const std::uint32_t from_second = second[j];
-            const bool take_first = from_first <= from_second;
-            merged[k] = take_first ? from_first : from_second;
-            i += take_first ? 1 : 0;
-            j += take_first ? 0 : 1;
-            ++k;
+        for (; k <= new_count && i <= count1 && j <= count2; ++k) {
+            if (first[i] <= second[j]) {
+                merged[k] = first[i++];
+            } else {
+                merged[k] = second[j++];
+            }
         }
         // One of them is used up: the rest comes from the other.
         const std::uint32_t* rest = i <= count1 ? &first[i] : &second[j];

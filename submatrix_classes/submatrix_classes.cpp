@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/decimal.hpp"
 #include "common/grow_block.hpp"
 #include "common/number_source.hpp"
 #include "common/quicksort.hpp"
@@ -72,11 +71,8 @@ struct query_sums {
 }
 
 // Reads the n * n values row by row, building each cell from its left, upper
-// and upper-left neighbours as its value arrives. Kept out of line: inlined
-// into the rest of the run, the loop over the cells keeps fewer of its
-// values in registers and takes more instructions per value read.
-[[nodiscard, gnu::noinline]] int fill_table(number_source* source, prefix_table* table,
-                                            console io) {
+// and upper-left neighbours as its value arrives.
+[[nodiscard]] int fill_table(number_source* source, prefix_table* table, console io) {
     const std::uint64_t n = table->side;
     for (std::uint64_t row = 0; row < n; ++row) {
         for (std::uint64_t col = 0; col < n; ++col) {
@@ -209,7 +205,8 @@ constexpr std::int32_t query_lag = 8;
 // anywhere in the table, and summing each query as it is read would wait for
 // its cache misses in turn; instead a query's cells are asked for as it is
 // read and it is summed query_lag queries later, so the misses of several
-// queries overlap.
+// queries overlap. With many queries on a large table (submatrix_queries)
+// those misses are most of the query loop.
 [[nodiscard]] int answer_queries(number_source* source, const prefix_table* table, std::int32_t k,
                                  query_sums* sums, submatrix_facts* noted, console io) {
     const auto n = static_cast<std::int32_t>(table->side);
@@ -330,25 +327,6 @@ void note_matrix(const prefix_table* table, submatrix_facts* facts) {
     return status;
 }
 
-// "Current submatrix sum: %lld\n" is written once per query; formatting it by
-// hand into one buffer and one write avoids fprintf's format parsing, a
-// large share of the run time when k is large.
-void write_sum_line(std::FILE* out, std::int64_t sum) {
-    static constexpr char prefix[] = "Current submatrix sum: ";
-    char line[sizeof prefix + 21];
-    std::memcpy(line, prefix, sizeof prefix - 1);
-    std::size_t length = sizeof prefix - 1;
-    // The magnitude in unsigned arithmetic, so the smallest value needs no case.
-    std::uint64_t magnitude = static_cast<std::uint64_t>(sum);
-    if (sum < 0) {
-        magnitude = 0u - magnitude;
-        line[length++] = '-';
-    }
-    write_decimal(magnitude, [&line, &length](char digit) { line[length++] = digit; });
-    line[length++] = '\n';
-    std::fwrite(line, 1, length, out);
-}
-
 // What the grouping of the sorted sums found.
 struct class_counts {
     std::int32_t count_classes;
@@ -368,7 +346,7 @@ struct class_counts {
     std::int32_t max_repeat = 1;
     for (std::int32_t i = 1; i < k && !output_failed(io); ++i) {
         const std::int64_t sum = sub_sums[i];
-        write_sum_line(out, sum);
+        std::fprintf(out, "Current submatrix sum: %lld\n", static_cast<long long>(sum));
         if (sum == last_sum) {
             ++last_repeat;
             if (last_repeat > max_class_count) {

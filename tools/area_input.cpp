@@ -76,8 +76,7 @@ area_instance disconnected(std::uint32_t n, random_source& source) {
                         source);
         begin = end;
     }
-    shuffle(input.edges, source);
-    turn_at_random(input.edges, source);
+    shuffle_pairs(input.edges, source);
     // Headquarters only in the parts before the last, so the last has none.
     const std::uint32_t reachable = cuts[cuts.size() - 2];
     for (const std::uint32_t i : some_headquarters(source, reachable, reachable)) {
@@ -90,6 +89,11 @@ area_instance disconnected(std::uint32_t n, random_source& source) {
 
 const shape_list area_shapes{shapes};
 
+void shuffle_pairs(std::vector<area_edge>& edges, random_source& source) {
+    shuffle(edges, source);
+    turn_at_random(edges, source);
+}
+
 std::vector<area_edge> random_connected_graph(random_source& source, std::uint32_t n,
                                               std::uint32_t edge_count) {
     // A random spanning tree over a random relabelling keeps the graph connected
@@ -101,8 +105,7 @@ std::vector<area_edge> random_connected_graph(random_source& source, std::uint32
     while (edges.size() < edge_count) {
         edges.push_back({random_below(source, n), random_below(source, n)});
     }
-    shuffle(edges, source);
-    turn_at_random(edges, source);
+    shuffle_pairs(edges, source);
     return edges;
 }
 
@@ -139,8 +142,7 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
                     input.edges.push_back({centre, i});
                 }
             }
-            shuffle(input.edges, source);
-            turn_at_random(input.edges, source);
+            shuffle_pairs(input.edges, source);
             break;
         }
         case shape_tree:
@@ -160,8 +162,7 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
                     input.edges.push_back({i, i + width});
                 }
             }
-            shuffle(input.edges, source);
-            turn_at_random(input.edges, source);
+            shuffle_pairs(input.edges, source);
             break;
         }
         case shape_complete:
@@ -171,8 +172,7 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
                     input.edges.push_back({a, b});
                 }
             }
-            shuffle(input.edges, source);
-            turn_at_random(input.edges, source);
+            shuffle_pairs(input.edges, source);
             break;
         case shape_disconnected:
             return disconnected(n, source);

@@ -58,3 +58,5 @@ void write_area_input(text_out& out, const area_instance& input);
 [[nodiscard]] std::vector<area_edge> random_connected_graph(random_source& source, std::uint32_t n,
                                                             std::uint32_t edge_count);
 [[nodiscard]] std::vector<area_edge> star_around_zero(random_source& source, std::uint32_t n);
+// Shuffles the pairs, then turns each at random, as those graphs are made.
+void shuffle_pairs(std::vector<area_edge>& edges, random_source& source);

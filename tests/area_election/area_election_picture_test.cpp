@@ -93,8 +93,8 @@ TEST(area_election_picture, writes_the_run_as_json) {
 
 TEST(area_election_picture, every_allocation_may_fail) {
     for (const picture_case& c : picture_cases) {
-        // Past the limits the facts take nothing; the node chunks are swept
-        // by the console program's tests.
+        // Past the limits the facts take nothing; the growth of the node
+        // pool is swept by the console program's tests.
         if (c.status == 0 && std::string_view(c.out).find("too_large") == std::string_view::npos) {
             sweep_budgets(picture_area_election, "area_election", c.input, {c.out, c.err}, 4);
         }

@@ -20,7 +20,7 @@ struct expected_run {
 };
 
 // Inputs that reach each phase: the rounds, areas left without a candidate,
-// the all-headquarters answer, and enough edges to fill several node chunks.
+// the all-headquarters answer, and enough edges to grow the node pool twice.
 std::string many_edges() {
     std::string text = "3\n";
     for (int i = 0; i < 5000; ++i) {
@@ -42,7 +42,7 @@ TEST(area_election_memory, every_allocation_may_fail) {
     }
 }
 
-TEST(area_election_memory, many_node_chunks) {
+TEST(area_election_memory, node_pool_grows) {
     sweep_budgets(run_area_election, "area_election", many_edges(), {"3 3\n1 2\n2 1\n", ""}, 1021);
 }
 

@@ -19,7 +19,7 @@ than 32 neighbours and more than 16 candidates, dense and sparse, edges in
 random order; long paths with many rounds, edges in path order; and one
 sparse graph too large for the caches. They fill the side-by-side batches
 and leave them half full, run lists past the depth walked side by side, and
-span several chunks of nodes.
+grow the pool of nodes several times.
 
 Usage: model_test.py PROGRAM WALK_DRIVER [CASES]   (a fixed seed, so every run
 is the same; CASES small graphs, 200 by default)
@@ -129,7 +129,7 @@ def path_graph(rng, dense):
 
 def large_instance(rng, shape):
     if shape == "big":
-        # Larger than the caches, its short lists scattered over many chunks.
+        # Larger than the caches, its short lists scattered over the node pool.
         n = 140000
         edges = spanning_tree(rng, n)
         hubs, k = [], 2000

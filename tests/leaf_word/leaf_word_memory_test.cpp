@@ -63,6 +63,23 @@ TEST(leaf_word_memory, linked_every_allocation_may_fail) {
     sweep_budgets(run_leaf_word_linked, "leaf_word_linked", "a\nb L\nc R\nd LL\n", {"dba", ""}, 1);
 }
 
+// A full tree listed depth first: its batches are walked one line after the
+// other, each from where it leaves the line before, and the pool grows in
+// the middle of one.
+TEST(leaf_word_memory, linked_listed_tree_may_fail_to_grow) {
+    std::string input;
+    const auto list = [&input](const auto& self, const std::string& path) -> void {
+        input += path.empty() ? "a\n" : "a " + path + "\n";
+        if (path.size() < 10) {
+            self(self, path + "L");
+            self(self, path + "R");
+        }
+    };
+    list(list, "");
+    sweep_budgets(run_leaf_word_linked, "leaf_word_linked", input, {std::string(11, 'a'), ""},
+                  1024);
+}
+
 // Nodes name each other by 32-bit index. A tree that needs more nodes than
 // the indices can name ends as a failed allocation does; a test limit stands
 // in for the 2^32 - 1 nodes of a real run.
