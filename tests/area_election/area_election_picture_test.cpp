@@ -12,6 +12,7 @@
 
 #include "tests/support/budget.hpp"
 #include "tests/support/memory_run.hpp"
+#include "tests/support/run_table.hpp"
 
 namespace {
 
@@ -83,12 +84,7 @@ const picture_case picture_cases[] = {
 };
 
 TEST(area_election_picture, writes_the_run_as_json) {
-    for (const picture_case& c : picture_cases) {
-        const memory_run_result run = run_in_memory(picture_area_election, c.input);
-        EXPECT_EQ(run.status, c.status) << c.input;
-        EXPECT_EQ(run.out, c.out) << c.input;
-        EXPECT_EQ(run.err, c.err) << c.input;
-    }
+    expect_runs(picture_area_election, picture_cases);
 }
 
 TEST(area_election_picture, every_allocation_may_fail) {

@@ -3,11 +3,8 @@
 // the part it read. Likewise a write that fails is an error, not silence.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "area_election/area_election.hpp"
@@ -16,58 +13,14 @@
 #include "leaf_word/leaf_word_trace.hpp"
 #include "multiset_merge/multiset_merge.hpp"
 #include "submatrix_classes/submatrix_classes.hpp"
+#include "tests/support/failing_streams.hpp"
 
 namespace {
 
-// A stream that yields `text` and then fails with EIO. With `resume_at`
-// inside the text, it fails once when it reaches that offset and then goes
-// on with the rest, as a device with one bad read does.
-struct failing_source {
-    std::string text;
-    std::size_t resume_at = std::string::npos;
-    std::size_t at = 0;
-    bool failed = false;
-};
-
-ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<failing_source*>(cookie);
-    if (source->at == source->text.size() || (source->at == source->resume_at && !source->failed)) {
-        source->failed = true;
-        errno = EIO;
-        return -1;
-    }
-    const std::size_t end =
-        source->failed ? source->text.size() : std::min(source->resume_at, source->text.size());
-    const std::size_t count = std::min(size, end - source->at);
-    std::memcpy(buffer, source->text.data() + source->at, count);
-    source->at += count;
-    return static_cast<ssize_t>(count);
-}
-
-struct outcome {
-    int status;
-    std::string err;
-};
-
-// Runs `run` on the two streams with standard error kept in memory; closes
-// both streams.
-outcome run_on_streams(int (*run)(console), std::FILE* in, std::FILE* out) {
-    char* err_data = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* err = open_memstream(&err_data, &err_size);
-    const int status = run(console{in, out, err});
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    outcome result{status, std::string(err_data, err_size)};
-    std::free(err_data);
-    return result;
-}
-
-outcome run_failing(int (*run)(console), const std::string& text,
-                    std::size_t resume_at = std::string::npos) {
+stream_run run_failing(int (*run)(console), const std::string& text,
+                       std::size_t resume_at = std::string::npos) {
     failing_source source{text, resume_at};
-    std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
+    std::FILE* in = open_failing_source(&source);
     return run_on_streams(run, in, std::fopen("/dev/null", "w"));
 }
 
@@ -90,7 +43,7 @@ const program_case complete_inputs[] = {
 
 // The input of c ends in a failed read: one line naming it, status 1.
 void expect_read_error(const program_case& c) {
-    const outcome result = run_failing(c.run, c.input);
+    const stream_run result = run_failing(c.run, c.input);
     EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
     EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
         << c.name << " on " << c.input;
@@ -140,7 +93,7 @@ TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
         {{"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"}, 6},
     };
     for (const auto& [c, fail_at] : once) {
-        const outcome result = run_failing(c.run, c.input, fail_at);
+        const stream_run result = run_failing(c.run, c.input, fail_at);
         EXPECT_EQ(result.status, 1) << c.name << " failing at " << fail_at;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
             << c.name << " failing at " << fail_at;
@@ -163,34 +116,11 @@ TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
         std::string input = c.input;
         std::FILE* out = std::fopen("/dev/full", "w");
         ASSERT_NE(out, nullptr);
-        const outcome result =
+        const stream_run result =
             run_on_streams(c.run, fmemopen(input.data(), input.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
     }
-}
-
-// An output that takes its first `accept` bytes and then fails every write,
-// as a pipe does once its reader has gone; it counts the writes tried after
-// the first failure.
-struct failing_sink {
-    std::size_t accept;
-    std::size_t taken = 0;
-    bool failed = false;
-    int writes_after_failure = 0;
-};
-
-ssize_t write_then_fail(void* cookie, const char* /*data*/, std::size_t size) {
-    auto* sink = static_cast<failing_sink*>(cookie);
-    if (sink->failed) {
-        ++sink->writes_after_failure;
-    } else if (sink->taken + size <= sink->accept) {
-        sink->taken += size;
-        return static_cast<ssize_t>(size);
-    }
-    sink->failed = true;
-    errno = EPIPE;
-    return -1;
 }
 
 // Inputs whose output runs to hundreds of kilobytes: the per-candidate lines
@@ -230,14 +160,15 @@ TEST(write_error_test, a_long_output_stops_soon_after_a_failed_write) {
         {{"submatrix_classes", run_submatrix_classes, ""}, long_trace(20000)},
     };
     for (const auto& [c, input] : long_outputs) {
-        failing_sink sink{4096};
+        failing_sink sink{4096, {}};
         std::string text = input;
-        std::FILE* out = fopencookie(&sink, "w", {nullptr, write_then_fail, nullptr, nullptr});
-        const outcome result = run_on_streams(c.run, fmemopen(text.data(), text.size(), "r"), out);
+        std::FILE* out = open_failing_sink(&sink);
+        const stream_run result =
+            run_on_streams(c.run, fmemopen(text.data(), text.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
-        EXPECT_TRUE(sink.failed) << c.name;
-        EXPECT_LE(sink.writes_after_failure, 2) << c.name;
+        EXPECT_GE(sink.failed_writes, 1) << c.name;
+        EXPECT_LE(sink.failed_writes, 3) << c.name;
     }
 }
 

@@ -4,58 +4,16 @@
 // as such even where the last lines would also run out of memory.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
+#include "tests/support/failing_streams.hpp"
 
 namespace {
-
-// An output that takes writes until they would pass `accept` bytes, and
-// fails every write from then on, as a full disk or a closed pipe does.
-struct failing_sink {
-    std::size_t accept;
-    std::string taken;
-    int failed_writes = 0;
-};
-
-ssize_t write_then_fail(void* cookie, const char* data, std::size_t size) {
-    auto* sink = static_cast<failing_sink*>(cookie);
-    if (sink->failed_writes != 0 || sink->taken.size() + size > sink->accept) {
-        ++sink->failed_writes;
-        errno = ENOSPC;
-        return -1;
-    }
-    sink->taken.append(data, size);
-    return static_cast<ssize_t>(size);
-}
-
-struct outcome {
-    int status;
-    std::string err;
-};
-
-// Runs `run` on the two streams with standard error kept in memory; closes
-// all three, so that what the output still buffered is written, or fails.
-template <class run_fn>
-outcome run_on_streams(run_fn run, std::FILE* in, std::FILE* out) {
-    char* err_data = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* err = open_memstream(&err_data, &err_size);
-    const int status = run(console{in, out, err});
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    outcome result{status, std::string(err_data, err_size)};
-    std::free(err_data);
-    return result;
-}
 
 // A path of labelled nodes down to `depth`, the deepest first: the root's
 // line then checks the whole heap below it.
@@ -119,8 +77,8 @@ TEST(leaf_word_stream, trace_stops_soon_after_its_output_fails) {
     for (const auto& c : cases) {
         std::string input = c.input;
         failing_sink sink{c.accept, {}};
-        std::FILE* out = fopencookie(&sink, "w", {nullptr, write_then_fail, nullptr, nullptr});
-        const outcome result =
+        std::FILE* out = open_failing_sink(&sink);
+        const stream_run result =
             run_on_streams(run_leaf_word_trace, fmemopen(input.data(), input.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, "leaf_word_trace: cannot write standard output\n") << c.name;
@@ -130,26 +88,6 @@ TEST(leaf_word_stream, trace_stops_soon_after_its_output_fails) {
         EXPECT_GE(sink.failed_writes, 1) << c.name;
         EXPECT_LE(sink.failed_writes, 2) << c.name;
     }
-}
-
-// An input that yields `text`, then fails with EIO, or ends when `fails` is
-// false.
-struct failing_source {
-    std::string text;
-    bool fails;
-    std::size_t at = 0;
-};
-
-ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
-    auto* source = static_cast<failing_source*>(cookie);
-    if (source->at == source->text.size() && source->fails) {
-        errno = EIO;
-        return -1;
-    }
-    const std::size_t count = std::min(size, source->text.size() - source->at);
-    std::memcpy(buffer, source->text.data() + source->at, count);
-    source->at += count;
-    return static_cast<ssize_t>(count);
 }
 
 // The linked build walks its last lines once the input has ended. A read
@@ -167,11 +105,11 @@ TEST(leaf_word_stream, linked_read_error_wins_over_the_last_walk) {
         {2, false, ""},
     };
     for (const auto& c : cases) {
-        failing_source source{"a\nb L\n", c.read_fails};
-        std::FILE* in = fopencookie(&source, "r", {read_then_fail, nullptr, nullptr, nullptr});
+        failing_source source{"a\nb L\n", std::string::npos, c.read_fails};
+        std::FILE* in = open_failing_source(&source);
         char* out_data = nullptr;
         std::size_t out_size = 0;
-        const outcome result = run_on_streams(
+        const stream_run result = run_on_streams(
             [&c](console io) { return run_leaf_word_linked_limited(io, c.node_limit); }, in,
             open_memstream(&out_data, &out_size));
         EXPECT_EQ(result.status, c.err[0] == 0 ? 0 : 1) << c.node_limit << " " << c.read_fails;

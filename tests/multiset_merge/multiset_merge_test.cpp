@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/budget.hpp"
+#include "tests/support/run_table.hpp"
 
 namespace {
 
@@ -85,24 +86,8 @@ TEST(multiset_merge_budget, a_growing_multiset_fails_cleanly_at_every_budget) {
     sweep_budgets(run_multiset_merge, "multiset_merge", input, {"6 3\n", ""}, 512);
 }
 
-std::string repeated(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
-
 // The picture entry point against the JSON it must write.
-struct picture_case {
-    const char* what;
-    std::string input;
-    int status;
-    const char* out;
-    const char* err;
-};
-
-const picture_case picture_cases[] = {
+const run_case picture_cases[] = {
     {"the example", "3 4 3\n3 5 1 3\n2 2 2\n1 7\n0 1\n2 1\n1 0\n", 0,
      "{\"size_limit\": 4, \"multisets\": [[5, 1, 3], [2, 2], [7]], \"operations\": ["
      "{\"first\": 0, \"second\": 1, \"parity\": \"even\", \"chosen\": 0, "
@@ -153,16 +138,11 @@ const picture_case picture_cases[] = {
 };
 
 TEST(multiset_merge_picture, writes_the_run_as_json) {
-    for (const picture_case& c : picture_cases) {
-        const auto run = run_in_memory(picture_multiset_merge, c.input);
-        EXPECT_EQ(run.status, c.status) << c.what;
-        EXPECT_EQ(run.out, c.out) << c.what;
-        EXPECT_EQ(run.err, c.err) << c.what;
-    }
+    expect_runs(picture_multiset_merge, picture_cases);
 }
 
 TEST(multiset_merge_picture, every_allocation_may_fail) {
-    for (const picture_case& c : picture_cases) {
+    for (const run_case& c : picture_cases) {
         if (c.status == 0) {
             sweep_budgets(picture_multiset_merge, "multiset_merge", c.input, {c.out, ""}, 4);
         }

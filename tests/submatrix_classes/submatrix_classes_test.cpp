@@ -12,20 +12,13 @@
 
 #include "common/checked_alloc.hpp"
 #include "tests/support/budget.hpp"
+#include "tests/support/run_table.hpp"
 
 namespace {
 
-std::string repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
-
 TEST(submatrix_classes_budget, table_larger_than_the_budget_is_out_of_memory) {
-    const auto result = run_with_budget(run_submatrix_classes,
-                                        "300 1\n" + repeat("1 ", 300 * 300) + "0 0 0 0", 256 << 10);
+    const auto result = run_with_budget(
+        run_submatrix_classes, "300 1\n" + repeated("1 ", 300 * 300) + "0 0 0 0", 256 << 10);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "submatrix_classes: out of memory\n");
@@ -33,7 +26,7 @@ TEST(submatrix_classes_budget, table_larger_than_the_budget_is_out_of_memory) {
 
 TEST(submatrix_classes_budget, sums_larger_than_the_budget_are_out_of_memory) {
     const auto result = run_with_budget(run_submatrix_classes,
-                                        "1 100000\n7\n" + repeat("0 0 0 0\n", 100000), 256 << 10);
+                                        "1 100000\n7\n" + repeated("0 0 0 0\n", 100000), 256 << 10);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "submatrix_classes: out of memory\n");
@@ -53,8 +46,9 @@ TEST(submatrix_classes_budget, huge_query_count_without_queries_ends_the_input_n
 }
 
 TEST(submatrix_classes_budget, a_run_within_the_budget_succeeds) {
-    const auto result = run_with_budget(
-        run_submatrix_classes, "100 2\n" + repeat("1 ", 100 * 100) + "0 0 99 99\n0 0 0 0", 1 << 20);
+    const auto result =
+        run_with_budget(run_submatrix_classes,
+                        "100 2\n" + repeated("1 ", 100 * 100) + "0 0 99 99\n0 0 0 0", 1 << 20);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
@@ -63,15 +57,7 @@ TEST(submatrix_classes_budget, a_run_within_the_budget_succeeds) {
 }
 
 // The picture entry point against the JSON it must write.
-struct picture_case {
-    const char* what;
-    std::string input;
-    int status;
-    const char* out;
-    const char* err;
-};
-
-const picture_case picture_cases[] = {
+const run_case picture_cases[] = {
     {"the example", "2 4\n1 2\n3 4\n1 1 1 1\n1 1 1 1\n0 0 0 0\n0 0 1 1\n", 0,
      "{\"n\": 2, \"matrix\": [[1, 2], [3, 4]], \"queries\": ["
      "{\"top\": 1, \"left\": 1, \"bottom\": 1, \"right\": 1, \"sum\": \"4\"}, "
@@ -106,9 +92,9 @@ const picture_case picture_cases[] = {
      "{\"n\": 1, \"matrix\": [[-7]], \"queries\": [], \"classes\": [], "
      "\"max_class_count\": 0, \"max_repeat\": 0, \"mean\": \"0\"}\n",
      ""},
-    {"a side past the limit", "25 0\n" + repeat("0 ", 625), 0,
+    {"a side past the limit", "25 0\n" + repeated("0 ", 625), 0,
      "{\"too_large\": \"a matrix side above 24\"}\n", ""},
-    {"queries past the limit", "1 301\n0\n" + repeat("0 0 0 0\n", 301), 0,
+    {"queries past the limit", "1 301\n0\n" + repeated("0 0 0 0\n", 301), 0,
      "{\"too_large\": \"more than 300 queries\"}\n", ""},
     // Past the limits the input is still checked.
     {"a bad corner past the limit", "1 301\n0\n0 0 1 0\n", 1, "",
@@ -118,12 +104,7 @@ const picture_case picture_cases[] = {
 };
 
 TEST(submatrix_classes_picture, writes_the_run_as_json) {
-    for (const picture_case& c : picture_cases) {
-        const auto run = run_in_memory(picture_submatrix_classes, c.input);
-        EXPECT_EQ(run.status, c.status) << c.what;
-        EXPECT_EQ(run.out, c.out) << c.what;
-        EXPECT_EQ(run.err, c.err) << c.what;
-    }
+    expect_runs(picture_submatrix_classes, picture_cases);
 }
 
 TEST(submatrix_classes_picture, every_allocation_may_fail) {

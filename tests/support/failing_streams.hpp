@@ -1,0 +1,91 @@
+// Streams that fail, for the tests of read and write errors through the
+// console seam, and a run of a program on two given streams.
+#pragma once
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/console.hpp"
+
+// An input that yields `text` and then fails with EIO, or, with
+// fails_at_end false, ends there. With `resume_at` inside the text it fails
+// once on reaching that offset and then goes on with the rest, as a device
+// with one bad read does.
+struct failing_source {
+    std::string text;
+    std::size_t resume_at = std::string::npos;
+    bool fails_at_end = true;
+    std::size_t at = 0;
+    bool failed = false;
+};
+
+inline ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
+    auto* source = static_cast<failing_source*>(cookie);
+    if ((source->at == source->text.size() && source->fails_at_end) ||
+        (source->at == source->resume_at && !source->failed)) {
+        source->failed = true;
+        errno = EIO;
+        return -1;
+    }
+    const std::size_t end =
+        source->failed ? source->text.size() : std::min(source->resume_at, source->text.size());
+    const std::size_t count = std::min(size, end - source->at);
+    std::memcpy(buffer, source->text.data() + source->at, count);
+    source->at += count;
+    return static_cast<ssize_t>(count);
+}
+
+[[nodiscard]] inline std::FILE* open_failing_source(failing_source* source) {
+    return fopencookie(source, "r", {read_then_fail, nullptr, nullptr, nullptr});
+}
+
+// An output that takes writes until they would pass `accept` bytes and fails
+// every write from then on, as a full disk or a pipe whose reader has gone
+// does; it counts the failed writes, the first included.
+struct failing_sink {
+    std::size_t accept;
+    std::string taken;
+    int failed_writes = 0;
+};
+
+inline ssize_t write_then_fail(void* cookie, const char* data, std::size_t size) {
+    auto* sink = static_cast<failing_sink*>(cookie);
+    if (sink->failed_writes != 0 || sink->taken.size() + size > sink->accept) {
+        ++sink->failed_writes;
+        errno = ENOSPC;
+        return -1;
+    }
+    sink->taken.append(data, size);
+    return static_cast<ssize_t>(size);
+}
+
+[[nodiscard]] inline std::FILE* open_failing_sink(failing_sink* sink) {
+    return fopencookie(sink, "w", {nullptr, write_then_fail, nullptr, nullptr});
+}
+
+struct stream_run {
+    int status;
+    std::string err;
+};
+
+// Runs `run` on the two streams with standard error kept in memory; closes
+// all three, so that what the output still buffered is written, or fails.
+template <class run_fn>
+stream_run run_on_streams(run_fn run, std::FILE* in, std::FILE* out) {
+    char* err_data = nullptr;
+    std::size_t err_size = 0;
+    std::FILE* err = open_memstream(&err_data, &err_size);
+    const int status = run(console{in, out, err});
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    stream_run result{status, std::string(err_data, err_size)};
+    std::free(err_data);
+    return result;
+}
