@@ -41,11 +41,8 @@ set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 function(add_suite_program)
   cmake_parse_arguments(arg "" "NAME;MAIN" "SOURCES;PICTURE;LIBS;DEFINES;CASES;NOT_LINKED"
                         ${ARGN})
+  suite_check_registration(add_suite_program "NAME n MAIN main.cpp [SOURCES ...] ..." ${ARGN})
   set(name ${arg_NAME})
-  if(NOT name OR NOT arg_MAIN OR arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "add_suite_program(NAME n MAIN main.cpp [SOURCES ...] ...): "
-                        "bad arguments ${ARGN}")
-  endif()
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
   set(example ${PROJECT_SOURCE_DIR}/examples/${name})
   set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
@@ -53,11 +50,8 @@ function(add_suite_program)
   if(arg_PICTURE)
     set(picture_fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_picture_fuzz.cpp)
   endif()
-  foreach(file ${page} ${example}.in ${example}.out ${fuzz_source} ${picture_fuzz_source})
-    if(NOT EXISTS ${file})
-      message(FATAL_ERROR "Program ${name} has no ${file}")
-    endif()
-  endforeach()
+  suite_require_files(Program ${name} ${page} ${example}.in ${example}.out ${fuzz_source}
+                      ${picture_fuzz_source})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(tests_dir ${PROJECT_SOURCE_DIR}/tests/${folder})
@@ -103,6 +97,25 @@ function(add_suite_program)
                             LIBS ${name}_picture SEEDS inputs ${name} ${tests_dir})
     endif()
   endif()
+endfunction()
+
+# suite_check_registration(<call> <usage> <arguments>...): stops the
+# configure when a registration call, whose cmake_parse_arguments left arg_*,
+# lacks NAME or MAIN or has words it does not know.
+function(suite_check_registration call usage)
+  if(NOT arg_NAME OR NOT arg_MAIN OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${call}(${usage}): bad arguments ${ARGN}")
+  endif()
+endfunction()
+
+# suite_require_files(<kind> <name> <file>...): stops the configure when a
+# program or tool lacks one of the files its registration needs.
+function(suite_require_files kind name)
+  foreach(file IN LISTS ARGN)
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${kind} ${name} has no ${file}")
+    endif()
+  endforeach()
 endfunction()
 
 # suite_command(<name> <main.cpp> <page> <library>...): the executable of a

@@ -15,15 +15,10 @@
 # CMakeLists.txt reads into `suite_tools` for the packages.
 function(add_suite_tool)
   cmake_parse_arguments(arg "" "NAME;MAIN" "LIBS;CASES" ${ARGN})
+  suite_check_registration(add_suite_tool "NAME n MAIN main.cpp [LIBS ...] [CASES ...]" ${ARGN})
   set(name ${arg_NAME})
-  if(NOT name OR NOT arg_MAIN OR arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "add_suite_tool(NAME n MAIN main.cpp [LIBS ...] [CASES ...]): "
-                        "bad arguments ${ARGN}")
-  endif()
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
-  if(NOT EXISTS ${page})
-    message(FATAL_ERROR "Tool ${name} has no ${page}")
-  endif()
+  suite_require_files(Tool ${name} ${page})
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
   suite_command(${name} ${arg_MAIN} ${page} ${arg_LIBS})
 
