@@ -406,9 +406,7 @@ int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts) {
 
 // Each heap build instantiates the core for its own hooks only; see
 // heap_tree.hpp.
-#ifdef LEAF_WORD_HEAP_HOOKS
-template int run_heap_tree(console, const LEAF_WORD_HEAP_HOOKS*, leaf_facts*);
-#else
-template int run_heap_tree(console, const no_trace*, leaf_facts*);
-template int run_heap_tree(console, const text_trace*, leaf_facts*);
+#ifndef LEAF_WORD_HEAP_HOOKS
+#error "LEAF_WORD_HEAP_HOOKS names the hooks of the build (leaf_word/CMakeLists.txt)"
 #endif
+template int run_heap_tree(console, const LEAF_WORD_HEAP_HOOKS*, leaf_facts*);

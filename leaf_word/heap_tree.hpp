@@ -4,7 +4,7 @@
 //
 // Each of the two programs compiles heap_tree.cpp for its own hooks
 // (LEAF_WORD_HEAP_HOOKS, leaf_word/CMakeLists.txt), so that leaf_word holds
-// no trace code; compiled without that choice, the file serves both.
+// no trace code.
 #pragma once
 
 #include "common/console.hpp"
