@@ -31,6 +31,8 @@ import subprocess
 import sys
 import tempfile
 
+from model_solution import parse_area_input
+
 HEAP_DEPTH_LIMIT = 30
 
 
@@ -53,13 +55,8 @@ def expect(condition, message):
 
 
 def area_removals(data):
-    tokens = data.split()
-    n, at, edges = int(tokens[0]), 1, []
-    while tokens[at] != b"-1":
-        edges.append((int(tokens[at]), int(tokens[at + 1])))
-        at += 2
-    k = int(tokens[at + 2])
-    hq = [int(t) for t in tokens[at + 3:at + 3 + k]]
+    n, edges, hq = parse_area_input(data)
+    k = len(hq)
 
     def text(n, edges, hq):
         lines = ["%d" % n] + ["%d %d" % e for e in edges] + ["-1 -1", "%d" % len(hq),

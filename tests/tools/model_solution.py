@@ -8,30 +8,33 @@ Usage: model_solution.py PROGRAM < input
 The inputs are the tools' own, inside each program's grammar: tokens between
 single spaces and newlines, or lines of a label and a path.
 """
-import importlib.util
 import os
+import runpy
 import sys
+import types
 
 TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def load(folder, name):
-    """A model module by its path (two folders have a model_test.py)."""
-    spec = importlib.util.spec_from_file_location(folder + "_" + name,
-                                                  os.path.join(TESTS, folder, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """A model's functions by the path of its script (two folders have a
+    model_test.py, so the scripts are run by path, not imported by name)."""
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(TESTS, folder, name + ".py")))
 
 
-def area_election(data):
+def parse_area_input(data):
+    """(n, edges, headquarters) of an area_election input in the tools' form."""
     tokens = data.split()
     n, at, edges = int(tokens[0]), 1, []
     while tokens[at] != b"-1":
         edges.append((int(tokens[at]), int(tokens[at + 1])))
         at += 2
     k = int(tokens[at + 2])
-    headquarters = [int(t) for t in tokens[at + 3:at + 3 + k]]
+    return n, edges, [int(t) for t in tokens[at + 3:at + 3 + k]]
+
+
+def area_election(data):
+    n, edges, headquarters = parse_area_input(data)
     out, err = load("area_election", "model_test").model(n, edges, headquarters)
     sys.stderr.write(err)
     return out.encode()
