@@ -371,36 +371,29 @@ struct class_counts {
     return {count_classes, max_repeat};
 }
 
-// Sorts the k sums, writes the grouping trace and the result line. With no
-// sums there are no classes, and the mean of nothing is taken as 0.
-void print_classes(console io, query_sums* sums, std::int32_t k) {
-    if (k == 0) {
-        std::fputs("0 0 0", io.out);
+// Writes the grouping trace of the sorted sums and the result line. A
+// result line after a trace cut short by a failed write would count only
+// the sums the trace reached, so it is left out; the run then ends with the
+// write error.
+void print_classes(console io, const std::int64_t* sorted, std::int32_t k, std::int64_t mean) {
+    const class_counts counts = group_sums(io, sorted, k);
+    if (output_failed(io)) {
         return;
     }
-    quicksort<std::int64_t, std::int32_t>(sums->sub_sums.get(), 0, k - 1);
-    const class_counts counts = group_sums(io, sums->sub_sums.get(), k);
-    // k >= 1, so the quotient always fits.
-    const std::int64_t mean = static_cast<std::int64_t>(sums->sum_all) / k;
     std::fprintf(io.out, "%d %d %lld", counts.count_classes, counts.max_repeat,
                  static_cast<long long>(mean));
 }
 
-// The classes of a picture's run, from the same sort: each run of equal
-// sorted sums is a class, the largest of them are counted, and every query
-// finds its class by its sum.
-void note_classes(query_sums* sums, std::int32_t k, submatrix_facts* facts) {
-    if (k == 0) {
-        return;
-    }
-    std::int64_t* sub_sums = sums->sub_sums.get();
-    std::memcpy(facts->sums.get(), sub_sums, sizeof sub_sums[0] * static_cast<std::size_t>(k));
-    quicksort<std::int64_t, std::int32_t>(sub_sums, 0, k - 1);
+// The classes of a picture's run, from the sorted sums: each run of equal
+// sums is a class, the largest of them are counted, and every query finds
+// its class by its sum (facts->sums, in query order).
+void note_classes(const std::int64_t* sorted, std::int32_t k, std::int64_t mean,
+                  submatrix_facts* facts) {
     sum_class* classes = facts->classes.get();
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < k; ++i) {
-        if (i == 0 || sub_sums[i] != sub_sums[i - 1]) {
-            classes[count++] = {sub_sums[i], 0};
+        if (i == 0 || sorted[i] != sorted[i - 1]) {
+            classes[count++] = {sorted[i], 0};
         }
         ++classes[count - 1].size;
     }
@@ -422,11 +415,14 @@ void note_classes(query_sums* sums, std::int32_t k, submatrix_facts* facts) {
                              [](const sum_class& c, std::int64_t sum) { return c.sum < sum; });
         query_class[q] = static_cast<std::int32_t>(found - classes);
     }
-    facts->mean = static_cast<std::int64_t>(sums->sum_all) / k;
+    facts->mean = mean;
 }
 
 }  // namespace
 
+// Sorts the k sums and groups them: into the trace and the result line, or,
+// given a record, into a picture's classes. With no sums there are no
+// classes, and the mean of nothing is taken as 0.
 int submatrix_classes_core(console streams, submatrix_facts* facts) {
     const console io = with_name(streams, submatrix_classes_about.name);
     submatrix_input input{};
@@ -434,14 +430,30 @@ int submatrix_classes_core(console streams, submatrix_facts* facts) {
     if (status != 0) {
         return status;
     }
-    if (facts != nullptr) {
-        if (facts->past_limit == submatrix_limit::none) {
-            note_classes(&input.sums, input.k, facts);
-        }
+    const std::int32_t k = input.k;
+    if (facts != nullptr && facts->past_limit != submatrix_limit::none) {
         return 0;
     }
-    print_classes(io, &input.sums, input.k);
-    return finish_output(io);
+    if (k == 0) {
+        if (facts == nullptr) {
+            std::fputs("0 0 0", io.out);
+        }
+    } else {
+        std::int64_t* sub_sums = input.sums.sub_sums.get();
+        if (facts != nullptr) {
+            std::memcpy(facts->sums.get(), sub_sums,
+                        sizeof sub_sums[0] * static_cast<std::size_t>(k));
+        }
+        quicksort<std::int64_t, std::int32_t>(sub_sums, 0, k - 1);
+        // k >= 1, so the quotient always fits.
+        const std::int64_t mean = static_cast<std::int64_t>(input.sums.sum_all) / k;
+        if (facts != nullptr) {
+            note_classes(sub_sums, k, mean, facts);
+        } else {
+            print_classes(io, sub_sums, k, mean);
+        }
+    }
+    return facts != nullptr ? 0 : finish_output(io);
 }
 
 int run_submatrix_classes(console io) {

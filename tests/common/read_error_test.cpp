@@ -172,4 +172,23 @@ TEST(write_error_test, a_long_output_stops_soon_after_a_failed_write) {
     }
 }
 
+// A trace cut short by a write that failed ends without a result line: the
+// counts of the sums it reached would be wrong, and the run fails anyway.
+// The output here fails one write and takes the next ones again.
+TEST(write_error_test, a_cut_trace_gets_no_result_line) {
+    std::string text = "2 3000\n1 0\n1 0\n";
+    for (int i = 0; i < 3000; ++i) {
+        text += i % 2 == 0 ? "0 0 0 0\n" : "0 0 1 0\n";  // sums 1 and 2
+    }
+    failing_sink sink{20000, {}};
+    sink.fails_once = true;
+    const stream_run result = run_on_streams(
+        run_submatrix_classes, fmemopen(text.data(), text.size(), "r"), open_failing_sink(&sink));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "submatrix_classes: cannot write standard output\n");
+    EXPECT_EQ(sink.failed_writes, 1);
+    ASSERT_FALSE(sink.taken.empty());
+    EXPECT_EQ(sink.taken.back(), '\n');  // the result line is the one without a newline
+}
+
 }  // namespace

@@ -47,16 +47,22 @@ inline ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
 
 // An output that takes writes until they would pass `accept` bytes and fails
 // every write from then on, as a full disk or a pipe whose reader has gone
-// does; it counts the failed writes, the first included.
+// does; it counts the failed writes, the first included. With `fails_once`
+// it fails that one write only and takes the rest, as a device with one bad
+// write does.
 struct failing_sink {
     std::size_t accept;
     std::string taken;
     int failed_writes = 0;
+    bool fails_once = false;
 };
 
 inline ssize_t write_then_fail(void* cookie, const char* data, std::size_t size) {
     auto* sink = static_cast<failing_sink*>(cookie);
-    if (sink->failed_writes != 0 || sink->taken.size() + size > sink->accept) {
+    const bool past_accept = sink->taken.size() + size > sink->accept;
+    const bool failing = sink->fails_once ? sink->failed_writes == 0 && past_accept
+                                          : sink->failed_writes != 0 || past_accept;
+    if (failing) {
         ++sink->failed_writes;
         errno = ENOSPC;
         return -1;

@@ -39,25 +39,47 @@ export function draw(data, limits) {
     const max_repeat = optional(() => integer(data.max_repeat, "max_repeat", 0));
     const mean = optional(() => decimal(data.mean, "mean"));
 
-    // Cells wide enough for the longest value at the smallest text size.
+    // Each cell holds its value at the bottom and, above it, the labels of
+    // the queries whose rectangle starts there, side by side and in rows as
+    // they fit, so that no label covers a value or another label. Cells are
+    // wide enough for the longest value at the smallest text size and tall
+    // enough for the most rows of labels any cell needs.
     const longest = Math.max(1, ...matrix.flat().map((v) => String(v ?? "?").length));
-    const cell = Math.max(36, 8 + 7 * longest), margin = 24;
-    const grid = n * cell;
-    const svg = picture(margin * 2 + grid, margin * 2 + grid,
+    const cell_width = Math.max(40, 8 + 7 * longest), margin = 24;
+    const label_width = (index) => 7 * (String(index).length + 1) + 4;
+    const label_at = new Array(queries.length);
+    const next_place = new Map();  // cell -> {x, row} of its next label
+    let label_rows = 1;
+    queries.forEach((q, index) => {
+        const key = q.top * n + q.left;
+        const place = next_place.get(key) ?? {x: 0, row: 0};
+        const width = label_width(index);
+        if (place.x > 0 && place.x + width > cell_width - 4) {
+            place.x = 0;
+            ++place.row;
+        }
+        label_at[index] = {x: place.x, row: place.row};
+        place.x += width + 3;
+        next_place.set(key, place);
+        label_rows = Math.max(label_rows, place.row + 1);
+    });
+    const cell_height = 26 + 12 * label_rows;
+    const svg = picture(margin * 2 + n * cell_width, margin * 2 + n * cell_height,
                         "the matrix with the query rectangles outlined in their class's colour");
     for (let r = 0; r < n; ++r) {
-        svg.append(node("text", {x: margin - 4, y: margin + r * cell + cell / 2 + 4,
+        svg.append(node("text", {x: margin - 4, y: margin + r * cell_height + cell_height / 2 + 4,
                                  "text-anchor": "end", fill: muted, "font-size": 11}, String(r)));
-        svg.append(node("text", {x: margin + r * cell + cell / 2, y: margin - 6,
+        svg.append(node("text", {x: margin + r * cell_width + cell_width / 2, y: margin - 6,
                                  "text-anchor": "middle", fill: muted, "font-size": 11},
                         String(r)));
         for (let c = 0; c < n; ++c) {
             const value = String(matrix[r][c] ?? "?");
             const g = node("g", {class: "cell"});
-            g.append(node("rect", {x: margin + c * cell, y: margin + r * cell, width: cell,
-                                   height: cell, fill: "#f4f6f8", stroke: "#c9d0d6"}));
-            g.append(node("text", {x: margin + c * cell + cell / 2,
-                                   y: margin + r * cell + cell / 2 + 4, "text-anchor": "middle",
+            g.append(node("rect", {x: margin + c * cell_width, y: margin + r * cell_height,
+                                   width: cell_width, height: cell_height, fill: "#f4f6f8",
+                                   stroke: "#c9d0d6"}));
+            g.append(node("text", {x: margin + c * cell_width + cell_width / 2,
+                                   y: margin + (r + 1) * cell_height - 7, "text-anchor": "middle",
                                    "font-size": 11}, value));
             svg.append(g);
         }
@@ -67,16 +89,18 @@ export function draw(data, limits) {
         const inset = 2 + (index % 5) * 2;
         const sum = optional(() => decimal(q.sum, "sum")) ?? "?";
         const stroke = class_of[index] < 0 ? "#1d232b" : colour(class_of[index]);
-        const x = margin + q.left * cell + inset, y = margin + q.top * cell + inset;
+        const x = margin + q.left * cell_width, y = margin + q.top * cell_height;
         const g = node("g", {class: "query", "data-query": index, "data-class": class_of[index]});
         g.append(node("title", {}, `query q${index}: rows ${q.top} to ${q.bottom}, ` +
                                    `columns ${q.left} to ${q.right}, sum ${sum}`));
-        g.append(node("rect", {x, y, width: Math.max(4, (q.right - q.left + 1) * cell - 2 * inset),
-                               height: Math.max(4, (q.bottom - q.top + 1) * cell - 2 * inset),
+        g.append(node("rect", {x: x + inset, y: y + inset,
+                               width: Math.max(4, (q.right - q.left + 1) * cell_width - 2 * inset),
+                               height: Math.max(4, (q.bottom - q.top + 1) * cell_height - 2 * inset),
                                fill: "none", stroke, "stroke-width": 2.5}));
-        g.append(node("text", {x: x + 3, y: y + 12, "font-size": 11, "font-weight": "bold",
-                               fill: stroke, stroke: "#fff", "stroke-width": 3,
-                               "paint-order": "stroke", class: "query-label"}, `q${index}`));
+        g.append(node("text", {x: x + 3 + label_at[index].x, y: y + 13 + 12 * label_at[index].row,
+                               "font-size": 11, "font-weight": "bold", fill: stroke,
+                               stroke: "#fff", "stroke-width": 3, "paint-order": "stroke",
+                               class: "query-label"}, `q${index}`));
         svg.append(g);
         return g;
     });
