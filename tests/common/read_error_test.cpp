@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <regex>
 #include <string>
 
 #include "area_election/area_election.hpp"
@@ -14,6 +16,7 @@
 #include "multiset_merge/multiset_merge.hpp"
 #include "submatrix_classes/submatrix_classes.hpp"
 #include "tests/support/failing_streams.hpp"
+#include "tests/support/run_table.hpp"
 
 namespace {
 
@@ -139,11 +142,7 @@ std::string star_of_candidates(int k, bool with_centre) {
 }
 
 std::string long_trace(int k) {
-    std::string text = "1 " + std::to_string(k) + "\n5\n";
-    for (int i = 0; i < k; ++i) {
-        text += "0 0 0 0\n";
-    }
-    return text;
+    return "1 " + std::to_string(k) + "\n5\n" + repeated("0 0 0 0\n", k);
 }
 
 // Once a write has failed, the rest of a long output cannot reach its
@@ -187,8 +186,11 @@ TEST(write_error_test, a_cut_trace_gets_no_result_line) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "submatrix_classes: cannot write standard output\n");
     EXPECT_EQ(sink.failed_writes, 1);
+    // What reached the output ends in the trace, perhaps inside a line cut by
+    // the failed write, never in a line of three numbers.
     ASSERT_FALSE(sink.taken.empty());
-    EXPECT_EQ(sink.taken.back(), '\n');  // the result line is the one without a newline
+    EXPECT_FALSE(std::regex_search(sink.taken, std::regex("[0-9]+ [0-9]+ -?[0-9]+$")))
+        << sink.taken.substr(sink.taken.size() - std::min<std::size_t>(sink.taken.size(), 80));
 }
 
 }  // namespace
