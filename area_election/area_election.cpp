@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #include "common/checked_alloc.hpp"
 #include "common/grow_block.hpp"

@@ -27,10 +27,10 @@ inline std::uint64_t leaf_word_budget(std::size_t input_size, std::uint64_t work
 inline constexpr std::uint64_t leaf_word_work = std::uint64_t{1} << 25;
 
 // The election rounds: every round walks all areas that are not
-// headquarters and clears k tallies for each one still waiting, and areas
-// with no path to a headquarters wait in every round. Rounds and candidates
-// both come from the input's own tokens, so a run costs about
-// areas x input length^2; the area count is bounded through the cap
+// headquarters, one step per node of each waiting area's list, and areas
+// with no path to a headquarters wait in every round. The rounds come from
+// the input's own tokens, so a run costs up to areas x input length, and
+// more with long lists; the area count is bounded through the cap
 // (about 44 bytes per area). The floor of 128 KiB still holds the areas of
 // any well-formed input of the fuzzer's length (4 KiB); the top of 4 MiB
 // (some 95,000 areas) keeps a run of a few rounds well under a second.

@@ -29,6 +29,15 @@ namespace {
 constexpr std::uint32_t none = no_node;
 constexpr std::uint32_t root = root_node;
 
+// Writes the path of `at`, `depth` nodes below the root, as L and R into
+// path[0 .. depth - 1] and a zero byte, by following the parent links.
+void write_linked_path(const node* nodes, std::uint32_t at, std::uint64_t depth, char* path) {
+    path[depth] = 0;
+    for (std::uint32_t up = at; depth != 0; up = nodes[up].parent) {
+        path[--depth] = up == nodes[nodes[up].parent].left ? 'L' : 'R';
+    }
+}
+
 // The place of `at` in a picture, by its parent links; false, noted in
 // *facts, when the node lies deeper than a picture shows. Like all filling of
 // facts it is cold: the console program never runs it.
@@ -41,10 +50,7 @@ constexpr std::uint32_t root = root_node;
             return false;
         }
     }
-    place->path[depth] = 0;
-    for (std::uint32_t up = at; depth != 0; up = nodes[up].parent) {
-        place->path[--depth] = up == nodes[nodes[up].parent].left ? 'L' : 'R';
-    }
+    write_linked_path(nodes, at, depth, place->path);
     place->position = 0;
     return true;
 }
@@ -123,8 +129,7 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
         read_in = getc_unlocked(io.in);
     }
     if (read_in == EOF) {
-        return read_failed(io.in) ? report_read_error(io)
-                                  : report_failure(io, "no label in the input");
+        return report_failure(io, "no label in the input");
     }
     walk_state state{root, 1, 0, 1};
     line_batch batch{};
@@ -166,8 +171,8 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
             last_step = line.count;
         }
     }
-    // A failed read ends the input too; it is reported before the last lines
-    // are walked, whatever else would fail there.
+    // A failed read ends the input too: the run ends here with its error
+    // line, and the last lines are not walked for nothing.
     if (read_failed(io.in)) {
         return report_read_error(io);
     }
@@ -278,11 +283,7 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     if (!path) {
         return report_out_of_memory(io);
     }
-    path[depth] = 0;
-    std::uint64_t at = depth;
-    for (std::uint32_t up = unlabelled; nodes[up].parent != none; up = nodes[up].parent) {
-        path[--at] = up == nodes[nodes[up].parent].left ? 'L' : 'R';
-    }
+    write_linked_path(nodes, unlabelled, depth, path.get());
     return report_unlabelled(io, path.get());
 }
 

@@ -16,34 +16,15 @@
 
 namespace {
 
-// One area and 2001 pairs a a.
-const std::string& too_many_pairs() {
-    static const std::string text = [] {
-        std::string pairs = "1\n";
-        for (int i = 0; i < 2001; ++i) {
-            pairs += "0 0\n";
-        }
-        return pairs + "-1 -1\n1\n0\n";
-    }();
-    return text;
-}
-
-struct picture_case {
-    const char* input;
-    int status;
-    const char* out;
-    const char* err;
-};
-
-const picture_case picture_cases[] = {
-    {"3\n0 1\n1 2\n-1 -1\n2\n0 2\n", 0,
+const run_case picture_cases[] = {
+    {"the example", "3\n0 1\n1 2\n-1 -1\n2\n0 2\n", 0,
      "{\"areas\": 3, \"edges\": [[0,1], [1,2]], \"headquarters\": [0, 2], \"rule_a\": [0, 1, 1], "
      "\"rule_b\": [0, 0, 1], \"round\": [0, 1, 0], \"elections\": [{\"area\": 1, \"round\": 1, "
      "\"tally_a\": [[0, 1], [1, 1]], \"tally_b\": [[0, 1], [1, 1]], \"winner_a\": 1, "
      "\"winner_b\": 0}]}\n",
      ""},
     // Areas 5 and 4 have no path to a headquarters: -1, and no election.
-    {"6\n0 1\n1 2\n2 3\n5 4\n-1 -1\n2\n0 3\n", 0,
+    {"areas no headquarters reaches", "6\n0 1\n1 2\n2 3\n5 4\n-1 -1\n2\n0 3\n", 0,
      "{\"areas\": 6, \"edges\": [[0,1], [1,2], [2,3], [5,4]], \"headquarters\": [0, 3], "
      "\"rule_a\": [0, 0, 1, 1, -1, -1], \"rule_b\": [0, 0, 1, 1, -1, -1], "
      "\"round\": [0, 1, 1, 0, -1, -1], \"elections\": ["
@@ -54,7 +35,7 @@ const picture_case picture_cases[] = {
      ""},
     // Area 1 goes to candidate 1 under rule A and to 0 under rule B, so
     // area 4 tallies a different vote under each rule in round 2.
-    {"5\n0 1\n1 2\n2 3\n1 4\n-1 -1\n2\n0 2\n", 0,
+    {"tallies that differ between the rules", "5\n0 1\n1 2\n2 3\n1 4\n-1 -1\n2\n0 2\n", 0,
      "{\"areas\": 5, \"edges\": [[0,1], [1,2], [2,3], [1,4]], \"headquarters\": [0, 2], "
      "\"rule_a\": [0, 1, 1, 1, 1], \"rule_b\": [0, 0, 1, 1, 0], \"round\": [0, 1, 0, 1, 2], "
      "\"elections\": ["
@@ -66,19 +47,21 @@ const picture_case picture_cases[] = {
      "\"winner_a\": 1, \"winner_b\": 0}]}\n",
      ""},
     // A repeated pair votes twice.
-    {"3\n0 1\n1 2\n1 2\n-1 -1\n2\n0 2\n", 0,
+    {"a repeated pair", "3\n0 1\n1 2\n1 2\n-1 -1\n2\n0 2\n", 0,
      "{\"areas\": 3, \"edges\": [[0,1], [1,2], [1,2]], \"headquarters\": [0, 2], "
      "\"rule_a\": [0, 0, 1], \"rule_b\": [0, 1, 1], \"round\": [0, 1, 0], \"elections\": ["
      "{\"area\": 1, \"round\": 1, \"tally_a\": [[0, 1], [1, 2]], \"tally_b\": [[0, 1], [1, 2]], "
      "\"winner_a\": 0, \"winner_b\": 1}]}\n",
      ""},
-    {"2\n0 1\n-1 -1\n2\n1 0\n", 0,
+    {"every area a headquarters", "2\n0 1\n-1 -1\n2\n1 0\n", 0,
      "{\"areas\": 2, \"edges\": [[0,1]], \"headquarters\": [1, 0], \"rule_a\": [1, 0], "
      "\"rule_b\": [1, 0], \"round\": [0, 0], \"elections\": []}\n",
      ""},
-    {"401\n-1 -1\n1\n0\n", 0, "{\"too_large\": \"more than 400 areas\"}\n", ""},
-    {too_many_pairs().c_str(), 0, "{\"too_large\": \"more than 2000 edge pairs\"}\n", ""},
-    {"3\n0 1\n1 2\n-1 -1\n2\n2 2\n", 1, "",
+    {"areas past the limit", "401\n-1 -1\n1\n0\n", 0, "{\"too_large\": \"more than 400 areas\"}\n",
+     ""},
+    {"edge pairs past the limit", "1\n" + repeated("0 0\n", 2001) + "-1 -1\n1\n0\n", 0,
+     "{\"too_large\": \"more than 2000 edge pairs\"}\n", ""},
+    {"a repeated headquarters id", "3\n0 1\n1 2\n-1 -1\n2\n2 2\n", 1, "",
      "area_election: headquarters of candidate 1: area 2 is already the headquarters of "
      "candidate 0\n"},
 };
@@ -88,7 +71,7 @@ TEST(area_election_picture, writes_the_run_as_json) {
 }
 
 TEST(area_election_picture, every_allocation_may_fail) {
-    for (const picture_case& c : picture_cases) {
+    for (const run_case& c : picture_cases) {
         // Past the limits the facts take nothing; the growth of the node
         // pool is swept by the console program's tests.
         if (c.status == 0 && std::string_view(c.out).find("too_large") == std::string_view::npos) {

@@ -4,9 +4,11 @@
 // reason for a run too large to draw, and every allocation failing in turn.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "leaf_word/label_bitmap.hpp"
 #include "leaf_word/leaf_word_linked_picture.hpp"
 #include "leaf_word/leaf_word_picture.hpp"
 #include "leaf_word/leaf_word_trace_picture.hpp"
@@ -181,10 +183,8 @@ TEST(leaf_word_picture, replacements_in_search_order) {
 std::string listed_tree(int levels, int nodes) {
     std::string input;
     for (int i = 1; i <= nodes && i < 2 << levels; ++i) {
-        std::string path;
-        for (int bit = 31 - __builtin_clz(static_cast<unsigned>(i)) - 1; bit >= 0; --bit) {
-            path += ((i >> bit) & 1) == 0 ? 'L' : 'R';
-        }
+        char path[32];
+        heap_path(static_cast<std::uint32_t>(i), path);
         input += std::string(1, static_cast<char>('a' + i % 26)) + " " + path + "\n";
     }
     return input;

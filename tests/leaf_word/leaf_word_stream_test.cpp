@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "leaf_word/label_bitmap.hpp"
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "tests/support/failing_streams.hpp"
@@ -33,19 +34,17 @@ std::string labelled_chain(int depth) {
 // Every node down to `depth`, level by level: thousands of leaves to search.
 std::string full_tree(int depth) {
     std::string input;
-    for (unsigned i = 1; i < 2u << depth; ++i) {
-        std::string path;
-        for (int bit = 31 - __builtin_clz(i) - 1; bit >= 0; --bit) {
-            path += ((i >> bit) & 1) == 0 ? 'L' : 'R';
-        }
-        input += "a " + path + "\n";
+    for (std::uint32_t i = 1; i < 2u << depth; ++i) {
+        char path[32];
+        heap_path(i, path);
+        input += std::string("a ") + path + "\n";
     }
     return input;
 }
 
-// The case depth_22 of tests/leaf_word/deep/, whose trace is the longest of
-// the case tables, most of it the dump of 2^23 leaf flags: "b", 21 lines "L",
-// each going on below the last, and "c" with 22 L.
+// The input of leaf_word's deep case depth_22 (tests/leaf_word/deep/):
+// "b", 21 lines "L", each going on below the last, and "c" with 22 L.
+// Traced, most of its output is the dump of 2^23 leaf flags.
 std::string depth_22() {
     std::string input = "b\n";
     for (int i = 0; i < 21; ++i) {
