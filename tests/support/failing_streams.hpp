@@ -1,5 +1,5 @@
 // Streams that fail, for the tests of read and write errors through the
-// console seam, and a run of a program on two given streams.
+// console seam (run_on_streams, memory_run.hpp, runs a program on them).
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/console.hpp"
+#include "tests/support/memory_run.hpp"
 
 // An input that yields `text` and then fails with EIO, or, with
 // fails_at_end false, ends there. With `resume_at` inside the text it fails
@@ -73,25 +74,4 @@ inline ssize_t write_then_fail(void* cookie, const char* data, std::size_t size)
 
 [[nodiscard]] inline std::FILE* open_failing_sink(failing_sink* sink) {
     return fopencookie(sink, "w", {nullptr, write_then_fail, nullptr, nullptr});
-}
-
-struct stream_run {
-    int status;
-    std::string err;
-};
-
-// Runs `run` on the two streams with standard error kept in memory; closes
-// all three, so that what the output still buffered is written, or fails.
-template <class run_fn>
-stream_run run_on_streams(run_fn run, std::FILE* in, std::FILE* out) {
-    char* err_data = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* err = open_memstream(&err_data, &err_size);
-    const int status = run(console{in, out, err});
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    stream_run result{status, std::string(err_data, err_size)};
-    std::free(err_data);
-    return result;
 }
