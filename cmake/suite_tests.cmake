@@ -6,8 +6,9 @@
 # configure when SUITE_REQUIRE_TESTS is on (the developer and CI presets), so
 # CI never passes on a suite it did not run.
 #
-# Every test carries one label: unit, cases, model, malformed, man or package
-# (`ctest -L cases`; the test-quick preset runs unit and cases).
+# Every test carries one label: unit, cases, link, model, malformed, man,
+# examples or setup, and in their own presets package and web (`ctest -L
+# cases`; the test-quick preset runs unit, cases and link).
 
 enable_testing()
 

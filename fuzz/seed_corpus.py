@@ -18,26 +18,22 @@ Usage: seed_corpus.py OUT_DIR TARGETS_FILE [--max-bytes N]
 Writes OUT_DIR/<target>/ for each target (emptied first).
 """
 import argparse
-import glob
 import hashlib
-import json
 import os
 import shutil
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
-from run_cases import known_inputs, to_bytes  # noqa: E402
+from run_cases import known_inputs, table_cases, to_bytes  # noqa: E402
 
 
 def case_arguments(tests_dirs):
     yield b""
     for tests_dir in tests_dirs:
-        for table in sorted(glob.glob(os.path.join(tests_dir, "*.json"))):
-            with open(table, encoding="utf-8") as f:
-                for case in json.load(f):
-                    if "args" in case:
-                        yield b"\0".join(to_bytes(arg) for arg in case["args"])
+        for case in table_cases(tests_dir):
+            if "args" in case:
+                yield b"\0".join(to_bytes(arg) for arg in case["args"])
 
 
 def folder_files(folder):

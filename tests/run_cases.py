@@ -52,18 +52,23 @@ def project_version():
         return re.search(r"project\(\S+ VERSION (\S+)", f.read()).group(1)
 
 
+def table_cases(tests_dir):
+    """Every case of the case tables in tests_dir, a folder's tests/<folder>/
+    as CMake passes it (*.json at the top, in name order)."""
+    for table in sorted(glob.glob(os.path.join(tests_dir, "*.json"))):
+        with open(table, encoding="utf-8") as f:
+            yield from json.load(f)
+
+
 def known_inputs(program, tests_dir):
     """The program's example input (examples/<program>.in), then every input
-    of the case tables in tests_dir, its folder's tests/<folder>/ as CMake
-    passes it (*.json at the top, in name order, repeats included)."""
+    of the case tables in tests_dir, repeats included."""
     example = os.path.join(ROOT, "examples", os.path.basename(program) + ".in")
     if os.path.exists(example):
         with open(example, "rb") as f:
             yield f.read()
-    for table in sorted(glob.glob(os.path.join(tests_dir, "*.json"))):
-        with open(table, encoding="utf-8") as f:
-            for case in json.load(f):
-                yield to_bytes(case.get("input", ""))
+    for case in table_cases(tests_dir):
+        yield to_bytes(case.get("input", ""))
 
 
 def show(data, limit=2000):

@@ -80,7 +80,10 @@ CASES = {
         f"The web build needs Emscripten (no {NOWHERE}/cmake/Modules/Platform/Emscripten.cmake): "
         "run ./setup.sh --web (Debian package emscripten)", None),
     "node_modules": lambda work: (
-        web_configure(work, f"-DSUITE_WEB_NODE_MODULES={NOWHERE}"), 1,
+        # node and chromium are checked first: any file that exists stands in
+        # for them, so that only the node modules are missing.
+        web_configure(work, f"-DSUITE_WEB_NODE_MODULES={NOWHERE}", f"-DSUITE_NODE={sys.executable}",
+                      f"-DSUITE_CHROMIUM={sys.executable}"), 1,
         f"The browser test needs puppeteer-core in {NOWHERE}: run ./setup.sh --web "
         "(npm ci in web/)", None),
     "fuzz": lambda work: (
