@@ -39,13 +39,15 @@ export function draw(data, limits) {
     const max_repeat = optional(() => integer(data.max_repeat, "max_repeat", 0));
     const mean = optional(() => decimal(data.mean, "mean"));
 
-    // Each cell holds its value at the bottom and, above it, the labels of
-    // the queries whose rectangle starts there, side by side and in rows as
-    // they fit, so that no label covers a value or another label. Cells are
-    // wide enough for the longest value at the smallest text size and tall
-    // enough for the most rows of labels any cell needs.
+    // Each cell holds its value low in the middle and, above it, the labels
+    // of the queries whose rectangle starts there, side by side and in rows
+    // as they fit, so that no label covers a value or another label; the
+    // outlines run up to 10 px inside a cell's edges, and both the labels
+    // and the value keep clear of that band. Cells are wide enough for two labels and for the longest value at
+    // the smallest text size, and tall enough for the most rows of labels
+    // any cell needs.
     const longest = Math.max(1, ...matrix.flat().map((v) => String(v ?? "?").length));
-    const cell_width = Math.max(40, 8 + 7 * longest), margin = 24;
+    const cell_width = Math.max(64, 24 + 7 * longest), margin = 24;
     const label_width = (index) => 7 * (String(index).length + 1) + 4;
     const label_at = new Array(queries.length);
     const next_place = new Map();  // cell -> {x, row} of its next label
@@ -54,7 +56,7 @@ export function draw(data, limits) {
         const key = q.top * n + q.left;
         const place = next_place.get(key) ?? {x: 0, row: 0};
         const width = label_width(index);
-        if (place.x > 0 && place.x + width > cell_width - 4) {
+        if (place.x > 0 && place.x + width > cell_width - 24) {
             place.x = 0;
             ++place.row;
         }
@@ -63,7 +65,7 @@ export function draw(data, limits) {
         next_place.set(key, place);
         label_rows = Math.max(label_rows, place.row + 1);
     });
-    const cell_height = 26 + 12 * label_rows;
+    const cell_height = 34 + 12 * label_rows;
     const svg = picture(margin * 2 + n * cell_width, margin * 2 + n * cell_height,
                         "the matrix with the query rectangles outlined in their class's colour");
     for (let r = 0; r < n; ++r) {
@@ -79,7 +81,7 @@ export function draw(data, limits) {
                                    width: cell_width, height: cell_height, fill: "#f4f6f8",
                                    stroke: "#c9d0d6"}));
             g.append(node("text", {x: margin + c * cell_width + cell_width / 2,
-                                   y: margin + (r + 1) * cell_height - 7, "text-anchor": "middle",
+                                   y: margin + (r + 1) * cell_height - 11, "text-anchor": "middle",
                                    "font-size": 11}, value));
             svg.append(g);
         }
@@ -97,7 +99,7 @@ export function draw(data, limits) {
                                width: Math.max(4, (q.right - q.left + 1) * cell_width - 2 * inset),
                                height: Math.max(4, (q.bottom - q.top + 1) * cell_height - 2 * inset),
                                fill: "none", stroke, "stroke-width": 2.5}));
-        g.append(node("text", {x: x + 3 + label_at[index].x, y: y + 13 + 12 * label_at[index].row,
+        g.append(node("text", {x: x + 12 + label_at[index].x, y: y + 23 + 12 * label_at[index].row,
                                "font-size": 11, "font-weight": "bold", fill: stroke,
                                stroke: "#fff", "stroke-width": 3, "paint-order": "stroke",
                                class: "query-label"}, `q${index}`));
