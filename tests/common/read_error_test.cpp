@@ -3,10 +3,9 @@
 // the part it read. Likewise a write that fails is an error, not silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
-#include <regex>
 #include <string>
 
 #include "area_election/area_election.hpp"
@@ -171,6 +170,31 @@ TEST(write_error_test, a_long_output_stops_soon_after_a_failed_write) {
     }
 }
 
+// Whether the text ends in "<digits> <digits> <digits>", the last one
+// perhaps negative: the shape of the result line.
+bool ends_in_three_numbers(const std::string& text) {
+    std::size_t end = text.size();
+    for (int field = 0; field < 3; ++field) {
+        const std::size_t digits_end = end;
+        while (end > 0 && text[end - 1] >= '0' && text[end - 1] <= '9') {
+            --end;
+        }
+        if (end == digits_end) {
+            return false;
+        }
+        if (field == 0 && end > 0 && text[end - 1] == '-') {
+            --end;
+        }
+        if (field < 2) {
+            if (end == 0 || text[end - 1] != ' ') {
+                return false;
+            }
+            --end;
+        }
+    }
+    return true;
+}
+
 // A trace cut short by a write that failed ends without a result line: the
 // counts of the sums it reached would be wrong, and the run fails anyway.
 // The output here fails one write and takes the next ones again.
@@ -189,7 +213,7 @@ TEST(write_error_test, a_cut_trace_gets_no_result_line) {
     // What reached the output ends in the trace, perhaps inside a line cut by
     // the failed write, never in a line of three numbers.
     ASSERT_FALSE(sink.taken.empty());
-    EXPECT_FALSE(std::regex_search(sink.taken, std::regex("[0-9]+ [0-9]+ -?[0-9]+$")))
+    EXPECT_FALSE(ends_in_three_numbers(sink.taken))
         << sink.taken.substr(sink.taken.size() - std::min<std::size_t>(sink.taken.size(), 80));
 }
 
