@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 
+#include "common/command_line.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
 #include "tools/reference_run.hpp"
@@ -295,7 +296,7 @@ int check_cases(check_state& state) {
         while (window.size() < 2 * std::size_t{state.jobs} && prepared < count) {
             case_source source;
             if (!make_case(state, prepared, source)) {
-                return status_usage_error;
+                return usage_error_status;
             }
             const bool heavy = source.structure && heavy_instance(state.program, *source.structure);
             submitted sent = submit(state, source.input, heavy);
@@ -334,7 +335,7 @@ int run_check(const check_options& options) {
     check_state state{options, *options.program,
                       options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs)};
     if (!options.inputs.empty() && !list_inputs(options.inputs, state.files)) {
-        return status_usage_error;
+        return usage_error_status;
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();

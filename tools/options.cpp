@@ -386,7 +386,7 @@ int answer_without_running(const char* tool, tool_action action, const std::stri
         case tool_action::usage_error:
         case tool_action::run:
             std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
-            return 2;
+            return usage_error_status;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "%s: cannot write standard output\n", tool);
