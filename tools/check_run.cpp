@@ -95,6 +95,12 @@ __attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
     std::fputc('\n', stderr);
 }
 
+// Why a read or a write of a stream failed: errno as the call left it, or an
+// input/output error when it set none.
+const char* failure_reason(int error) {
+    return std::strerror(error != 0 ? error : EIO);
+}
+
 bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
@@ -130,13 +136,15 @@ bool read_file(const std::string& path, std::string& text) {
     }
     char buffer[1 << 16];
     std::size_t got;
+    errno = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) != 0) {
         text.append(buffer, got);
     }
     const bool failed = std::ferror(file) != 0;
+    const int error = errno;
     std::fclose(file);
     if (failed) {
-        complain("cannot read %s", path.c_str());
+        complain("cannot read %s: %s", path.c_str(), failure_reason(error));
     }
     return !failed;
 }
@@ -254,9 +262,14 @@ bool save(const std::string& path, const std::string& input) {
         complain("cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    errno = 0;
     const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size();
-    if (std::fclose(file) != 0 || !written) {
-        complain("cannot write %s", path.c_str());
+    const int write_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        complain("cannot write %s: %s", path.c_str(),
+                 failure_reason(!written ? write_error : errno));
         return false;
     }
     return true;

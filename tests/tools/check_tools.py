@@ -24,6 +24,11 @@
       prints the .out file byte for byte and writes nothing to standard error
       but area_election's one warning line; suite_gen PROGRAM --seed S
       --shape X --size Z writes the input a report names by them.
+
+  check_tools.py files BIN_DIR
+      suite_check's lines about files: a file of --inputs that cannot be
+      read and a --save file that cannot be written are named with the
+      reason.
 """
 import os
 import re
@@ -313,6 +318,28 @@ def check_generators(bin_dir, program):
                    "the report's suite_gen command does not make the case again")
 
 
+def check_files(bin_dir):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    with tempfile.TemporaryDirectory() as work:
+        # Reading the memory of a process at address 0 fails after the open.
+        unreadable = os.path.join(work, "unreadable")
+        os.mkdir(unreadable)
+        os.symlink("/proc/self/mem", os.path.join(unreadable, "x.in"))
+        proc = run([suite_check, "leaf_word", "--inputs", unreadable, "--", "cat"])
+        expect(proc.returncode == 2 and not proc.stdout and proc.stderr ==
+               b"suite_check: cannot read %s/x.in: Input/output error\n" % unreadable.encode(),
+               "an unreadable input (status %d): %r" % (proc.returncode, proc.stderr))
+
+        # /dev/full takes the bytes into the stream's buffer and fails at the
+        # close.
+        proc = run([suite_check, "leaf_word", "--cases", "1", "--save", "/dev/full", "--",
+                    "false"])
+        expect(proc.returncode == 1 and b"\n  not saved\n" in proc.stdout and proc.stderr ==
+               b"suite_check: cannot write /dev/full: No space left on device\n",
+               "a --save file that cannot be written (status %d): %r"
+               % (proc.returncode, proc.stderr))
+
+
 def main(argv):
     try:
         if len(argv) >= 7 and argv[1] == "fault":
@@ -321,6 +348,8 @@ def main(argv):
             check_agree(argv[2], argv[3], argv[4], argv[5:])
         elif len(argv) == 4 and argv[1] == "generators":
             check_generators(argv[2], argv[3])
+        elif len(argv) == 3 and argv[1] == "files":
+            check_files(argv[2])
         else:
             print(__doc__, file=sys.stderr)
             return 2
