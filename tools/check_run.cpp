@@ -86,6 +86,9 @@ unsigned processors() {
     return 1;
 }
 
+// One line on standard error. A file name or a command in it goes through
+// visible_text, so that no byte of it can end the line or move the terminal;
+// errno is read before, since visible_text allocates.
 __attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
     std::fputs("suite_check: ", stderr);
     std::va_list args;
@@ -104,7 +107,9 @@ const char* failure_reason(int error) {
 bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        complain("cannot read the folder %s: %s", folder.c_str(), std::strerror(errno));
+        const int error = errno;
+        complain("cannot read the folder %s: %s", visible_text(folder).c_str(),
+                 std::strerror(error));
         return false;
     }
     std::vector<std::string> names;
@@ -118,7 +123,7 @@ bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
     }
     closedir(dir);
     if (names.empty()) {
-        complain("the folder %s holds no *.in file", folder.c_str());
+        complain("the folder %s holds no *.in file", visible_text(folder).c_str());
         return false;
     }
     std::sort(names.begin(), names.end());
@@ -131,7 +136,8 @@ bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
 bool read_file(const std::string& path, std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        complain("cannot read %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        complain("cannot read %s: %s", visible_text(path).c_str(), std::strerror(error));
         return false;
     }
     char buffer[1 << 16];
@@ -144,7 +150,7 @@ bool read_file(const std::string& path, std::string& text) {
     const int error = errno;
     std::fclose(file);
     if (failed) {
-        complain("cannot read %s: %s", path.c_str(), failure_reason(error));
+        complain("cannot read %s: %s", visible_text(path).c_str(), failure_reason(error));
     }
     return !failed;
 }
@@ -198,7 +204,7 @@ case_run collect(check_state& state, const std::string& input, submitted&& sent)
 }
 
 int cannot_start(const check_state& state) {
-    complain("cannot start %s: %s", state.options.command[0].c_str(),
+    complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
              std::strerror(state.start_error));
     return status_cannot_start;
 }
@@ -259,7 +265,8 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
 bool save(const std::string& path, const std::string& input) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        complain("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        complain("cannot write %s: %s", visible_text(path).c_str(), std::strerror(error));
         return false;
     }
     errno = 0;
@@ -268,8 +275,8 @@ bool save(const std::string& path, const std::string& input) {
     errno = 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        complain("cannot write %s: %s", path.c_str(),
-                 failure_reason(!written ? write_error : errno));
+        const int error = !written ? write_error : errno;
+        complain("cannot write %s: %s", visible_text(path).c_str(), failure_reason(error));
         return false;
     }
     return true;
