@@ -4,6 +4,8 @@
 #include <array>
 #include <unordered_set>
 
+#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/line_chars.hpp"
 #include "tools/chunks.hpp"
 
 namespace {
@@ -36,12 +38,10 @@ constexpr std::uint32_t full_depth_limit = 12;
 constexpr char noise_text[] = "\r\r\t\t  09AZ{~\x80\xc3\xe9\xff\xff";
 constexpr std::string_view noise_bytes{noise_text, sizeof noise_text - 1};
 
-bool is_label(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-bool is_step(char c) {
-    return c == 'L' || c == 'R';
+// A label or a path letter, as the programs read bytes (line_chars.hpp);
+// the other bytes of a line are ignored.
+bool is_read(char c) {
+    return kind_of(c) == char_kind::label || is_path_letter(kind_of(c));
 }
 
 // A tree under construction: the paths in the order they were added.
@@ -284,24 +284,22 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
         }
         const std::string_view row = text.substr(begin, end - begin);
         begin = end + 1;
-        if (std::none_of(row.begin(), row.end(),
-                         [](char c) { return is_label(c) || is_step(c); })) {
+        if (std::none_of(row.begin(), row.end(), is_read)) {
             continue;  // only ignored bytes: the line stores the same node again
         }
-        if (!is_label(row[0])) {
+        if (kind_of(row[0]) != char_kind::label) {
             return std::nullopt;
         }
         leaf_line line{row[0], {}, {}};
         std::size_t at = 1;
-        if (at + 1 < row.size() && row[at] == ' ' && is_step(row[at + 1])) {
+        if (at + 1 < row.size() && row[at] == ' ' && is_path_letter(kind_of(row[at + 1]))) {
             ++at;
         }
-        while (at < row.size() && is_step(row[at])) {
+        while (at < row.size() && is_path_letter(kind_of(row[at]))) {
             line.path += row[at++];
         }
         line.tail = std::string(row.substr(at));
-        if (std::any_of(line.tail.begin(), line.tail.end(),
-                        [](char c) { return is_label(c) || is_step(c); })) {
+        if (std::any_of(line.tail.begin(), line.tail.end(), is_read)) {
             return std::nullopt;
         }
         input.lines.push_back(std::move(line));
@@ -403,6 +401,5 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::siz
 }
 
 std::uint64_t leaf_heap_bytes(const leaf_instance& input) {
-    const std::size_t depth = std::max<std::size_t>(deepest(input), 3);
-    return depth >= 62 ? UINT64_MAX : std::uint64_t{4} << depth;
+    return heap_tree_bytes(deepest(input));
 }

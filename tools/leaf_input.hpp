@@ -69,5 +69,6 @@ void write_leaf_input(text_out& out, const leaf_instance& input);
                                                           std::size_t index,
                                                           std::uint32_t depth_limit);
 
-// The bytes the heap-indexed arrays of a build with a depth limit take.
+// The bytes the heap-indexed arrays of a build with a depth limit take
+// (heap_tree_bytes of leaf_word/heap_tree.hpp).
 [[nodiscard]] std::uint64_t leaf_heap_bytes(const leaf_instance& input);

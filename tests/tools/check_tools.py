@@ -39,6 +39,8 @@ import tempfile
 
 from model_solution import parse_area_input
 
+# The deepest path of leaf_word and leaf_word_trace: heap_max_depth of
+# leaf_word/heap_tree.hpp.
 HEAP_DEPTH_LIMIT = 30
 
 

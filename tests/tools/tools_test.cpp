@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "leaf_word/heap_tree.hpp"
 #include "tools/child_process.hpp"
 #include "tools/chunks.hpp"
 #include "tools/instance.hpp"
@@ -166,6 +167,30 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
     }
     EXPECT_FALSE(parse_instance(*find_tool_program("leaf_word"), deep));
     EXPECT_TRUE(parse_instance(*find_tool_program("leaf_word_linked"), deep));
+}
+
+// A chain of lines down to `depth`, each one L deeper.
+std::string leaf_chain(std::size_t depth) {
+    std::string text = "a\n";
+    for (std::size_t d = 1; d <= depth; ++d) {
+        text += "b " + std::string(d, 'L') + "\n";
+    }
+    return text;
+}
+
+// A heap-indexed run is heavy once its arrays pass 512 MiB: at depth 27 the
+// two byte arrays take 512 MiB and the label bitmap an eighth of one more.
+TEST(Instances, HeavyWhereTheHeapArraysPassAQuarterOfASmallMachine) {
+    const tool_program& heap = *find_tool_program("leaf_word");
+    const tool_program& linked = *find_tool_program("leaf_word_linked");
+    EXPECT_EQ(leaf_heap_bytes(std::get<leaf_instance>(*parse_instance(heap, "a\n"))),
+              2 * (std::uint64_t{2} << heap_initial_depth) + 8);  // one word of bits
+    EXPECT_FALSE(heavy_instance(heap, *parse_instance(heap, leaf_chain(26))));
+    EXPECT_TRUE(heavy_instance(heap, *parse_instance(heap, leaf_chain(27))));
+    EXPECT_EQ(leaf_heap_bytes(std::get<leaf_instance>(*parse_instance(heap, leaf_chain(30)))),
+              (std::uint64_t{4} << 30) + (std::uint64_t{1} << 28));
+    EXPECT_FALSE(heavy_instance(linked, *parse_instance(linked, leaf_chain(40))));
+    EXPECT_FALSE(parse_instance(heap, leaf_chain(heap_max_depth + 1)));
 }
 
 // ------------------------------------------------------------ the child runner
