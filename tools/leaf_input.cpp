@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_set>
 
 #include "leaf_word/heap_tree.hpp"
@@ -360,35 +361,21 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::siz
     }
     // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
     // input whose every run is slow takes few runs to get there.
+    const auto lines = [](auto& tree) { return std::span(&tree.lines, 1); };
     if (walk.take(chunk_count(input.lines.size()))) {
-        const index_span span = chunk_at(input.lines.size(), walk.index);
-        leaf_instance simpler = input;
-        bool changed = false;
-        for (std::size_t i = span.begin; i < span.end; ++i) {
-            changed = changed || simpler.lines[i].label != 'a';
-            simpler.lines[i].label = 'a';
-        }
-        return changed ? std::optional<leaf_instance>(std::move(simpler)) : std::nullopt;
+        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
+                             &leaf_line::label, 'a');
     }
     if (walk.take(chunk_count(input.lines.size()))) {
-        const index_span span = chunk_at(input.lines.size(), walk.index);
-        leaf_instance simpler = input;
-        bool changed = false;
-        for (std::size_t i = span.begin; i < span.end; ++i) {
-            changed = changed || !simpler.lines[i].tail.empty();
-            simpler.lines[i].tail.clear();
-        }
-        return changed ? std::optional<leaf_instance>(std::move(simpler)) : std::nullopt;
+        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
+                             &leaf_line::tail, std::string());
     }
     if (walk.take(split_tail_count(input))) {
         leaf_instance simpler = input;
         for (leaf_line& line : simpler.lines) {
-            if (line.tail.size() > 1) {
-                if (walk.index < line.tail.size()) {
-                    line.tail.erase(walk.index, 1);
-                    return simpler;
-                }
-                walk.index -= line.tail.size();
+            if (line.tail.size() > 1 && walk.take(line.tail.size())) {
+                line.tail.erase(walk.index, 1);
+                return simpler;
             }
         }
     }

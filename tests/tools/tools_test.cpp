@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,30 @@ TEST(Chunks, WholeListThenHalvesDownToSingleElements) {
             EXPECT_EQ(std::make_pair(span.begin, span.end), s.chunks[i]) << s.n << " " << i;
         }
     }
+}
+
+TEST(Chunks, ASpanSetCountsThroughTheListsAndIsNothingWhenNothingChanges) {
+    using lists = std::vector<std::vector<int>>;
+    const auto all = [](auto& l) -> auto& {
+        return l;
+    };
+    const lists start{{1, 0}, {}, {2, 3, 0}};
+    EXPECT_EQ(with_span_set(start, {1, 4}, all, std::identity{}, 0),
+              (lists{{1, 0}, {}, {0, 0, 0}}));
+    EXPECT_EQ(with_span_set(start, {0, 5}, all, std::identity{}, 0),
+              (lists{{0, 0}, {}, {0, 0, 0}}));
+    EXPECT_EQ(with_span_set(start, {1, 2}, all, std::identity{}, 0), std::nullopt);
+    EXPECT_EQ(with_span_set(start, {4, 5}, all, std::identity{}, 0), std::nullopt);
+
+    struct pair {
+        int a;
+        int b;
+        bool operator==(const pair&) const = default;
+    };
+    const std::vector<pair> pairs{{1, 0}, {2, 0}};
+    const auto one = [](auto& l) { return std::span(&l, 1); };
+    EXPECT_EQ(with_span_set(pairs, {1, 2}, one, &pair::a, 7), (std::vector<pair>{{1, 0}, {7, 0}}));
+    EXPECT_EQ(with_span_set(pairs, {0, 2}, one, &pair::b, 0), std::nullopt);
 }
 
 TEST(Plan, SizesGrowFromOneShapesTakeTurnsSeedsComeFromTheSeries) {
