@@ -249,7 +249,12 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
                                           state.jobs, deadline, run, progress);
     smallest = std::move(shrunk.run);
     char note[300];
-    if (shrunk.steps == 0) {
+    if (shrunk.steps == 0 && !shrunk.finished) {
+        std::snprintf(note, sizeof note,
+                      "not shrunk: the --shrink-time limit came before any reduction of its %zu "
+                      "bytes was found to differ in the same way",
+                      original);
+    } else if (shrunk.steps == 0) {
         std::snprintf(note, sizeof note, "no reduction of its %zu bytes differs in the same way",
                       original);
     } else {

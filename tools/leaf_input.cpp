@@ -101,18 +101,6 @@ void by_depth(std::vector<leaf_line>& lines) {
     });
 }
 
-// The distinct paths of the lines but the root's, in the order of the lines.
-std::vector<std::string> non_root_paths(const leaf_instance& input) {
-    std::vector<std::string> paths;
-    std::unordered_set<std::string> seen;
-    for (const leaf_line& line : input.lines) {
-        if (!line.path.empty() && seen.insert(line.path).second) {
-            paths.push_back(line.path);
-        }
-    }
-    return paths;
-}
-
 std::size_t deepest(const leaf_instance& input) {
     std::size_t depth = 0;
     for (const leaf_line& line : input.lines) {
@@ -313,36 +301,81 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
 
 namespace {
 
-std::size_t split_tail_count(const leaf_instance& input) {
-    std::size_t count = 0;
-    for (const leaf_line& line : input.lines) {
-        count += line.tail.size() > 1 ? line.tail.size() : 0;
+// Whether a sound tree stays sound once the lines of `span` go: some line is
+// left, and no path all of whose lines go has a child left. (The paths left
+// are within the depth limit, and the parent of any other is left.) This
+// looks at the span's lines only, where leaf_sound of the smaller tree would
+// read it whole.
+bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_span span) {
+    if (span.end - span.begin == input.lines.size()) {
+        return false;
     }
-    return count;
+    std::unordered_map<std::string_view, std::size_t> going;  // the span's lines of each path
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        ++going[input.lines[i].path];
+    }
+    const auto left = [&](std::string_view path) {
+        const auto all = paths.lines_at.find(path);
+        if (all == paths.lines_at.end()) {
+            return std::size_t{0};
+        }
+        const auto gone = going.find(path);
+        return all->second - (gone == going.end() ? 0 : gone->second);
+    };
+    std::string child;
+    for (const auto& [path, count] : going) {
+        if (left(path) != 0) {
+            continue;
+        }
+        child.assign(path);
+        child += 'L';
+        if (left(child) != 0) {
+            return false;
+        }
+        child.back() = 'R';
+        if (left(child) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-std::size_t leaf_candidate_count(const leaf_instance& input) {
-    const std::size_t paths = non_root_paths(input).size();
-    return 3 * chunk_count(input.lines.size()) + 2 * paths + chunk_count(deepest(input)) +
-           split_tail_count(input) + (input.final_newline ? 0 : 1);
+leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
+    leaf_paths paths{{}, {}, 0, 0, leaf_sound(input, depth_limit)};
+    for (const leaf_line& line : input.lines) {
+        if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
+            paths.non_root.push_back(line.path);
+        }
+        paths.deepest = std::max(paths.deepest, line.path.size());
+        paths.split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
+    }
+    return paths;
 }
 
-std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::size_t index,
-                                            std::uint32_t depth_limit) {
+std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& paths) {
+    return 3 * chunk_count(input.lines.size()) + 2 * paths.non_root.size() +
+           chunk_count(paths.deepest) + paths.split_tails + (input.final_newline ? 0 : 1);
+}
+
+std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
+                                            std::size_t index, std::uint32_t depth_limit) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.lines.size()))) {
-        leaf_instance smaller{without_span(input.lines, chunk_at(input.lines.size(), walk.index)),
-                              input.final_newline};
-        if (!leaf_sound(smaller, depth_limit)) {
+        const index_span span = chunk_at(input.lines.size(), walk.index);
+        // An unsound tree (the shrinker has only sound ones) is checked whole.
+        if (paths.sound && !sound_without(input, paths, span)) {
+            return std::nullopt;
+        }
+        leaf_instance smaller{without_span(input.lines, span), input.final_newline};
+        if (!paths.sound && !leaf_sound(smaller, depth_limit)) {
             return std::nullopt;
         }
         return smaller;
     }
-    const std::vector<std::string> paths = non_root_paths(input);
-    if (walk.take(paths.size())) {
-        const std::string& root = paths[walk.index];
+    if (walk.take(paths.non_root.size())) {
+        const std::string& root = paths.non_root[walk.index];
         leaf_instance smaller{{}, input.final_newline};
         for (const leaf_line& line : input.lines) {
             if (!starts_with(line.path, root)) {
@@ -351,13 +384,12 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::siz
         }
         return smaller;
     }
-    const std::size_t depth = deepest(input);
-    if (walk.take(chunk_count(depth))) {
-        const index_span levels = chunk_at(depth, walk.index);
+    if (walk.take(chunk_count(paths.deepest))) {
+        const index_span levels = chunk_at(paths.deepest, walk.index);
         return without_levels(input, levels.begin + 1, levels.end);
     }
-    if (walk.take(paths.size())) {
-        return contracted(input, paths[walk.index]);
+    if (walk.take(paths.non_root.size())) {
+        return contracted(input, paths.non_root[walk.index]);
     }
     // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
     // input whose every run is slow takes few runs to get there.
@@ -370,7 +402,7 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::siz
         return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
                              &leaf_line::tail, std::string());
     }
-    if (walk.take(split_tail_count(input))) {
+    if (walk.take(paths.split_tails)) {
         leaf_instance simpler = input;
         for (leaf_line& line : simpler.lines) {
             if (line.tail.size() > 1 && walk.take(line.tail.size())) {

@@ -133,8 +133,10 @@ TEST(Shrinking, EveryReductionOfAGeneratedInputIsAnsweredAndReadBack) {
         for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
             for (const std::uint32_t size : {1u, 3u}) {
                 const instance input = generate_instance(program, shape, size, 5);
-                for (std::size_t i = 0; i < candidate_count(input); ++i) {
-                    if (const std::optional<instance> smaller = candidate(program, input, i)) {
+                const reduction_facts facts = reduction_facts_of(program, input);
+                for (std::size_t i = 0; i < facts.count; ++i) {
+                    if (const std::optional<instance> smaller =
+                            candidate(program, input, facts, i)) {
                         const std::string what = std::string(program.program->name) + " " +
                                                  program_shapes(program)[shape].name +
                                                  " candidate " + std::to_string(i) + " of\n" +
@@ -511,6 +513,27 @@ TEST(Shrinking, TheResultIsTheSameWhateverTheBatch) {
     const area_instance smallest = *parse_area_input(results[0]);
     EXPECT_EQ(smallest.edges.size(), 3u);
     EXPECT_EQ(smallest.headquarters.size(), 1u);
+}
+
+// A deadline that has passed stops the shrinking before any run: the input
+// stays as it was and the result says it did not finish, so the report does
+// not call it the smallest.
+TEST(Shrinking, APassedDeadlineRunsNothingAndSaysSo) {
+    const tool_program& area = *find_tool_program("area_election");
+    const instance start = generate_instance(area, 0, 12, 4);
+    const std::string start_text = input_text(start);
+    std::size_t runs = 0;
+    const run_batch counted = [&runs](const std::vector<std::string>& inputs) {
+        runs += inputs.size();
+        return differs_with_three_edges(inputs);
+    };
+    const shrink_result shrunk =
+        shrink_failure(area, start, differs_with_three_edges({start_text})[0], 4,
+                       std::chrono::steady_clock::now(), counted, [](std::size_t, std::size_t) {});
+    EXPECT_FALSE(shrunk.finished);
+    EXPECT_EQ(shrunk.steps, 0u);
+    EXPECT_EQ(runs, 0u);
+    EXPECT_EQ(shrunk.run.input, start_text);
 }
 
 }  // namespace
