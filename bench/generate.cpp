@@ -28,6 +28,8 @@
 //                             random order, ops random index pairs
 //   multiset_sorted  c       one multiset of c values already in ascending
 //                             order, chosen once: the sort's quadratic case
+//
+// The headquarters of the area workloads are distinct areas: 1 <= k <= n.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +241,7 @@ void multiset_sorted(text_out& out, std::uint32_t count) {
     std::fputs(
         "usage: bench_generate <workload> <seed> <parameters...>\n"
         "  area_random n edges k | area_star n k | area_path n k | area_one_round n edges k\n"
+        "    (1 <= k <= n)\n"
         "  leaf_tree depth lines | leaf_tree_listed depth lines\n"
         "  submatrix n k | multiset m min max limit ops | multiset_sorted count\n",
         stderr);
@@ -269,21 +272,28 @@ int main(int argc, char** argv) {
     text_out out;
     out.sink = stdout;
     const auto p = [&](int i, std::uint32_t least) { return parameter(argc, argv, i, least); };
-    if (workload == "area_random") {
-        const std::uint32_t n = p(3, 1);
-        area_random(out, source, n, p(4, 0), p(5, 1));
-    } else if (workload == "area_star") {
-        area_star(out, source, p(3, 2), p(4, 1));
-    } else if (workload == "area_one_round") {
-        const std::uint32_t n = p(3, 1);
-        const std::uint32_t edge_count = p(4, 0);
-        const std::uint32_t k = p(5, 1);
+    // Every area workload puts its k headquarters at k distinct areas of n.
+    const auto headquarters = [&](int i, std::uint32_t n) {
+        const std::uint32_t k = p(i, 1);
         if (k > n) {
             usage();
         }
-        area_one_round(out, source, n, edge_count, k);
+        return k;
+    };
+    if (workload == "area_random") {
+        const std::uint32_t n = p(3, 1);
+        const std::uint32_t edge_count = p(4, 0);
+        area_random(out, source, n, edge_count, headquarters(5, n));
+    } else if (workload == "area_star") {
+        const std::uint32_t n = p(3, 2);
+        area_star(out, source, n, headquarters(4, n));
+    } else if (workload == "area_one_round") {
+        const std::uint32_t n = p(3, 1);
+        const std::uint32_t edge_count = p(4, 0);
+        area_one_round(out, source, n, edge_count, headquarters(5, n));
     } else if (workload == "area_path") {
-        area_path(out, p(3, 2), p(4, 1));
+        const std::uint32_t n = p(3, 2);
+        area_path(out, n, headquarters(4, n));
     } else if (workload == "leaf_tree") {
         const std::uint32_t depth = p(3, 0);
         if (depth > 30) {

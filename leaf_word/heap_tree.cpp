@@ -12,7 +12,7 @@
 // with the best one so far.
 //
 // Input outside the line grammar stops the program with one error line: no
-// label at all, a path deeper than max_depth, or a labelled node below a node
+// label at all, a path deeper than heap_max_depth, or a labelled node below a node
 // that has no label (unlabelled.hpp).
 #include "leaf_word/heap_tree.hpp"
 
@@ -32,10 +32,6 @@
 #include "leaf_word/trace_hooks.hpp"
 
 namespace {
-
-// tree_size = 2^(depth + 1) is a 32-bit count, so 30 is the deepest level.
-constexpr std::uint32_t max_depth = 30;
-constexpr std::uint32_t initial_depth = 3;
 
 struct tree_arrays {
     heap_ptr<std::uint8_t[]> tree;
@@ -60,15 +56,15 @@ struct current_line {
 
 // The elements of `tree` stay unwritten until a line labels the node.
 [[nodiscard]] bool allocate_arrays(tree_arrays* t) {
-    t->tree_size = std::uint32_t{2} << initial_depth;
+    t->tree_size = std::uint32_t{2} << heap_initial_depth;
     t->tree.reset(allocate_array<std::uint8_t>(t->tree_size));
     t->if_leaf.reset(allocate_array<std::uint8_t>(t->tree_size));
     if (!t->tree || !t->if_leaf || !resize_bitmap(&t->labelled, 0, t->tree_size)) {
         return false;
     }
     std::memset(t->if_leaf.get(), 0, t->tree_size);
-    t->tree[0] = initial_depth;
-    t->if_leaf[0] = initial_depth;
+    t->tree[0] = heap_initial_depth;
+    t->if_leaf[0] = heap_initial_depth;
     return true;
 }
 
@@ -174,7 +170,7 @@ template <class trace_hooks>
 // last line, which the end of input stores once more. Returns 0, or the
 // status after an error line. Between two questions whether the trace's
 // output is lost (at a label, a space, a newline) only path letters are read,
-// at most max_depth of them.
+// at most heap_max_depth of them.
 template <class trace_hooks>
 [[nodiscard]] int read_lines(console io, tree_arrays* t, current_line* line,
                              const trace_hooks* trace, leaf_facts* facts) {
@@ -199,9 +195,9 @@ template <class trace_hooks>
     for (; read_in != EOF; read_in = getc_unlocked(io.in)) {
         const char_kind kind = kind_of(read_in);
         if (is_path_letter(kind)) {
-            if (path_len == max_depth) {
+            if (path_len == heap_max_depth) {
                 return report_failure(io, "line %" PRIu64 ": path reaches depth %u, deeper than %u",
-                                      line_number, max_depth + 1, max_depth);
+                                      line_number, heap_max_depth + 1, heap_max_depth);
             }
             position = 2 * position + static_cast<std::uint32_t>(kind);  // no branch on L or R
             ++path_len;

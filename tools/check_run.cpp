@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 
+#include "common/command_line.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
 #include "tools/reference_run.hpp"
@@ -85,6 +86,9 @@ unsigned processors() {
     return 1;
 }
 
+// One line on standard error. A file name or a command in it goes through
+// visible_text, so that no byte of it can end the line or move the terminal;
+// errno is read before, since visible_text allocates.
 __attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
     std::fputs("suite_check: ", stderr);
     std::va_list args;
@@ -94,10 +98,18 @@ __attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
     std::fputc('\n', stderr);
 }
 
+// Why a read or a write of a stream failed: errno as the call left it, or an
+// input/output error when it set none.
+const char* failure_reason(int error) {
+    return std::strerror(error != 0 ? error : EIO);
+}
+
 bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        complain("cannot read the folder %s: %s", folder.c_str(), std::strerror(errno));
+        const int error = errno;
+        complain("cannot read the folder %s: %s", visible_text(folder).c_str(),
+                 std::strerror(error));
         return false;
     }
     std::vector<std::string> names;
@@ -111,7 +123,7 @@ bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
     }
     closedir(dir);
     if (names.empty()) {
-        complain("the folder %s holds no *.in file", folder.c_str());
+        complain("the folder %s holds no *.in file", visible_text(folder).c_str());
         return false;
     }
     std::sort(names.begin(), names.end());
@@ -124,18 +136,21 @@ bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
 bool read_file(const std::string& path, std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        complain("cannot read %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        complain("cannot read %s: %s", visible_text(path).c_str(), std::strerror(error));
         return false;
     }
     char buffer[1 << 16];
     std::size_t got;
+    errno = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) != 0) {
         text.append(buffer, got);
     }
     const bool failed = std::ferror(file) != 0;
+    const int error = errno;
     std::fclose(file);
     if (failed) {
-        complain("cannot read %s", path.c_str());
+        complain("cannot read %s: %s", visible_text(path).c_str(), failure_reason(error));
     }
     return !failed;
 }
@@ -189,7 +204,7 @@ case_run collect(check_state& state, const std::string& input, submitted&& sent)
 }
 
 int cannot_start(const check_state& state) {
-    complain("cannot start %s: %s", state.options.command[0].c_str(),
+    complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
              std::strerror(state.start_error));
     return status_cannot_start;
 }
@@ -234,7 +249,12 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
                                           state.jobs, deadline, run, progress);
     smallest = std::move(shrunk.run);
     char note[300];
-    if (shrunk.steps == 0) {
+    if (shrunk.steps == 0 && !shrunk.finished) {
+        std::snprintf(note, sizeof note,
+                      "not shrunk: the --shrink-time limit came before any reduction of its %zu "
+                      "bytes was found to differ in the same way",
+                      original);
+    } else if (shrunk.steps == 0) {
         std::snprintf(note, sizeof note, "no reduction of its %zu bytes differs in the same way",
                       original);
     } else {
@@ -250,12 +270,18 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
 bool save(const std::string& path, const std::string& input) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        complain("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        complain("cannot write %s: %s", visible_text(path).c_str(), std::strerror(error));
         return false;
     }
+    errno = 0;
     const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size();
-    if (std::fclose(file) != 0 || !written) {
-        complain("cannot write %s", path.c_str());
+    const int write_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        const int error = !written ? write_error : errno;
+        complain("cannot write %s: %s", visible_text(path).c_str(), failure_reason(error));
         return false;
     }
     return true;
@@ -295,7 +321,7 @@ int check_cases(check_state& state) {
         while (window.size() < 2 * std::size_t{state.jobs} && prepared < count) {
             case_source source;
             if (!make_case(state, prepared, source)) {
-                return status_usage_error;
+                return usage_error_status;
             }
             const bool heavy = source.structure && heavy_instance(state.program, *source.structure);
             submitted sent = submit(state, source.input, heavy);
@@ -334,7 +360,7 @@ int run_check(const check_options& options) {
     check_state state{options, *options.program,
                       options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs)};
     if (!options.inputs.empty() && !list_inputs(options.inputs, state.files)) {
-        return status_usage_error;
+        return usage_error_status;
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();

@@ -7,9 +7,10 @@
 
 #include "tools/options.hpp"
 
+// A usage error is usage_error_status (common/command_line.hpp), as for the
+// programs.
 inline constexpr int status_no_difference = 0;
 inline constexpr int status_difference = 1;
-inline constexpr int status_usage_error = 2;
 inline constexpr int status_cannot_start = 3;
 
 [[nodiscard]] int run_check(const check_options& options);

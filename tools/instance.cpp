@@ -67,23 +67,33 @@ std::optional<instance> parse_instance(const tool_program& program, std::string_
     return as_instance(parse_multiset_input(text));
 }
 
-std::size_t candidate_count(const instance& input) {
+reduction_facts reduction_facts_of(const tool_program& program, const instance& input) {
     return std::visit(overloaded{
-                          [](const area_instance& i) { return area_candidate_count(i); },
-                          [](const leaf_instance& i) { return leaf_candidate_count(i); },
-                          [](const submatrix_instance& i) { return submatrix_candidate_count(i); },
-                          [](const multiset_instance& i) { return multiset_candidate_count(i); },
+                          [](const area_instance& i) {
+                              return reduction_facts{area_candidate_count(i), {}};
+                          },
+                          [&](const leaf_instance& i) {
+                              leaf_paths paths = leaf_paths_of(i, program.leaf.depth_limit);
+                              const std::size_t count = leaf_candidate_count(i, paths);
+                              return reduction_facts{count, std::move(paths)};
+                          },
+                          [](const submatrix_instance& i) {
+                              return reduction_facts{submatrix_candidate_count(i), {}};
+                          },
+                          [](const multiset_instance& i) {
+                              return reduction_facts{multiset_candidate_count(i), {}};
+                          },
                       },
                       input);
 }
 
 std::optional<instance> candidate(const tool_program& program, const instance& input,
-                                  std::size_t index) {
+                                  const reduction_facts& facts, std::size_t index) {
     return std::visit(
         overloaded{
             [&](const area_instance& i) { return as_instance(area_candidate(i, index)); },
             [&](const leaf_instance& i) {
-                return as_instance(leaf_candidate(i, index, program.leaf.depth_limit));
+                return as_instance(leaf_candidate(i, *facts.leaf, index, program.leaf.depth_limit));
             },
             [&](const submatrix_instance& i) { return as_instance(submatrix_candidate(i, index)); },
             [&](const multiset_instance& i) { return as_instance(multiset_candidate(i, index)); },

@@ -29,12 +29,22 @@ using instance = std::variant<area_instance, leaf_instance, submatrix_instance, 
 [[nodiscard]] std::optional<instance> parse_instance(const tool_program& program,
                                                      std::string_view text);
 
+// What the shrinker's reductions of one instance share, worked out once for
+// all of them: their number and, for the leaf-word family, the tree's paths.
+struct reduction_facts {
+    std::size_t count;
+    std::optional<leaf_paths> leaf;
+};
+
+[[nodiscard]] reduction_facts reduction_facts_of(const tool_program& program,
+                                                 const instance& input);
+
 // The shrinker's reductions of an instance, biggest first: candidate index
-// for index < candidate_count, or nothing where that reduction does not
-// apply. Every candidate is an input the program answers.
-[[nodiscard]] std::size_t candidate_count(const instance& input);
+// for index < facts.count (facts being reduction_facts_of the instance), or
+// nothing where that reduction does not apply. Every candidate is an input
+// the program answers.
 [[nodiscard]] std::optional<instance> candidate(const tool_program& program, const instance& input,
-                                                std::size_t index);
+                                                const reduction_facts& facts, std::size_t index);
 
 // True when the program's run on the instance takes much memory (the
 // heap-indexed trees of deep paths), so it should run with no other beside it.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_set>
 
+#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/line_chars.hpp"
 #include "tools/chunks.hpp"
 
 namespace {
@@ -36,12 +39,10 @@ constexpr std::uint32_t full_depth_limit = 12;
 constexpr char noise_text[] = "\r\r\t\t  09AZ{~\x80\xc3\xe9\xff\xff";
 constexpr std::string_view noise_bytes{noise_text, sizeof noise_text - 1};
 
-bool is_label(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-bool is_step(char c) {
-    return c == 'L' || c == 'R';
+// A label or a path letter, as the programs read bytes (line_chars.hpp);
+// the other bytes of a line are ignored.
+bool is_read(char c) {
+    return kind_of(c) == char_kind::label || is_path_letter(kind_of(c));
 }
 
 // A tree under construction: the paths in the order they were added.
@@ -98,18 +99,6 @@ void by_depth(std::vector<leaf_line>& lines) {
     std::stable_sort(lines.begin(), lines.end(), [](const leaf_line& a, const leaf_line& b) {
         return a.path.size() < b.path.size();
     });
-}
-
-// The distinct paths of the lines but the root's, in the order of the lines.
-std::vector<std::string> non_root_paths(const leaf_instance& input) {
-    std::vector<std::string> paths;
-    std::unordered_set<std::string> seen;
-    for (const leaf_line& line : input.lines) {
-        if (!line.path.empty() && seen.insert(line.path).second) {
-            paths.push_back(line.path);
-        }
-    }
-    return paths;
 }
 
 std::size_t deepest(const leaf_instance& input) {
@@ -284,24 +273,22 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
         }
         const std::string_view row = text.substr(begin, end - begin);
         begin = end + 1;
-        if (std::none_of(row.begin(), row.end(),
-                         [](char c) { return is_label(c) || is_step(c); })) {
+        if (std::none_of(row.begin(), row.end(), is_read)) {
             continue;  // only ignored bytes: the line stores the same node again
         }
-        if (!is_label(row[0])) {
+        if (kind_of(row[0]) != char_kind::label) {
             return std::nullopt;
         }
         leaf_line line{row[0], {}, {}};
         std::size_t at = 1;
-        if (at + 1 < row.size() && row[at] == ' ' && is_step(row[at + 1])) {
+        if (at + 1 < row.size() && row[at] == ' ' && is_path_letter(kind_of(row[at + 1]))) {
             ++at;
         }
-        while (at < row.size() && is_step(row[at])) {
+        while (at < row.size() && is_path_letter(kind_of(row[at]))) {
             line.path += row[at++];
         }
         line.tail = std::string(row.substr(at));
-        if (std::any_of(line.tail.begin(), line.tail.end(),
-                        [](char c) { return is_label(c) || is_step(c); })) {
+        if (std::any_of(line.tail.begin(), line.tail.end(), is_read)) {
             return std::nullopt;
         }
         input.lines.push_back(std::move(line));
@@ -314,36 +301,81 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
 
 namespace {
 
-std::size_t split_tail_count(const leaf_instance& input) {
-    std::size_t count = 0;
-    for (const leaf_line& line : input.lines) {
-        count += line.tail.size() > 1 ? line.tail.size() : 0;
+// Whether a sound tree stays sound once the lines of `span` go: some line is
+// left, and no path all of whose lines go has a child left. (The paths left
+// are within the depth limit, and the parent of any other is left.) This
+// looks at the span's lines only, where leaf_sound of the smaller tree would
+// read it whole.
+bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_span span) {
+    if (span.end - span.begin == input.lines.size()) {
+        return false;
     }
-    return count;
+    std::unordered_map<std::string_view, std::size_t> going;  // the span's lines of each path
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        ++going[input.lines[i].path];
+    }
+    const auto left = [&](std::string_view path) {
+        const auto all = paths.lines_at.find(path);
+        if (all == paths.lines_at.end()) {
+            return std::size_t{0};
+        }
+        const auto gone = going.find(path);
+        return all->second - (gone == going.end() ? 0 : gone->second);
+    };
+    std::string child;
+    for (const auto& [path, count] : going) {
+        if (left(path) != 0) {
+            continue;
+        }
+        child.assign(path);
+        child += 'L';
+        if (left(child) != 0) {
+            return false;
+        }
+        child.back() = 'R';
+        if (left(child) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-std::size_t leaf_candidate_count(const leaf_instance& input) {
-    const std::size_t paths = non_root_paths(input).size();
-    return 3 * chunk_count(input.lines.size()) + 2 * paths + chunk_count(deepest(input)) +
-           split_tail_count(input) + (input.final_newline ? 0 : 1);
+leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
+    leaf_paths paths{{}, {}, 0, 0, leaf_sound(input, depth_limit)};
+    for (const leaf_line& line : input.lines) {
+        if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
+            paths.non_root.push_back(line.path);
+        }
+        paths.deepest = std::max(paths.deepest, line.path.size());
+        paths.split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
+    }
+    return paths;
 }
 
-std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::size_t index,
-                                            std::uint32_t depth_limit) {
+std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& paths) {
+    return 3 * chunk_count(input.lines.size()) + 2 * paths.non_root.size() +
+           chunk_count(paths.deepest) + paths.split_tails + (input.final_newline ? 0 : 1);
+}
+
+std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
+                                            std::size_t index, std::uint32_t depth_limit) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.lines.size()))) {
-        leaf_instance smaller{without_span(input.lines, chunk_at(input.lines.size(), walk.index)),
-                              input.final_newline};
-        if (!leaf_sound(smaller, depth_limit)) {
+        const index_span span = chunk_at(input.lines.size(), walk.index);
+        // An unsound tree (the shrinker has only sound ones) is checked whole.
+        if (paths.sound && !sound_without(input, paths, span)) {
+            return std::nullopt;
+        }
+        leaf_instance smaller{without_span(input.lines, span), input.final_newline};
+        if (!paths.sound && !leaf_sound(smaller, depth_limit)) {
             return std::nullopt;
         }
         return smaller;
     }
-    const std::vector<std::string> paths = non_root_paths(input);
-    if (walk.take(paths.size())) {
-        const std::string& root = paths[walk.index];
+    if (walk.take(paths.non_root.size())) {
+        const std::string& root = paths.non_root[walk.index];
         leaf_instance smaller{{}, input.final_newline};
         for (const leaf_line& line : input.lines) {
             if (!starts_with(line.path, root)) {
@@ -352,45 +384,30 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::siz
         }
         return smaller;
     }
-    const std::size_t depth = deepest(input);
-    if (walk.take(chunk_count(depth))) {
-        const index_span levels = chunk_at(depth, walk.index);
+    if (walk.take(chunk_count(paths.deepest))) {
+        const index_span levels = chunk_at(paths.deepest, walk.index);
         return without_levels(input, levels.begin + 1, levels.end);
     }
-    if (walk.take(paths.size())) {
-        return contracted(input, paths[walk.index]);
+    if (walk.take(paths.non_root.size())) {
+        return contracted(input, paths.non_root[walk.index]);
     }
     // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
     // input whose every run is slow takes few runs to get there.
+    const auto lines = [](auto& tree) { return std::span(&tree.lines, 1); };
     if (walk.take(chunk_count(input.lines.size()))) {
-        const index_span span = chunk_at(input.lines.size(), walk.index);
-        leaf_instance simpler = input;
-        bool changed = false;
-        for (std::size_t i = span.begin; i < span.end; ++i) {
-            changed = changed || simpler.lines[i].label != 'a';
-            simpler.lines[i].label = 'a';
-        }
-        return changed ? std::optional<leaf_instance>(std::move(simpler)) : std::nullopt;
+        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
+                             &leaf_line::label, 'a');
     }
     if (walk.take(chunk_count(input.lines.size()))) {
-        const index_span span = chunk_at(input.lines.size(), walk.index);
-        leaf_instance simpler = input;
-        bool changed = false;
-        for (std::size_t i = span.begin; i < span.end; ++i) {
-            changed = changed || !simpler.lines[i].tail.empty();
-            simpler.lines[i].tail.clear();
-        }
-        return changed ? std::optional<leaf_instance>(std::move(simpler)) : std::nullopt;
+        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
+                             &leaf_line::tail, std::string());
     }
-    if (walk.take(split_tail_count(input))) {
+    if (walk.take(paths.split_tails)) {
         leaf_instance simpler = input;
         for (leaf_line& line : simpler.lines) {
-            if (line.tail.size() > 1) {
-                if (walk.index < line.tail.size()) {
-                    line.tail.erase(walk.index, 1);
-                    return simpler;
-                }
-                walk.index -= line.tail.size();
+            if (line.tail.size() > 1 && walk.take(line.tail.size())) {
+                line.tail.erase(walk.index, 1);
+                return simpler;
             }
         }
     }
@@ -403,6 +420,5 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, std::siz
 }
 
 std::uint64_t leaf_heap_bytes(const leaf_instance& input) {
-    const std::size_t depth = std::max<std::size_t>(deepest(input), 3);
-    return depth >= 62 ? UINT64_MAX : std::uint64_t{4} << depth;
+    return heap_tree_bytes(deepest(input));
 }

@@ -222,25 +222,14 @@ std::optional<multiset_instance> multiset_candidate(const multiset_instance& inp
     // Values to 0 a chunk at a time (counting through all multisets), then
     // single values halved.
     if (walk.take(chunk_count(value_count(input)))) {
-        const index_span span = chunk_at(value_count(input), walk.index);
-        multiset_instance simpler = input;
-        bool changed = false;
-        std::size_t at = 0;
-        for (std::vector<std::uint32_t>& values : simpler.multisets) {
-            for (std::uint32_t& value : values) {
-                if (at >= span.begin && at < span.end) {
-                    changed = changed || value != 0;
-                    value = 0;
-                }
-                ++at;
-            }
-        }
-        return changed ? std::optional<multiset_instance>(std::move(simpler)) : std::nullopt;
+        return with_span_set(
+            input, chunk_at(value_count(input), walk.index),
+            [](auto& sets) -> auto& { return sets.multisets; }, std::identity{}, std::uint32_t{0});
     }
     if (walk.take(value_count(input))) {
         multiset_instance simpler = input;
         for (std::vector<std::uint32_t>& values : simpler.multisets) {
-            if (walk.index < values.size()) {
+            if (walk.take(values.size())) {
                 std::uint32_t& value = values[walk.index];
                 if (value < 2) {
                     return std::nullopt;
@@ -248,7 +237,6 @@ std::optional<multiset_instance> multiset_candidate(const multiset_instance& inp
                 value /= 2;
                 return simpler;
             }
-            walk.index -= values.size();
         }
     }
     multiset_instance simpler = input;

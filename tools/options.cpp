@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -121,12 +122,14 @@ std::optional<std::uint64_t> whole_number(const char* text, std::uint64_t least,
     return value;
 }
 
+// A number as strtod reads it, without the blanks strtod would skip before
+// it: the value is the number alone, as with whole numbers.
 std::optional<double> seconds(const char* text, const char* name, std::string& error) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value <= 0 ||
-        value > most_seconds || text[0] == ' ') {
+        value > most_seconds || std::isspace(static_cast<unsigned char>(text[0])) != 0) {
         error = std::string(name) + " takes a number of seconds above 0, at most 86400, not " +
                 quoted(text);
         return std::nullopt;
@@ -383,7 +386,7 @@ int answer_without_running(const char* tool, tool_action action, const std::stri
         case tool_action::usage_error:
         case tool_action::run:
             std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
-            return 2;
+            return usage_error_status;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "%s: cannot write standard output\n", tool);

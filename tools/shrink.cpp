@@ -6,17 +6,22 @@ shrink_result shrink_failure(const tool_program& program, instance start, case_r
                              std::size_t batch, std::chrono::steady_clock::time_point deadline,
                              const run_batch& run, const shrink_progress& progress) {
     shrink_result result{std::move(start), std::move(start_run), 0, false};
+    reduction_facts facts = reduction_facts_of(program, result.smallest);
     for (;;) {
         bool changed = false;
         std::size_t index = 0;
-        while (index < candidate_count(result.smallest)) {
-            const std::size_t count = candidate_count(result.smallest);
+        while (index < facts.count) {
             std::vector<std::size_t> places;
             std::vector<instance> candidates;
             std::vector<std::string> inputs;
             std::size_t scan = index;
-            for (; scan < count && candidates.size() < batch; ++scan) {
-                std::optional<instance> smaller = candidate(program, result.smallest, scan);
+            for (; scan < facts.count && candidates.size() < batch; ++scan) {
+                // Reductions that do not apply take their time too, and a
+                // batch may have to pass many of them.
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    return result;
+                }
+                std::optional<instance> smaller = candidate(program, result.smallest, facts, scan);
                 if (!smaller) {
                     continue;
                 }
@@ -42,6 +47,7 @@ shrink_result shrink_failure(const tool_program& program, instance start, case_r
                     result.run = std::move(runs[i]);
                     ++result.steps;
                     changed = true;
+                    facts = reduction_facts_of(program, result.smallest);
                     // The reduction at this place may apply again to what is
                     // there now.
                     index = places[i];

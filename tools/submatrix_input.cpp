@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "tools/chunks.hpp"
 #include "tools/token_text.hpp"
@@ -194,17 +195,10 @@ std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& 
         return smaller;
     }
     if (walk.take(chunk_count(input.values.size()))) {
-        const index_span cells = chunk_at(input.values.size(), walk.index);
-        submatrix_instance simpler = input;
-        bool changed = false;
-        for (std::size_t i = cells.begin; i < cells.end; ++i) {
-            changed = changed || simpler.values[i] != 0;
-            simpler.values[i] = 0;
-        }
-        if (!changed) {
-            return std::nullopt;
-        }
-        return simpler;
+        return with_span_set(
+            input, chunk_at(input.values.size(), walk.index),
+            [](auto& matrix) { return std::span(&matrix.values, 1); }, std::identity{},
+            std::int32_t{0});
     }
     const std::int32_t value = input.values[walk.index];
     if (value > -2 && value < 2) {

@@ -11,11 +11,14 @@
 #include "tools/instance.hpp"
 #include "tools/options.hpp"
 #include "tools/reference_run.hpp"
+#include "tools/verdict.hpp"
 
 namespace {
 
+// The file's name as visible_text shows it, so that the error stays one line.
 int cannot_write(const std::string& path, int error) {
-    std::fprintf(stderr, "suite_gen: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+    std::fprintf(stderr, "suite_gen: cannot write %s: %s\n", visible_text(path).c_str(),
+                 std::strerror(error));
     return 1;
 }
 
@@ -84,7 +87,8 @@ int write_set(const gen_options& options) {
         if (status != 0) {
             // A generator that leaves the grammar is a fault of this tool.
             std::fprintf(stderr, "suite_gen: %s answered %s.in with status %d: %s",
-                         program.program->name, stem.c_str(), status, err.kept.c_str());
+                         program.program->name, visible_text(stem).c_str(), status,
+                         err.kept.c_str());
             return 1;
         }
     }

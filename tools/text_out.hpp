@@ -12,7 +12,6 @@
 struct text_out {
     std::string text;           // what has not been written to the sink
     std::FILE* sink = nullptr;  // null: text keeps everything
-    std::uint64_t written = 0;  // bytes written to the sink so far
     bool failed = false;        // a write to the sink failed; later text is dropped
 };
 
@@ -27,7 +26,6 @@ inline bool flush_text(text_out& out) {
         std::fwrite(out.text.data(), 1, out.text.size(), out.sink) != out.text.size()) {
         out.failed = true;
     }
-    out.written += out.text.size();
     out.text.clear();
     return !out.failed;
 }

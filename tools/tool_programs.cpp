@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "leaf_word/heap_tree.hpp"
 #include "tools/area_input.hpp"
 #include "tools/multiset_input.hpp"
 #include "tools/submatrix_input.hpp"
@@ -19,15 +20,17 @@ struct family_of {
 
 constexpr leaf_rules not_leaf{0, 0, 0};
 
-// The heap-indexed builds hold paths of at most 30 letters. Their `deep`
-// shape starts near the limit for leaf_word, whose cost is its arrays; the
-// trace of leaf_word_trace doubles with every level, so it starts lower. The
-// linked build has no limit, and its deep paths go far past 30.
+// The heap-indexed builds hold paths of at most heap_max_depth letters
+// (leaf_word/heap_tree.hpp), and leaf_word's sizes, its depths, go up to it.
+// Their `deep` shape starts near the limit for leaf_word, whose cost is its
+// arrays; the trace of leaf_word_trace doubles with every level, so it starts
+// lower. The linked build has no limit, and its deep paths start at the heap
+// builds' limit and go far past it.
 constexpr std::array<family_of, 6> families{{
     {"area_election", input_family::area, not_leaf, 100'000},
-    {"leaf_word", input_family::leaf, {30, 12, 2}, 30},
-    {"leaf_word_trace", input_family::leaf, {30, 10, 1}, 20},
-    {"leaf_word_linked", input_family::leaf, {no_depth_limit, 30, 15}, 200},
+    {"leaf_word", input_family::leaf, {heap_max_depth, 12, 2}, heap_max_depth},
+    {"leaf_word_trace", input_family::leaf, {heap_max_depth, 10, 1}, 20},
+    {"leaf_word_linked", input_family::leaf, {no_depth_limit, heap_max_depth, 15}, 200},
     {"submatrix_classes", input_family::submatrix, not_leaf, 1'000},
     {"multiset_merge", input_family::multiset, not_leaf, 100'000},
 }};

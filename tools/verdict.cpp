@@ -197,11 +197,11 @@ void write_report(std::FILE* out, const failure_report& report) {
                      report.plan->seed, report.shape_name, report.plan->size, report.program,
                      report.plan->seed, report.shape_name, report.plan->size);
     } else {
-        std::fprintf(out, "  from %s\n", report.file.c_str());
+        std::fprintf(out, "  from %s\n", visible_text(report.file).c_str());
     }
     std::fprintf(out, "  %s\n", report.shrink_note.c_str());
     if (!report.saved_as.empty()) {
-        std::fprintf(out, "  saved in %s\n", report.saved_as.c_str());
+        std::fprintf(out, "  saved in %s\n", visible_text(report.saved_as).c_str());
     } else {
         std::fputs("  not saved\n", out);
     }

@@ -24,6 +24,12 @@
       prints the .out file byte for byte and writes nothing to standard error
       but area_election's one warning line; suite_gen PROGRAM --seed S
       --shape X --size Z writes the input a report names by them.
+
+  check_tools.py files BIN_DIR
+      The tools' lines about files: a file of --inputs that cannot be read
+      and a --save file that cannot be written are named with the reason;
+      names of files and commands with control bytes in them are shown as
+      visible text in the report and in the error lines.
 """
 import os
 import re
@@ -33,6 +39,8 @@ import tempfile
 
 from model_solution import parse_area_input
 
+# The deepest path of leaf_word and leaf_word_trace: heap_max_depth of
+# leaf_word/heap_tree.hpp.
 HEAP_DEPTH_LIMIT = 30
 
 
@@ -313,6 +321,62 @@ def check_generators(bin_dir, program):
                    "the report's suite_gen command does not make the case again")
 
 
+def check_files(bin_dir):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    with tempfile.TemporaryDirectory() as work:
+        shown = work.encode()
+
+        # A name that would clear the screen and end the line.
+        odd = os.path.join(work, "odd")
+        os.mkdir(odd)
+        with open(os.path.join(odd, "a\x1b[2J\nb.in"), "wb") as f:
+            f.write(b"a\n")
+        proc = run([suite_check, "leaf_word", "--inputs", odd, "--save",
+                    os.path.join(work, "s\tq.in"), "--", "false"])
+        lines = proc.stdout.split(b"\n")
+        expect(proc.returncode == 1 and lines[1] == b"  from %s/odd/a\\x1b[2J\\x0ab.in" % shown
+               and lines[3] == b"  saved in %s/s\\tq.in" % shown and b"\x1b" not in proc.stdout,
+               "the report does not show the names as visible text (status %d):\n%r"
+               % (proc.returncode, proc.stdout))
+
+        # Reading the memory of a process at address 0 fails after the open.
+        unreadable = os.path.join(work, "unreadable")
+        os.mkdir(unreadable)
+        os.symlink("/proc/self/mem", os.path.join(unreadable, "m\x07.in"))
+        proc = run([suite_check, "leaf_word", "--inputs", unreadable, "--", "cat"])
+        expect(proc.returncode == 2 and not proc.stdout and proc.stderr ==
+               b"suite_check: cannot read %s/unreadable/m\\x07.in: Input/output error\n" % shown,
+               "an unreadable input (status %d): %r" % (proc.returncode, proc.stderr))
+
+        # /dev/full takes the bytes into the stream's buffer and fails at the
+        # close.
+        proc = run([suite_check, "leaf_word", "--cases", "1", "--save", "/dev/full", "--",
+                    "false"])
+        expect(proc.returncode == 1 and b"\n  not saved\n" in proc.stdout and proc.stderr ==
+               b"suite_check: cannot write /dev/full: No space left on device\n",
+               "a --save file that cannot be written (status %d): %r"
+               % (proc.returncode, proc.stderr))
+
+        for command, status, line in [
+                ([suite_check, "leaf_word", "--inputs", work + "/no\x1bsuch", "--", "cat"], 2,
+                 b"suite_check: cannot read the folder %s/no\\x1bsuch: No such file or directory"
+                 % shown),
+                ([suite_check, "leaf_word", "--cases", "1", "--", work + "/no\nprogram"], 3,
+                 b"suite_check: cannot start %s/no\\x0aprogram: No such file or directory"
+                 % shown),
+                ([suite_check, "leaf_word", "--cases", "1", "--save", work + "/no\rsuch/f.in",
+                  "--", "false"], 1,
+                 b"suite_check: cannot write %s/no\\rsuch/f.in: No such file or directory"
+                 % shown),
+                ([os.path.join(bin_dir, "suite_gen"), "leaf_word", "--count", "1", "--out",
+                  "/proc/no\x1b/x"], 1,
+                 b"suite_gen: cannot write /proc/no\\x1b/x: No such file or directory")]:
+            proc = run(command)
+            expect(proc.returncode == status and proc.stderr == line + b"\n",
+                   "%r: status %d, not %d, and %r" % (command, proc.returncode, status,
+                                                      proc.stderr))
+
+
 def main(argv):
     try:
         if len(argv) >= 7 and argv[1] == "fault":
@@ -321,6 +385,8 @@ def main(argv):
             check_agree(argv[2], argv[3], argv[4], argv[5:])
         elif len(argv) == 4 and argv[1] == "generators":
             check_generators(argv[2], argv[3])
+        elif len(argv) == 3 and argv[1] == "files":
+            check_files(argv[2])
         else:
             print(__doc__, file=sys.stderr)
             return 2

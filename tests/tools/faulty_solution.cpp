@@ -33,6 +33,7 @@
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "multiset_merge/multiset_merge.hpp"
+#include "tests/support/memory_run.hpp"
 
 namespace {
 
@@ -214,17 +215,14 @@ std::string with_limit_plus_one(const std::string& text) {
     return text.substr(0, first + 1) + std::to_string(limit + 1) + text.substr(second);
 }
 
+// Our answer without the newline that ends it.
 int without_final_newline(const std::string& text) {
-    char* out = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&out, &size);
-    std::string input = text;
-    std::FILE* in = fmemopen(input.data(), input.size(), "r");
-    const int status = run_multiset_merge(console{in, stream, stderr});
-    std::fclose(stream);
-    std::fwrite(out, 1, size != 0 && out[size - 1] == '\n' ? size - 1 : size, stdout);
-    std::free(out);
-    return status;
+    const memory_run_result ran = run_in_memory(run_multiset_merge, text);
+    const std::size_t size = ran.out.size();
+    std::fwrite(ran.out.data(), 1, size != 0 && ran.out[size - 1] == '\n' ? size - 1 : size,
+                stdout);
+    std::fwrite(ran.err.data(), 1, ran.err.size(), stderr);
+    return ran.status;
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "leaf_word/heap_tree.hpp"
 #include "tools/child_process.hpp"
 #include "tools/chunks.hpp"
 #include "tools/instance.hpp"
@@ -48,6 +50,30 @@ TEST(Chunks, WholeListThenHalvesDownToSingleElements) {
             EXPECT_EQ(std::make_pair(span.begin, span.end), s.chunks[i]) << s.n << " " << i;
         }
     }
+}
+
+TEST(Chunks, ASpanSetCountsThroughTheListsAndIsNothingWhenNothingChanges) {
+    using lists = std::vector<std::vector<int>>;
+    const auto all = [](auto& l) -> auto& {
+        return l;
+    };
+    const lists start{{1, 0}, {}, {2, 3, 0}};
+    EXPECT_EQ(with_span_set(start, {1, 4}, all, std::identity{}, 0),
+              (lists{{1, 0}, {}, {0, 0, 0}}));
+    EXPECT_EQ(with_span_set(start, {0, 5}, all, std::identity{}, 0),
+              (lists{{0, 0}, {}, {0, 0, 0}}));
+    EXPECT_EQ(with_span_set(start, {1, 2}, all, std::identity{}, 0), std::nullopt);
+    EXPECT_EQ(with_span_set(start, {4, 5}, all, std::identity{}, 0), std::nullopt);
+
+    struct pair {
+        int a;
+        int b;
+        bool operator==(const pair&) const = default;
+    };
+    const std::vector<pair> pairs{{1, 0}, {2, 0}};
+    const auto one = [](auto& l) { return std::span(&l, 1); };
+    EXPECT_EQ(with_span_set(pairs, {1, 2}, one, &pair::a, 7), (std::vector<pair>{{1, 0}, {7, 0}}));
+    EXPECT_EQ(with_span_set(pairs, {0, 2}, one, &pair::b, 0), std::nullopt);
 }
 
 TEST(Plan, SizesGrowFromOneShapesTakeTurnsSeedsComeFromTheSeries) {
@@ -107,8 +133,10 @@ TEST(Shrinking, EveryReductionOfAGeneratedInputIsAnsweredAndReadBack) {
         for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
             for (const std::uint32_t size : {1u, 3u}) {
                 const instance input = generate_instance(program, shape, size, 5);
-                for (std::size_t i = 0; i < candidate_count(input); ++i) {
-                    if (const std::optional<instance> smaller = candidate(program, input, i)) {
+                const reduction_facts facts = reduction_facts_of(program, input);
+                for (std::size_t i = 0; i < facts.count; ++i) {
+                    if (const std::optional<instance> smaller =
+                            candidate(program, input, facts, i)) {
                         const std::string what = std::string(program.program->name) + " " +
                                                  program_shapes(program)[shape].name +
                                                  " candidate " + std::to_string(i) + " of\n" +
@@ -166,6 +194,30 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
     }
     EXPECT_FALSE(parse_instance(*find_tool_program("leaf_word"), deep));
     EXPECT_TRUE(parse_instance(*find_tool_program("leaf_word_linked"), deep));
+}
+
+// A chain of lines down to `depth`, each one L deeper.
+std::string leaf_chain(std::size_t depth) {
+    std::string text = "a\n";
+    for (std::size_t d = 1; d <= depth; ++d) {
+        text += "b " + std::string(d, 'L') + "\n";
+    }
+    return text;
+}
+
+// A heap-indexed run is heavy once its arrays pass 512 MiB: at depth 27 the
+// two byte arrays take 512 MiB and the label bitmap an eighth of one more.
+TEST(Instances, HeavyWhereTheHeapArraysPassAQuarterOfASmallMachine) {
+    const tool_program& heap = *find_tool_program("leaf_word");
+    const tool_program& linked = *find_tool_program("leaf_word_linked");
+    EXPECT_EQ(leaf_heap_bytes(std::get<leaf_instance>(*parse_instance(heap, "a\n"))),
+              2 * (std::uint64_t{2} << heap_initial_depth) + 8);  // one word of bits
+    EXPECT_FALSE(heavy_instance(heap, *parse_instance(heap, leaf_chain(26))));
+    EXPECT_TRUE(heavy_instance(heap, *parse_instance(heap, leaf_chain(27))));
+    EXPECT_EQ(leaf_heap_bytes(std::get<leaf_instance>(*parse_instance(heap, leaf_chain(30)))),
+              (std::uint64_t{4} << 30) + (std::uint64_t{1} << 28));
+    EXPECT_FALSE(heavy_instance(linked, *parse_instance(linked, leaf_chain(40))));
+    EXPECT_FALSE(parse_instance(heap, leaf_chain(heap_max_depth + 1)));
 }
 
 // ------------------------------------------------------------ the child runner
@@ -369,6 +421,12 @@ TEST(Options, CheckCommandLines) {
          "--timeout takes a number of seconds above 0, at most 86400, not '0'"},
         {{"leaf_word", "--timeout", "nan", "--", "m"},
          "--timeout takes a number of seconds above 0, at most 86400, not 'nan'"},
+        {{"leaf_word", "--timeout", " 1", "--", "m"},
+         "--timeout takes a number of seconds above 0, at most 86400, not ' 1'"},
+        {{"leaf_word", "--timeout", "\t1", "--", "m"},
+         "--timeout takes a number of seconds above 0, at most 86400, not '\t1'"},
+        {{"leaf_word", "--shrink-time=\n5", "--", "m"},
+         "--shrink-time takes a number of seconds above 0, at most 86400, not '\n5'"},
         {{"leaf_word", "--jobs", "1025", "--", "m"},
          "--jobs takes a whole number from 1 to 1024, not '1025'"},
         {{"leaf_word", "--bogus", "--", "m"}, "unknown option --bogus (try --help)"},
@@ -455,6 +513,27 @@ TEST(Shrinking, TheResultIsTheSameWhateverTheBatch) {
     const area_instance smallest = *parse_area_input(results[0]);
     EXPECT_EQ(smallest.edges.size(), 3u);
     EXPECT_EQ(smallest.headquarters.size(), 1u);
+}
+
+// A deadline that has passed stops the shrinking before any run: the input
+// stays as it was and the result says it did not finish, so the report does
+// not call it the smallest.
+TEST(Shrinking, APassedDeadlineRunsNothingAndSaysSo) {
+    const tool_program& area = *find_tool_program("area_election");
+    const instance start = generate_instance(area, 0, 12, 4);
+    const std::string start_text = input_text(start);
+    std::size_t runs = 0;
+    const run_batch counted = [&runs](const std::vector<std::string>& inputs) {
+        runs += inputs.size();
+        return differs_with_three_edges(inputs);
+    };
+    const shrink_result shrunk =
+        shrink_failure(area, start, differs_with_three_edges({start_text})[0], 4,
+                       std::chrono::steady_clock::now(), counted, [](std::size_t, std::size_t) {});
+    EXPECT_FALSE(shrunk.finished);
+    EXPECT_EQ(shrunk.steps, 0u);
+    EXPECT_EQ(runs, 0u);
+    EXPECT_EQ(shrunk.run.input, start_text);
 }
 
 }  // namespace
