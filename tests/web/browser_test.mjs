@@ -17,24 +17,19 @@ import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 
+import {ready_text} from "../../web/site/js/inputs.js";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const suite_root = path.resolve(here, "../..");
 const web_dir = path.join(suite_root, "web");
 
 // Inputs just past what a picture shows, by the folder whose grammar they
 // follow: a valid input the program answers, for which the entry point
-// writes {"too_large": ...}. `limits` are the picture's, from the page.
-function labelled_chain(depth) {
-    const lines = [`z ${"L".repeat(depth)}`];
-    for (let d = 0; d < depth; ++d) {
-        lines.push(`${String.fromCharCode(97 + d)}${d === 0 ? "" : " " + "L".repeat(d)}`);
-    }
-    return lines.join("\n") + "\n";
-}
+// writes {"too_large": ...}. `limits` are the picture's, from the page. The
+// path of areas and the chain of labels come from the page's own makers.
 const too_large_inputs = {
-    area_election: (limits) => `${limits.areas + 1}\n` +
-        Array.from({length: limits.areas}, (_, i) => `${i} ${i + 1}\n`).join("") + "-1 -1\n1\n0\n",
-    leaf_word: (limits) => labelled_chain(limits.depth + 1),
+    area_election: (limits) => ready_text({make: "long_path", args: [limits.areas + 1]}),
+    leaf_word: (limits) => ready_text({make: "deep_chain", args: [limits.depth + 1]}),
     submatrix_classes: (limits) => {
         const n = limits.side + 1;
         return `${n} 1\n${`${Array(n).fill(1).join(" ")}\n`.repeat(n)}0 0 ${n - 1} ${n - 1}\n`;
