@@ -225,6 +225,18 @@ function element_counts(folder, data) {
 let registry = null;  // the site's registry.json: the programs, as the build registered them
 const folder_of = (program) => registry.programs.find((p) => p.name === program).folder;
 
+// The chooser holds the example (0), then the registry's ready inputs of the
+// program in order. Whether a ready input is an error case or a costly one
+// is read from its "error" and "costly" fields; its name is for people.
+function costly_index(program) {
+    const index = registry.programs.find((p) => p.name === program).inputs
+        .findIndex((input) => input.costly === true);
+    if (index < 0) {
+        throw new Error(`${program} has no costly ready input`);
+    }
+    return index + 1;
+}
+
 async function check_counts(page, program, label, data) {
     for (const [selector, count] of Object.entries(element_counts(folder_of(program), data))) {
         const found = await page.$$eval(`#picture ${selector}`, (list) => list.length);
@@ -523,10 +535,15 @@ async function test_program(page, base, options, program) {
     const names = await ready_inputs(page);
     const expected_file = path.join(options.examples, `${name}.out`);
     const expected_out = fs.readFileSync(expected_file);
+    const ready = [{name: "example"}, ...program.inputs];
+    check(names.length === ready.length &&
+          names.every((n, i) => i === 0 ? n.startsWith("example") : n === ready[i].name),
+          `${name}: the chooser holds the example and the registry's ready inputs, in order`,
+          JSON.stringify(names));
 
     // Every ready input but the costly ones, the example first.
     for (let index = 0; index < names.length; ++index) {
-        if (names[index].startsWith("costly")) {
+        if (ready[index].costly === true) {
             continue;
         }
         const label = `${name} ${names[index]}`;
@@ -538,7 +555,7 @@ async function test_program(page, base, options, program) {
         }
         compare_run(label, result, run_console(options.bin, name, input),
                     index === 0 ? expected_out : null);
-        if (names[index].includes("(error)")) {
+        if (ready[index].error === true) {
             const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
             check(result.status === 1 && new RegExp(`^${name}: [^\\n]+\\n$`).test(err),
                   `${label}: one error line and status 1`, JSON.stringify(err));
@@ -586,17 +603,17 @@ async function test_program(page, base, options, program) {
 }
 
 // A costly run keeps going until Stop ends it; the page works again after.
-async function test_stop(page, base, options, program, costly_name) {
+async function test_stop(page, base, options, program) {
     await open_page(page, base, `?program=${program}`);
     const names = await ready_inputs(page);
-    const index = names.findIndex((name) => name.startsWith(costly_name));
+    const index = costly_index(program);
     await page.select("#ready", String(index));
     const runs = await page.evaluate(() => window.playground.runs);
     await page.click("#run");
     await new Promise((resolve) => setTimeout(resolve, 2000));
     const still_running = await page.evaluate(
         (n) => window.playground.runs === n && !document.getElementById("stop").disabled, runs);
-    check(still_running, `${program} ${costly_name}: still running after 2 s`);
+    check(still_running, `${program} ${names[index]}: still running after 2 s`);
     await page.click("#stop");
     const state = await page.$eval("#state", (e) => e.textContent);
     check(state.startsWith("Stopped"), `${program}: Stop ends the run`, state);
@@ -609,12 +626,12 @@ async function test_stop(page, base, options, program, costly_name) {
 // answer never shows beside the input now on the page.
 async function test_switch_during_run(page, base, options) {
     await open_page(page, base, "?program=area_election");
-    const names = await ready_inputs(page);
+    const costly = costly_index("area_election");
     const other = registry.programs.find((p) => p.name !== "area_election").name;
     for (const change of ["program", "input", "edit"]) {
         const label = `a change of ${change} during a long run`;
         await page.select("#program", "area_election");
-        await page.select("#ready", String(names.findIndex((n) => n.startsWith("costly"))));
+        await page.select("#ready", String(costly));
         await page.waitForFunction(() => !document.getElementById("run").disabled);
         const shown_before = await page.evaluate(() => window.playground.shown_programs.length);
         await page.click("#run");
@@ -683,8 +700,7 @@ async function test_line_endings_and_link(page, base, options, browser) {
     }
 
     // An input too long for a link says so, and the address keeps the program.
-    const names = await ready_inputs(page);
-    await page.select("#ready", String(names.findIndex((n) => n.startsWith("costly"))));
+    await page.select("#ready", String(costly_index(program)));
     await page.waitForFunction(() => window.playground.address?.fits === false);
     const note = await page.$eval("#link-note", (e) => e.textContent);
     const hash = await page.evaluate(() => location.hash);
@@ -994,8 +1010,8 @@ async function main() {
         for (const program of registry.programs) {
             await test_program(page, base, options, program);
         }
-        await test_stop(page, base, options, "area_election", "costly");
-        await test_stop(page, base, options, "leaf_word_trace", "costly");
+        await test_stop(page, base, options, "area_election");
+        await test_stop(page, base, options, "leaf_word_trace");
         await test_switch_during_run(page, base, options);
         await test_line_endings_and_link(page, base, options, browser);
         await test_files(page, base, options);
