@@ -751,6 +751,42 @@ async function test_files(page, base, options) {
                 null);
 }
 
+// A byte order mark (EF BB BF) at the start of the input is bytes like any
+// other: text that starts with one keeps it in the box, and bytes the box
+// cannot hold (a byte that is not UTF-8) keep it when edited as text, which
+// turns that byte into U+FFFD.
+async function test_byte_order_mark(page, base, options) {
+    const program = "leaf_word";
+    await open_page(page, base, `?program=${program}`);
+    const mark = Buffer.from([0xef, 0xbb, 0xbf]);
+    const held = async (bytes, name) => {
+        await page.evaluate((data, n) => window.playground.set_input(new Uint8Array(data), n),
+                            Array.from(bytes), name);
+        return Buffer.from(await page.evaluate(() => Array.from(window.playground.input_bytes())));
+    };
+    const text = Buffer.concat([mark, Buffer.from("m\nz R\n")]);
+    const typed = await held(text, "mark.in");
+    check(typed.equals(text), "text starting with a byte order mark: the box keeps the mark",
+          shown(typed));
+    const not_text = Buffer.concat([mark, Buffer.from("m\nz R"), Buffer.from([0xff, 0x0a])]);
+    const whole = await held(not_text, "mark-ff.in");
+    const exact = await page.$eval("#input-exact", (e) => !e.hidden);
+    check(whole.equals(not_text) && exact,
+          "bytes starting with a byte order mark and holding a byte that is not UTF-8: held " +
+          "as they are", `${exact} ${shown(whole)}`);
+    await page.click("#input-exact button");
+    const after = Buffer.from(await page.evaluate(() => Array.from(window.playground.input_bytes())));
+    const expected = Buffer.concat([mark, Buffer.from("m\nz R\ufffd\n")]);
+    check(after.equals(expected),
+          "those bytes edited as text: the mark is kept, the byte that is not UTF-8 is U+FFFD",
+          shown(after));
+    const result = await run_on_page(page);
+    check(Buffer.from(result.input).equals(expected),
+          "the input edited as text, with its mark: the program gets it");
+    compare_run("an input starting with a byte order mark", result,
+                run_console(options.bin, program, expected), null);
+}
+
 // Edits are kept per program, the chooser says so, and an edit clears the
 // result that belonged to the input before it.
 async function test_edits(page, base) {
@@ -1015,6 +1051,7 @@ async function main() {
         await test_switch_during_run(page, base, options);
         await test_line_endings_and_link(page, base, options, browser);
         await test_files(page, base, options);
+        await test_byte_order_mark(page, base, options);
         await test_edits(page, base);
         await test_grade(page, base, options);
         await test_edge_geometry(page, base, options);

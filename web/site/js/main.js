@@ -7,7 +7,7 @@
 // stops a run that is going and clears a result that is shown.
 import {hash_of, link_limit, state_of} from "./address.js";
 import {make_byte_box} from "./byte_box.js";
-import {end_mark, first_difference, format_bytes, show_bytes} from "./bytes.js";
+import {encode, end_mark, first_difference, format_bytes, show_bytes} from "./bytes.js";
 import {ready_text} from "./inputs.js";
 import {draw_picture, load_pictures} from "./picture.js";
 
@@ -167,7 +167,7 @@ async function bytes_of_choice(program, choice) {
     if (index === 0) {
         return {bytes: await example_of(program)};
     }
-    return {bytes: new TextEncoder().encode(ready_text(program.inputs[index - 1]))};
+    return {bytes: encode(ready_text(program.inputs[index - 1]))};
 }
 
 async function choose(choice, how = "input") {
@@ -302,7 +302,7 @@ function run() {
     // copied to the worker, gets what the program says when its memory
     // cannot hold the input.
     const out_of_memory = (why) => {
-        const err = new TextEncoder().encode(`${program}: out of memory\n`);
+        const err = encode(`${program}: out of memory\n`);
         show_result({type: "result", id: running.id, program, status: 1, out: new Uint8Array(0),
                      err, out_total: 0, err_total: err.length, seconds: 0, picture: null,
                      picture_note: `No picture: ${why}.`}, bytes);
