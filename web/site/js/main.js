@@ -28,9 +28,9 @@ const ui = {
 let registry = null;      // registry.json: the programs, as the build registered them
 let worker = null;
 let worker_ready = false;
-let running = null;       // {id, program, started} while a run is on
+let running = null;       // {id, input, started} while a run is on
 let next_run = 1;
-let shown = null;         // the result on the page: {program, input, result}
+let shown = null;         // the result on the page, as the worker gave it
 let downloads = [];
 let steps = null;         // the picture's steps, and the one shown
 const examples = new Map();
@@ -293,7 +293,7 @@ function run() {
     // they are and the worker gets a copy.
     const bytes = input.bytes();
     playground.last_input = bytes;
-    running = {id: next_run++, program, input: bytes, started: performance.now()};
+    running = {id: next_run++, input: bytes, started: performance.now()};
     ui.run.disabled = true;
     ui.stop.disabled = false;
     set_state(`Running ${program}…`);
@@ -393,7 +393,7 @@ function show_stream(stream, bytes, total, program) {
 
 function show_result(result, ran_on) {
     finish_run();
-    shown = {program: result.program, input: ran_on, result};
+    shown = result;
     playground.last = result;
     playground.last_picture = null;
     playground.runs += 1;
@@ -458,8 +458,8 @@ function grade() {
         }
         return;
     }
-    const out = shown.result.out;
-    if (shown.result.out_total > out.length) {
+    const out = shown.out;
+    if (shown.out_total > out.length) {
         ui.verdict.textContent = "The output was cut, so it cannot be compared byte for byte.";
         return;
     }
@@ -517,7 +517,7 @@ function show_picture(program, data, source = null) {
     }
     ui.picture_note.textContent = drawn.note ?? source ?? "";
     if (drawn.elements.length > 0) {
-        offer_downloads(program, data);
+        offer_downloads(program);
     }
     if (drawn.steps && drawn.steps.count > 0) {
         steps = {...drawn.steps, at: drawn.steps.count - 1};
@@ -552,12 +552,11 @@ function picture_svg() {
            `id="picture">${style}${body.join("")}</div></foreignObject></svg>`;
 }
 
-function offer_downloads(program, data) {
+function offer_downloads(program) {
     ui.download_svg.href = download_url([picture_svg()], "image/svg+xml");
     ui.download_svg.download = `${program}-picture.svg`;
     ui.download_svg.hidden = false;
-    ui.download_json.href = download_url([ui.picture_data.textContent || JSON.stringify(data)],
-                                         "application/json");
+    ui.download_json.href = download_url([ui.picture_data.textContent], "application/json");
     ui.download_json.download = `${program}-picture.json`;
     ui.download_json.hidden = false;
 }
@@ -573,7 +572,6 @@ function show_step(at) {
     $("step-first").disabled = $("step-back").disabled = steps.at === 0;
     $("step-last").disabled = $("step-forward").disabled = steps.at === steps.count - 1;
 }
-playground.step = (at) => show_step(at);
 
 $("step-first").addEventListener("click", () => show_step(0));
 $("step-back").addEventListener("click", () => show_step(steps.at - 1));
@@ -609,7 +607,6 @@ window.addEventListener("hashchange", () => void restore_address(location.hash))
 async function start() {
     const response = await fetch("registry.json");
     registry = await response.json();
-    playground.registry = registry;
     ui.program.replaceChildren(...registry.programs.map((program) => {
         const option = document.createElement("option");
         option.value = program.name;
