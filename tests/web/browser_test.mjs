@@ -927,6 +927,33 @@ async function test_out_of_memory(page, base, options) {
     const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
     check(result.status === 1 && err === "leaf_word: out of memory\n",
           "an input of 2 GiB: out of memory, status 1", `${result.status} ${JSON.stringify(err)}`);
+    // An input the page hands to the worker while the module's memory is
+    // full: its malloc fails, and the result is the same. The test fills the
+    // memory from inside the worker, and frees it after.
+    const worker = page.workers().find((w) => w.url().endsWith("/worker.js"));
+    const held = await worker.evaluate(async () => {
+        const m = await module_ready;  // worker.js's own binding: its module
+        self.held_by_test = [];
+        for (let size = 2 ** 30; size >= 2 ** 10; size /= 2) {
+            for (let pointer; (pointer = m._malloc(size)) !== 0;) {
+                self.held_by_test.push(pointer);
+            }
+        }
+        return self.held_by_test.length;
+    });
+    await page.evaluate(() => window.playground.set_input(new Uint8Array(2 ** 20), "mib.in"));
+    const placed = await run_on_page(page);
+    await worker.evaluate(async () => {
+        const m = await module_ready;
+        self.held_by_test.forEach((pointer) => m._free(pointer));
+    });
+    const placed_err = Buffer.from(placed.err.bytes ?? []).toString("utf8");
+    check(held > 0 && placed.status === 1 && placed_err === "leaf_word: out of memory\n" &&
+          placed.out.total === 0 &&
+          placed.picture_note === "No picture: the run ended with an error.",
+          "an input of 1 MiB while the module's memory is full: out of memory, status 1",
+          `${held} blocks held; ${placed.status} ${JSON.stringify(placed_err)} ` +
+          placed.picture_note);
     const example = await run_on_page(page, 0);
     compare_run("the example after an input of 2 GiB", example,
                 run_console(options.bin, "leaf_word", Buffer.from(example.input)), null);

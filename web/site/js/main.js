@@ -91,12 +91,14 @@ async function on_worker_message(message) {
         }
     } else if (message.type === "failed") {
         set_state(`The programs could not be loaded: ${message.message}`, true);
-    } else if (message.type === "result") {
+    } else if (message.type === "result" || message.type === "out_of_memory") {
         // A run the page has since stopped or replaced never shows, nor one
         // whose program or input is no longer the one on the page.
         if (running !== null && message.id === running.id) {
             if (message.program === current().name && input.holds(running.input)) {
-                show_result(message, running.input);
+                const result = message.type === "result" ? message
+                    : out_of_memory(message.id, message.program, "the run ended with an error");
+                show_result(result, running.input);
             } else {
                 leave_result("input");
             }
@@ -298,25 +300,29 @@ function run() {
     ui.stop.disabled = false;
     set_state(`Running ${program}…`);
     ui.picture_note.textContent = "";
-    // An input the module's memory cannot hold, or that cannot even be
-    // copied to the worker, gets what the program says when its memory
-    // cannot hold the input.
-    const out_of_memory = (why) => {
-        const err = encode(`${program}: out of memory\n`);
-        show_result({type: "result", id: running.id, program, status: 1, out: new Uint8Array(0),
-                     err, out_total: 0, err_total: err.length, seconds: 0, picture: null,
-                     picture_note: `No picture: ${why}.`}, bytes);
-    };
+    // An input larger than the module's memory, or one that cannot even be
+    // copied to the worker, gets the out-of-memory result at once.
     if (bytes.length > playground.most_input) {
-        out_of_memory(`the input is larger than the programs' memory ` +
-                      `(${format_bytes(playground.most_input)})`);
+        show_result(out_of_memory(running.id, program, "the input is larger than the programs' " +
+                                  `memory (${format_bytes(playground.most_input)})`), bytes);
         return;
     }
     try {
         worker.postMessage({type: "run", id: running.id, program, input: bytes});
     } catch (error) {
-        out_of_memory(`the input could not be handed to the programs (${error.message})`);
+        show_result(out_of_memory(running.id, program, "the input could not be handed to the " +
+                                  `programs (${error.message})`), bytes);
     }
+}
+
+// The result of run `id` when the programs' memory cannot hold its input:
+// what the console program says when an allocation fails. Given for an input
+// the page does not hand to the worker (above) and for one the worker's
+// malloc could not place; `why` is the picture's note.
+function out_of_memory(id, program, why) {
+    const err = encode(`${program}: out of memory\n`);
+    return {type: "result", id, program, status: 1, out: new Uint8Array(0), err, out_total: 0,
+            err_total: err.length, seconds: 0, picture: null, picture_note: `No picture: ${why}.`};
 }
 
 // Stop ends the worker, whatever the program is doing, and starts a fresh one.
