@@ -17,24 +17,19 @@ import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 
+import {ready_text} from "../../web/site/js/inputs.js";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const suite_root = path.resolve(here, "../..");
 const web_dir = path.join(suite_root, "web");
 
 // Inputs just past what a picture shows, by the folder whose grammar they
 // follow: a valid input the program answers, for which the entry point
-// writes {"too_large": ...}. `limits` are the picture's, from the page.
-function labelled_chain(depth) {
-    const lines = [`z ${"L".repeat(depth)}`];
-    for (let d = 0; d < depth; ++d) {
-        lines.push(`${String.fromCharCode(97 + d)}${d === 0 ? "" : " " + "L".repeat(d)}`);
-    }
-    return lines.join("\n") + "\n";
-}
+// writes {"too_large": ...}. `limits` are the picture's, from the page. The
+// path of areas and the chain of labels come from the page's own makers.
 const too_large_inputs = {
-    area_election: (limits) => `${limits.areas + 1}\n` +
-        Array.from({length: limits.areas}, (_, i) => `${i} ${i + 1}\n`).join("") + "-1 -1\n1\n0\n",
-    leaf_word: (limits) => labelled_chain(limits.depth + 1),
+    area_election: (limits) => ready_text({make: "long_path", args: [limits.areas + 1]}),
+    leaf_word: (limits) => ready_text({make: "deep_chain", args: [limits.depth + 1]}),
     submatrix_classes: (limits) => {
         const n = limits.side + 1;
         return `${n} 1\n${`${Array(n).fill(1).join(" ")}\n`.repeat(n)}0 0 ${n - 1} ${n - 1}\n`;
@@ -229,6 +224,18 @@ function element_counts(folder, data) {
 
 let registry = null;  // the site's registry.json: the programs, as the build registered them
 const folder_of = (program) => registry.programs.find((p) => p.name === program).folder;
+
+// The chooser holds the example (0), then the registry's ready inputs of the
+// program in order. Whether a ready input is an error case or a costly one
+// is read from its "error" and "costly" fields; its name is for people.
+function costly_index(program) {
+    const index = registry.programs.find((p) => p.name === program).inputs
+        .findIndex((input) => input.costly === true);
+    if (index < 0) {
+        throw new Error(`${program} has no costly ready input`);
+    }
+    return index + 1;
+}
 
 async function check_counts(page, program, label, data) {
     for (const [selector, count] of Object.entries(element_counts(folder_of(program), data))) {
@@ -528,10 +535,15 @@ async function test_program(page, base, options, program) {
     const names = await ready_inputs(page);
     const expected_file = path.join(options.examples, `${name}.out`);
     const expected_out = fs.readFileSync(expected_file);
+    const ready = [{name: "example"}, ...program.inputs];
+    check(names.length === ready.length &&
+          names.every((n, i) => i === 0 ? n.startsWith("example") : n === ready[i].name),
+          `${name}: the chooser holds the example and the registry's ready inputs, in order`,
+          JSON.stringify(names));
 
     // Every ready input but the costly ones, the example first.
     for (let index = 0; index < names.length; ++index) {
-        if (names[index].startsWith("costly")) {
+        if (ready[index].costly === true) {
             continue;
         }
         const label = `${name} ${names[index]}`;
@@ -543,7 +555,7 @@ async function test_program(page, base, options, program) {
         }
         compare_run(label, result, run_console(options.bin, name, input),
                     index === 0 ? expected_out : null);
-        if (names[index].includes("(error)")) {
+        if (ready[index].error === true) {
             const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
             check(result.status === 1 && new RegExp(`^${name}: [^\\n]+\\n$`).test(err),
                   `${label}: one error line and status 1`, JSON.stringify(err));
@@ -591,17 +603,17 @@ async function test_program(page, base, options, program) {
 }
 
 // A costly run keeps going until Stop ends it; the page works again after.
-async function test_stop(page, base, options, program, costly_name) {
+async function test_stop(page, base, options, program) {
     await open_page(page, base, `?program=${program}`);
     const names = await ready_inputs(page);
-    const index = names.findIndex((name) => name.startsWith(costly_name));
+    const index = costly_index(program);
     await page.select("#ready", String(index));
     const runs = await page.evaluate(() => window.playground.runs);
     await page.click("#run");
     await new Promise((resolve) => setTimeout(resolve, 2000));
     const still_running = await page.evaluate(
         (n) => window.playground.runs === n && !document.getElementById("stop").disabled, runs);
-    check(still_running, `${program} ${costly_name}: still running after 2 s`);
+    check(still_running, `${program} ${names[index]}: still running after 2 s`);
     await page.click("#stop");
     const state = await page.$eval("#state", (e) => e.textContent);
     check(state.startsWith("Stopped"), `${program}: Stop ends the run`, state);
@@ -614,12 +626,12 @@ async function test_stop(page, base, options, program, costly_name) {
 // answer never shows beside the input now on the page.
 async function test_switch_during_run(page, base, options) {
     await open_page(page, base, "?program=area_election");
-    const names = await ready_inputs(page);
+    const costly = costly_index("area_election");
     const other = registry.programs.find((p) => p.name !== "area_election").name;
     for (const change of ["program", "input", "edit"]) {
         const label = `a change of ${change} during a long run`;
         await page.select("#program", "area_election");
-        await page.select("#ready", String(names.findIndex((n) => n.startsWith("costly"))));
+        await page.select("#ready", String(costly));
         await page.waitForFunction(() => !document.getElementById("run").disabled);
         const shown_before = await page.evaluate(() => window.playground.shown_programs.length);
         await page.click("#run");
@@ -688,8 +700,7 @@ async function test_line_endings_and_link(page, base, options, browser) {
     }
 
     // An input too long for a link says so, and the address keeps the program.
-    const names = await ready_inputs(page);
-    await page.select("#ready", String(names.findIndex((n) => n.startsWith("costly"))));
+    await page.select("#ready", String(costly_index(program)));
     await page.waitForFunction(() => window.playground.address?.fits === false);
     const note = await page.$eval("#link-note", (e) => e.textContent);
     const hash = await page.evaluate(() => location.hash);
@@ -738,6 +749,42 @@ async function test_files(page, base, options) {
     check(Buffer.from(from_drop.input).equals(dropped), "a dropped file: the program gets it");
     compare_run("a dropped file", from_drop, run_console(options.bin, "submatrix_classes", dropped),
                 null);
+}
+
+// A byte order mark (EF BB BF) at the start of the input is bytes like any
+// other: text that starts with one keeps it in the box, and bytes the box
+// cannot hold (a byte that is not UTF-8) keep it when edited as text, which
+// turns that byte into U+FFFD.
+async function test_byte_order_mark(page, base, options) {
+    const program = "leaf_word";
+    await open_page(page, base, `?program=${program}`);
+    const mark = Buffer.from([0xef, 0xbb, 0xbf]);
+    const held = async (bytes, name) => {
+        await page.evaluate((data, n) => window.playground.set_input(new Uint8Array(data), n),
+                            Array.from(bytes), name);
+        return Buffer.from(await page.evaluate(() => Array.from(window.playground.input_bytes())));
+    };
+    const text = Buffer.concat([mark, Buffer.from("m\nz R\n")]);
+    const typed = await held(text, "mark.in");
+    check(typed.equals(text), "text starting with a byte order mark: the box keeps the mark",
+          shown(typed));
+    const not_text = Buffer.concat([mark, Buffer.from("m\nz R"), Buffer.from([0xff, 0x0a])]);
+    const whole = await held(not_text, "mark-ff.in");
+    const exact = await page.$eval("#input-exact", (e) => !e.hidden);
+    check(whole.equals(not_text) && exact,
+          "bytes starting with a byte order mark and holding a byte that is not UTF-8: held " +
+          "as they are", `${exact} ${shown(whole)}`);
+    await page.click("#input-exact button");
+    const after = Buffer.from(await page.evaluate(() => Array.from(window.playground.input_bytes())));
+    const expected = Buffer.concat([mark, Buffer.from("m\nz R\ufffd\n")]);
+    check(after.equals(expected),
+          "those bytes edited as text: the mark is kept, the byte that is not UTF-8 is U+FFFD",
+          shown(after));
+    const result = await run_on_page(page);
+    check(Buffer.from(result.input).equals(expected),
+          "the input edited as text, with its mark: the program gets it");
+    compare_run("an input starting with a byte order mark", result,
+                run_console(options.bin, program, expected), null);
 }
 
 // Edits are kept per program, the chooser says so, and an edit clears the
@@ -880,6 +927,33 @@ async function test_out_of_memory(page, base, options) {
     const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
     check(result.status === 1 && err === "leaf_word: out of memory\n",
           "an input of 2 GiB: out of memory, status 1", `${result.status} ${JSON.stringify(err)}`);
+    // An input the page hands to the worker while the module's memory is
+    // full: its malloc fails, and the result is the same. The test fills the
+    // memory from inside the worker, and frees it after.
+    const worker = page.workers().find((w) => w.url().endsWith("/worker.js"));
+    const held = await worker.evaluate(async () => {
+        const m = await module_ready;  // worker.js's own binding: its module
+        self.held_by_test = [];
+        for (let size = 2 ** 30; size >= 2 ** 10; size /= 2) {
+            for (let pointer; (pointer = m._malloc(size)) !== 0;) {
+                self.held_by_test.push(pointer);
+            }
+        }
+        return self.held_by_test.length;
+    });
+    await page.evaluate(() => window.playground.set_input(new Uint8Array(2 ** 20), "mib.in"));
+    const placed = await run_on_page(page);
+    await worker.evaluate(async () => {
+        const m = await module_ready;
+        self.held_by_test.forEach((pointer) => m._free(pointer));
+    });
+    const placed_err = Buffer.from(placed.err.bytes ?? []).toString("utf8");
+    check(held > 0 && placed.status === 1 && placed_err === "leaf_word: out of memory\n" &&
+          placed.out.total === 0 &&
+          placed.picture_note === "No picture: the run ended with an error.",
+          "an input of 1 MiB while the module's memory is full: out of memory, status 1",
+          `${held} blocks held; ${placed.status} ${JSON.stringify(placed_err)} ` +
+          placed.picture_note);
     const example = await run_on_page(page, 0);
     compare_run("the example after an input of 2 GiB", example,
                 run_console(options.bin, "leaf_word", Buffer.from(example.input)), null);
@@ -999,11 +1073,12 @@ async function main() {
         for (const program of registry.programs) {
             await test_program(page, base, options, program);
         }
-        await test_stop(page, base, options, "area_election", "costly");
-        await test_stop(page, base, options, "leaf_word_trace", "costly");
+        await test_stop(page, base, options, "area_election");
+        await test_stop(page, base, options, "leaf_word_trace");
         await test_switch_during_run(page, base, options);
         await test_line_endings_and_link(page, base, options, browser);
         await test_files(page, base, options);
+        await test_byte_order_mark(page, base, options);
         await test_edits(page, base);
         await test_grade(page, base, options);
         await test_edge_geometry(page, base, options);

@@ -5,6 +5,8 @@
 // out: {type: "ready", limits: {program: {name: most}}, most_input}
 //      {type: "result", id, program, status, out, err, out_total, err_total, seconds,
 //       picture: string | null, picture_note: string | null}
+//      {type: "out_of_memory", id, program}: the module's memory cannot hold the
+//       input (its malloc failed); the page gives the program's out-of-memory result
 //      {type: "failed", message}
 "use strict";
 
@@ -17,10 +19,10 @@ let module_ready = create_playground({
 });
 
 // The module's memory is at most 2 GiB (-sMAXIMUM_MEMORY), so no larger
-// input fits in it; a wasm32 size is 32 bits besides.
+// input fits in it; a wasm32 size is 32 bits besides. The page hands no
+// larger input to the worker.
 const most_input = 2 ** 31 - 1;
 
-const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 function c_string(m, text) {
@@ -36,23 +38,16 @@ function copy_bytes(m, pointer, size) {
     return size === 0 ? new Uint8Array(0) : m.HEAPU8.slice(pointer, pointer + size);
 }
 
-// The result of a run that could not start because the module's memory
-// cannot hold its input: what the console program says when an allocation
-// fails.
-function out_of_memory(program) {
-    const err = encoder.encode(`${program}: out of memory\n`);
-    return {status: 1, out: new Uint8Array(0), err, out_total: 0, err_total: err.length};
-}
-
 // Calls one of the module's run functions on the input and copies out both
 // streams before the next call frees them. The input goes into the module's
-// memory once; the program reads it from there.
+// memory once; the program reads it from there. Null when the module's
+// memory cannot hold the input.
 function call(m, fn, program, input) {
-    const data = input.length <= most_input ? m._malloc(Math.max(input.length, 1)) : 0;
+    const data = m._malloc(Math.max(input.length, 1));
     const name = data !== 0 ? c_string(m, program) : 0;
     if (data === 0 || name === 0) {
         m._free(data);
-        return out_of_memory(program);
+        return null;
     }
     m.HEAPU8.set(input, data);
     const status = fn(name, data, input.length);
@@ -73,6 +68,10 @@ function picture_of(m, program, input, run) {
         return {picture: null, picture_note: "No picture: the run ended with an error."};
     }
     const result = call(m, m._playground_picture, program, input);
+    if (result === null) {
+        return {picture: null, picture_note: "No picture: the picture data could not be made " +
+                                             `(${program}: out of memory).`};
+    }
     if (result.status !== 0 || result.out_total !== result.out.length) {
         const why = decoder.decode(result.err).split("\n")[0];
         return {picture: null, picture_note: "No picture: the picture data could not be made" +
@@ -96,6 +95,10 @@ self.onmessage = async (event) => {
     const m = await module_ready;
     const started = performance.now();
     const run = call(m, m._playground_run, request.program, request.input);
+    if (run === null) {
+        self.postMessage({type: "out_of_memory", id: request.id, program: request.program});
+        return;
+    }
     const seconds = (performance.now() - started) / 1000;
     const picture = picture_of(m, request.program, request.input, run);
     self.postMessage({type: "result", id: request.id, program: request.program, seconds, ...run,

@@ -6,7 +6,8 @@
 // someone chooses to edit them as text. The view below the box shows the
 // bytes themselves, carriage returns and the final newline (or its absence)
 // made visible.
-import {end_mark, format_bytes, same_bytes, show_bytes, typed_bytes, typed_form} from "./bytes.js";
+import {decode, end_mark, format_bytes, same_bytes, show_bytes, typed_bytes, typed_form}
+    from "./bytes.js";
 
 // Bytes above this size are held whole and not put in the text box, and the
 // view shows only their start: a text box and a page of text that large
@@ -65,7 +66,7 @@ export function make_byte_box(parts, what, on_change) {
             set_ending(form.ending);
         } else {
             whole = data;
-            parts.textarea.value = data.length <= editable_limit ? new TextDecoder().decode(data)
+            parts.textarea.value = data.length <= editable_limit ? decode(data)
                 : `(${format_bytes(data.length)}: too large to show here; they run as they are)`;
         }
         refresh();

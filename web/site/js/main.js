@@ -7,7 +7,7 @@
 // stops a run that is going and clears a result that is shown.
 import {hash_of, link_limit, state_of} from "./address.js";
 import {make_byte_box} from "./byte_box.js";
-import {end_mark, first_difference, format_bytes, show_bytes} from "./bytes.js";
+import {encode, end_mark, first_difference, format_bytes, show_bytes} from "./bytes.js";
 import {ready_text} from "./inputs.js";
 import {draw_picture, load_pictures} from "./picture.js";
 
@@ -28,9 +28,9 @@ const ui = {
 let registry = null;      // registry.json: the programs, as the build registered them
 let worker = null;
 let worker_ready = false;
-let running = null;       // {id, program, started} while a run is on
+let running = null;       // {id, input, started} while a run is on
 let next_run = 1;
-let shown = null;         // the result on the page: {program, input, result}
+let shown = null;         // the result on the page, as the worker gave it
 let downloads = [];
 let steps = null;         // the picture's steps, and the one shown
 const examples = new Map();
@@ -91,12 +91,14 @@ async function on_worker_message(message) {
         }
     } else if (message.type === "failed") {
         set_state(`The programs could not be loaded: ${message.message}`, true);
-    } else if (message.type === "result") {
+    } else if (message.type === "result" || message.type === "out_of_memory") {
         // A run the page has since stopped or replaced never shows, nor one
         // whose program or input is no longer the one on the page.
         if (running !== null && message.id === running.id) {
             if (message.program === current().name && input.holds(running.input)) {
-                show_result(message, running.input);
+                const result = message.type === "result" ? message
+                    : out_of_memory(message.id, message.program, "the run ended with an error");
+                show_result(result, running.input);
             } else {
                 leave_result("input");
             }
@@ -167,7 +169,7 @@ async function bytes_of_choice(program, choice) {
     if (index === 0) {
         return {bytes: await example_of(program)};
     }
-    return {bytes: new TextEncoder().encode(ready_text(program.inputs[index - 1]))};
+    return {bytes: encode(ready_text(program.inputs[index - 1]))};
 }
 
 async function choose(choice, how = "input") {
@@ -293,30 +295,34 @@ function run() {
     // they are and the worker gets a copy.
     const bytes = input.bytes();
     playground.last_input = bytes;
-    running = {id: next_run++, program, input: bytes, started: performance.now()};
+    running = {id: next_run++, input: bytes, started: performance.now()};
     ui.run.disabled = true;
     ui.stop.disabled = false;
     set_state(`Running ${program}…`);
     ui.picture_note.textContent = "";
-    // An input the module's memory cannot hold, or that cannot even be
-    // copied to the worker, gets what the program says when its memory
-    // cannot hold the input.
-    const out_of_memory = (why) => {
-        const err = new TextEncoder().encode(`${program}: out of memory\n`);
-        show_result({type: "result", id: running.id, program, status: 1, out: new Uint8Array(0),
-                     err, out_total: 0, err_total: err.length, seconds: 0, picture: null,
-                     picture_note: `No picture: ${why}.`}, bytes);
-    };
+    // An input larger than the module's memory, or one that cannot even be
+    // copied to the worker, gets the out-of-memory result at once.
     if (bytes.length > playground.most_input) {
-        out_of_memory(`the input is larger than the programs' memory ` +
-                      `(${format_bytes(playground.most_input)})`);
+        show_result(out_of_memory(running.id, program, "the input is larger than the programs' " +
+                                  `memory (${format_bytes(playground.most_input)})`), bytes);
         return;
     }
     try {
         worker.postMessage({type: "run", id: running.id, program, input: bytes});
     } catch (error) {
-        out_of_memory(`the input could not be handed to the programs (${error.message})`);
+        show_result(out_of_memory(running.id, program, "the input could not be handed to the " +
+                                  `programs (${error.message})`), bytes);
     }
+}
+
+// The result of run `id` when the programs' memory cannot hold its input:
+// what the console program says when an allocation fails. Given for an input
+// the page does not hand to the worker (above) and for one the worker's
+// malloc could not place; `why` is the picture's note.
+function out_of_memory(id, program, why) {
+    const err = encode(`${program}: out of memory\n`);
+    return {type: "result", id, program, status: 1, out: new Uint8Array(0), err, out_total: 0,
+            err_total: err.length, seconds: 0, picture: null, picture_note: `No picture: ${why}.`};
 }
 
 // Stop ends the worker, whatever the program is doing, and starts a fresh one.
@@ -393,7 +399,7 @@ function show_stream(stream, bytes, total, program) {
 
 function show_result(result, ran_on) {
     finish_run();
-    shown = {program: result.program, input: ran_on, result};
+    shown = result;
     playground.last = result;
     playground.last_picture = null;
     playground.runs += 1;
@@ -458,8 +464,8 @@ function grade() {
         }
         return;
     }
-    const out = shown.result.out;
-    if (shown.result.out_total > out.length) {
+    const out = shown.out;
+    if (shown.out_total > out.length) {
         ui.verdict.textContent = "The output was cut, so it cannot be compared byte for byte.";
         return;
     }
@@ -517,7 +523,7 @@ function show_picture(program, data, source = null) {
     }
     ui.picture_note.textContent = drawn.note ?? source ?? "";
     if (drawn.elements.length > 0) {
-        offer_downloads(program, data);
+        offer_downloads(program);
     }
     if (drawn.steps && drawn.steps.count > 0) {
         steps = {...drawn.steps, at: drawn.steps.count - 1};
@@ -552,12 +558,11 @@ function picture_svg() {
            `id="picture">${style}${body.join("")}</div></foreignObject></svg>`;
 }
 
-function offer_downloads(program, data) {
+function offer_downloads(program) {
     ui.download_svg.href = download_url([picture_svg()], "image/svg+xml");
     ui.download_svg.download = `${program}-picture.svg`;
     ui.download_svg.hidden = false;
-    ui.download_json.href = download_url([ui.picture_data.textContent || JSON.stringify(data)],
-                                         "application/json");
+    ui.download_json.href = download_url([ui.picture_data.textContent], "application/json");
     ui.download_json.download = `${program}-picture.json`;
     ui.download_json.hidden = false;
 }
@@ -573,7 +578,6 @@ function show_step(at) {
     $("step-first").disabled = $("step-back").disabled = steps.at === 0;
     $("step-last").disabled = $("step-forward").disabled = steps.at === steps.count - 1;
 }
-playground.step = (at) => show_step(at);
 
 $("step-first").addEventListener("click", () => show_step(0));
 $("step-back").addEventListener("click", () => show_step(steps.at - 1));
@@ -609,7 +613,6 @@ window.addEventListener("hashchange", () => void restore_address(location.hash))
 async function start() {
     const response = await fetch("registry.json");
     registry = await response.json();
-    playground.registry = registry;
     ui.program.replaceChildren(...registry.programs.map((program) => {
         const option = document.createElement("option");
         option.value = program.name;

@@ -7,7 +7,7 @@
 // steps}: the elements to show, a note instead when the data is too large
 // for a picture or not as expected, where a wide picture should be scrolled
 // to (a fraction of its width; null for its start), and, for a picture that
-// can replay the run, steps: {count, labels, show(i)}. It never throws:
+// can replay the run, steps: {count, label(i), show(i)}. It never throws:
 // unknown fields are ignored, and a missing optional field only leaves its
 // part out of the drawing.
 import {is_object, malformed, too_large} from "./pictures/common.js";

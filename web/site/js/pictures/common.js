@@ -3,7 +3,7 @@
 // returns {elements, note, focus, steps} (see ../picture.js) and throws
 // `malformed` for data not as described in web/README.md.
 
-export const svg_ns = "http://www.w3.org/2000/svg";
+const svg_ns = "http://www.w3.org/2000/svg";
 
 // Candidate and class colours, ten that stay apart; the number is written on
 // top as well.
@@ -15,10 +15,6 @@ export const colour = (index) => index < 0 ? "#ffffff" : palette[index % palette
 export const text_on = (fill) => dark_text.has(fill) ? "#1d232b" : "#ffffff";
 export const accent = "#0b63b6";
 export const muted = "#5b6570";
-export const mono = "DejaVu Sans Mono, monospace";
-// No text of a picture is drawn smaller than this many CSS pixels: pictures
-// are never scaled down, a large one scrolls in its box instead.
-export const smallest_text = 11;
 
 // --- checking the data ------------------------------------------------------
 
