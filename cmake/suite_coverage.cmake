@@ -3,7 +3,11 @@
 # into a report on the programs' and common/'s sources through gcovr:
 #   <build>/coverage/summary.txt   lines and branches per file, also printed
 #   <build>/coverage/index.html    the same with every source line annotated
-# It reports; it checks no threshold.
+# It reports; it checks no threshold. The target coverage_reset, which the
+# workflow builds before the tests, removes the counters of earlier runs: the
+# report then counts this run alone, and a rebuilt program never meets the
+# counters of its old code (gcov complains of them on standard error, which
+# tests compare).
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(FATAL_ERROR "The coverage build reads gcov counters: configure it with g++")
 endif()
@@ -22,6 +26,9 @@ foreach(folder common ${suite_folders})
   list(APPEND filters --filter ${PROJECT_SOURCE_DIR}/${folder}/)
 endforeach()
 set(report ${PROJECT_BINARY_DIR}/coverage)
+add_custom_target(coverage_reset
+  COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/remove_counters.cmake
+  VERBATIM)
 add_custom_target(coverage_report
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${report}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${report}
