@@ -5,6 +5,7 @@
 // the command does, the call returns within the limit and a moment.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,9 @@ struct child_result {
     int start_error = 0;
     output_capture out;
     output_capture err;
-    double seconds = 0;
+    double seconds = 0;          // wall clock, from the start to the reaping
+    double cpu_seconds = 0;      // user + system, of the child and the descendants it waited for
+    std::uint64_t peak_kib = 0;  // the largest resident set among them
 };
 
 // command[0] is looked up in PATH as the shell does.
