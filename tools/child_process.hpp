@@ -13,16 +13,19 @@
 #include "tools/output_capture.hpp"
 
 struct child_limits {
-    double seconds;       // the time limit
-    std::size_t out_cap;  // bytes kept of standard output
-    std::size_t err_cap;  // bytes kept of standard error
+    double seconds;          // the wall-clock limit
+    std::size_t out_cap;     // bytes kept of standard output
+    std::size_t err_cap;     // bytes kept of standard error
+    double cpu_seconds = 0;  // CPU-time limit (user + system, as cpu_seconds below); 0: none
+    std::uint64_t memory_bytes = 0;  // address-space limit of each process it starts; 0: none
 };
 
 enum class child_end {
-    exited,       // status holds the exit status
-    signalled,    // signal holds the signal that ended it
-    timed_out,    // still running at the limit, killed
-    not_started,  // start_error holds the errno of the failed start
+    exited,         // status holds the exit status
+    signalled,      // signal holds the signal that ended it
+    timed_out,      // still running at the wall-clock limit, killed
+    cpu_timed_out,  // past the CPU-time limit, killed
+    not_started,    // start_error holds the errno of the failed start
 };
 
 struct child_result {
