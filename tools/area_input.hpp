@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,10 @@ extern const shape_list area_shapes;
 
 [[nodiscard]] area_instance generate_area(std::size_t shape, std::uint32_t size,
                                           random_source& source);
+
+// An input of the errors shape: empty, n or k of 0, k above n, an id not
+// below n, a headquarters given twice, or cut before its grammar ends.
+[[nodiscard]] std::string generate_area_error(std::uint32_t size, random_source& source);
 
 // n, one edge a line, "-1 -1", k, the headquarters on one line.
 void write_area_input(text_out& out, const area_instance& input);

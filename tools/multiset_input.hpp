@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,10 @@ extern const shape_list multiset_shapes;
 
 [[nodiscard]] multiset_instance generate_multiset(std::size_t shape, std::uint32_t size,
                                                   random_source& source);
+
+// An input of the errors shape: empty, an index not below m, or cut before
+// its grammar ends.
+[[nodiscard]] std::string generate_multiset_error(std::uint32_t size, random_source& source);
 
 // "m limit ops", a multiset "c v1 ... vc" a line, an operation "first second" a line.
 void write_multiset_input(text_out& out, const multiset_instance& input);

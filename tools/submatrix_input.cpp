@@ -5,6 +5,7 @@
 #include <span>
 
 #include "tools/chunks.hpp"
+#include "tools/error_text.hpp"
 #include "tools/token_text.hpp"
 
 namespace {
@@ -16,15 +17,19 @@ enum submatrix_shape : std::size_t {
     shape_extreme,
     shape_no_queries,
     shape_equal_sums,
+    shape_mixed,
+    shape_errors,
 };
 
-constexpr std::array<shape_info, 6> shapes{{
+constexpr std::array<shape_info, 8> shapes{{
     {"random", "values in -9 .. 9 or -99 .. 99, random queries"},
     {"zeros", "every value 0"},
     {"all-equal", "every value the same"},
     {"extreme", "values at the ends of 32 bits, so sums need 64"},
     {"no-queries", "k = 0, answered with 0 0 0"},
     {"equal-sums", "values 0 and 1, queries drawn from two: many equal sums"},
+    {"mixed", "small, 0 and extreme values, queries repeated or with corners reversed"},
+    {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
 constexpr std::array<std::int32_t, 7> extremes{INT32_MIN, INT32_MAX, INT32_MAX,    INT32_MIN,
@@ -102,6 +107,12 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
             case shape_equal_sums:
                 value = static_cast<std::int32_t>(random_below(source, 2));
                 break;
+            case shape_mixed:
+                value = random_bit(source) ? extremes[random_below(source, extremes.size())]
+                                           : static_cast<std::int32_t>(random_below(source, 3)) - 1;
+                break;
+            case shape_errors:
+                break;
         }
     }
     if (shape == shape_no_queries) {
@@ -113,7 +124,65 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
         input.queries.push_back(shape == shape_equal_sums ? pair[random_below(source, 2)]
                                                           : random_query(source, n));
     }
+    if (shape == shape_mixed) {
+        // Some queries again, and some with a side in reverse order, which
+        // the prefix-sum formula takes as it stands.
+        for (submatrix_query& q : input.queries) {
+            switch (random_below(source, 4)) {
+                case 0:
+                    q = input.queries[random_below(source, k)];
+                    break;
+                case 1:
+                    std::swap(q.top, q.bottom);
+                    break;
+                case 2:
+                    std::swap(q.left, q.right);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
     return input;
+}
+
+std::string generate_submatrix_error(std::uint32_t size, random_source& source) {
+    submatrix_instance input = generate_submatrix(shape_random, size, source);
+    const std::uint32_t n = input.n;
+    text_out out;
+    switch (random_below(source, 6)) {
+        case 0:
+            return "";
+        case 1:
+        case 2: {
+            // A minus sign before n or before k.
+            write_submatrix_input(out, input);
+            const std::size_t at = random_bit(source) ? 0 : out.text.find(' ') + 1;
+            out.text.insert(at, 1, '-');
+            return std::move(out.text);
+        }
+        case 3: {
+            submatrix_query& q = input.queries[random_below(
+                source, static_cast<std::uint32_t>(input.queries.size()))];
+            const std::array<std::uint32_t*, 4> corners{&q.top, &q.left, &q.bottom, &q.right};
+            *corners[random_below(source, 4)] = n + random_below(source, 3);
+            break;
+        }
+        case 4: {
+            // Queries on a matrix of side 0.
+            put_line(out, {0, input.queries.size()});
+            for (const submatrix_query& q : input.queries) {
+                put_line(out, {q.top, q.left, q.bottom, q.right});
+            }
+            return std::move(out.text);
+        }
+        default:
+            write_submatrix_input(out, input);
+            return cut_after_token(out.text, 0,
+                                   2 + std::size_t{n} * n + 4 * input.queries.size() - 1, source);
+    }
+    write_submatrix_input(out, input);
+    return std::move(out.text);
 }
 
 void write_submatrix_input(text_out& out, const submatrix_instance& input) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,10 @@ extern const shape_list submatrix_shapes;
 
 [[nodiscard]] submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
                                                     random_source& source);
+
+// An input of the errors shape: empty, a negative n or k, a corner outside
+// the matrix (or any corner of an empty one), or cut before its grammar ends.
+[[nodiscard]] std::string generate_submatrix_error(std::uint32_t size, random_source& source);
 
 // "n k", a row of values a line, a query "top left bottom right" a line.
 void write_submatrix_input(text_out& out, const submatrix_instance& input);
