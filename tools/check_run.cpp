@@ -200,7 +200,8 @@ case_run collect(check_state& state, const std::string& input, submitted&& sent)
         state.start_failed = true;
         state.start_error = theirs.start_error;
     }
-    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit};
+    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit,
+                    state.options.compare_stderr};
 }
 
 int cannot_start(const check_state& state) {

@@ -38,6 +38,7 @@ struct check_options {
     std::string save;               // default PROGRAM-failure.in
     std::string inputs;             // a folder of *.in files, instead of generated cases
     double shrink_seconds = 30;
+    bool compare_stderr = false;  // --stderr
     std::vector<std::string> command;
 };
 

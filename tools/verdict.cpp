@@ -93,8 +93,24 @@ void write_line_of(std::FILE* out, const char* whose, std::string_view text, std
 }
 
 void write_difference(std::FILE* out, const case_run& run) {
-    const output_capture& ours = run.ours.out;
-    const output_capture& theirs = run.theirs.out;
+    const bool on_stderr = classify(run) == difference_kind::error_text;
+    const output_capture& ours = on_stderr ? run.ours.err : run.ours.out;
+    const output_capture& theirs = on_stderr ? run.theirs.err : run.theirs.out;
+    if (on_stderr) {
+        std::fputs("\nthe standard outputs are the same; standard error differs", out);
+    }
+    if (on_stderr && first_different_line(ours.kept, theirs.kept) == 0) {
+        std::fprintf(out, "\nthe standard errors agree in their first %zu bytes\n",
+                     ours.kept.size());
+        return;
+    }
+    if (on_stderr) {
+        const std::size_t line = first_different_line(ours.kept, theirs.kept);
+        std::fprintf(out, ", line %zu:\n", line);
+        write_line_of(out, "ours:  ", ours.kept, line);
+        write_line_of(out, "theirs:", theirs.kept, line);
+        return;
+    }
     if (same_output(ours, theirs)) {
         std::fputs("\nthe standard outputs are the same\n", out);
         return;
@@ -129,7 +145,12 @@ difference_kind classify(const case_run& run) {
     if (theirs.status != run.ours.status) {
         return difference_kind::status;
     }
-    return same_output(run.ours.out, theirs.out) ? difference_kind::none : difference_kind::output;
+    if (!same_output(run.ours.out, theirs.out)) {
+        return difference_kind::output;
+    }
+    return run.compare_stderr && !same_output(run.ours.err, theirs.err)
+               ? difference_kind::error_text
+               : difference_kind::none;
 }
 
 bool same_difference(const case_run& a, const case_run& b) {
@@ -152,6 +173,8 @@ const char* difference_name(difference_kind kind) {
             return "too slow";
         case difference_kind::endless_output:
             return "output that never ends";
+        case difference_kind::error_text:
+            return "wrong standard error";
     }
     return "";
 }

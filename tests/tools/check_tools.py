@@ -12,7 +12,9 @@
           multiset, a value, one from the limit) makes every difference
           disappear, the reductions being made here from the file alone;
       and the report and the saved input are the same with --jobs 1 and
-      --jobs 4.
+      --jobs 4. An input of --shape errors loses single bytes instead. With
+      --shrink-time the shrinking stops at a time, so only the kind and the
+      saved input's difference are checked.
 
   check_tools.py agree BIN_DIR PROGRAM CASES COMMAND...
       suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
@@ -84,47 +86,77 @@ def area_removals(data):
 
 
 def leaf_lines(data):
+    """The lines of a leaf-word input as (forgotten, label, path, tail, rows),
+    rows being the rows of one path letter (or none) that follow the line;
+    bytes before the first label are returned apart."""
     final_newline = data.endswith(b"\n")
+    first = re.search(rb"[a-z]", data)
+    lead, data = (data[:first.start()], data[first.start():]) if first else (data, b"")
     rows = data.split(b"\n")
     if final_newline:
         rows.pop()
     lines = []
     for row in rows:
-        label, rest = row[:1], row[1:]
+        if lines and row in (b"", b"L", b"R"):
+            lines[-1][4].append(row)
+            continue
+        last = max(i for i, c in enumerate(row) if 97 <= c <= 122)
+        forgotten, label, rest = row[:last], row[last:last + 1], row[last + 1:]
         if rest[:1] == b" " and rest[1:2] in (b"L", b"R"):
             rest = rest[1:]
         path = re.match(rb"[LR]*", rest).group(0)
-        lines.append((label, path, rest[len(path):]))
-    return lines, final_newline
+        lines.append((forgotten, label, path, rest[len(path):], []))
+    return lead, lines, final_newline
 
 
-def leaf_text(lines, final_newline):
-    rows = [label + (b" " + path if path else b"") + tail for label, path, tail in lines]
-    return b"\n".join(rows) + (b"\n" if final_newline else b"")
+def leaf_text(lead, lines, final_newline):
+    rows = []
+    for forgotten, label, path, tail, more in lines:
+        rows.append(forgotten + label + (b" " + path if path else b"") + tail)
+        rows += more
+    return lead + b"\n".join(rows) + (b"\n" if final_newline else b"")
 
 
 def leaf_sound(lines, limit):
-    paths = {path for _, path, _ in lines}
-    return bool(lines) and all(len(p) <= limit and (not p or p[:-1] in paths) for p in paths)
+    paths = {path for _, _, path, _, _ in lines}
+    return bool(lines) and all(
+        len(path) + sum(len(r) for r in more) <= limit for _, _, path, _, more in lines) and \
+        all(not p or p[:-1] in paths for p in paths)
+
+
+def some(count):
+    """The indices of a list to remove one at a time: all of a short one, the
+    first, middle and last of a long one (a chain of 10^4 rows whose fault
+    needs all of them)."""
+    return range(count) if count <= 50 else (0, count // 2, count - 1)
 
 
 def leaf_removals(data, limit):
-    lines, final_newline = leaf_lines(data)
+    lead, lines, final_newline = leaf_lines(data)
     candidates = []
     for i in range(len(lines)):
         candidates.append(lines[:i] + lines[i + 1:])
-    for node in sorted({path for _, path, _ in lines if path}):
+    for node in sorted({path for _, _, path, _, _ in lines if path}):
         # The node goes, its subtree moves up one level into its place.
-        candidates.append([(label, path[:len(node) - 1] + path[len(node):]
-                            if path.startswith(node) else path, tail)
-                           for label, path, tail in lines if path != node])
-    for i, (label, path, tail) in enumerate(lines):
+        candidates.append([(forgotten, label, path[:len(node) - 1] + path[len(node):]
+                            if path.startswith(node) else path, tail, more)
+                           for forgotten, label, path, tail, more in lines if path != node])
+    for i, (forgotten, label, path, tail, more) in enumerate(lines):
         for j in range(len(tail)):
-            candidates.append(lines[:i] + [(label, path, tail[:j] + tail[j + 1:])]
+            candidates.append(lines[:i] + [(forgotten, label, path, tail[:j] + tail[j + 1:], more)]
                               + lines[i + 1:])
-    for candidate in candidates:
-        if leaf_sound(candidate, limit):
-            yield leaf_text(candidate, final_newline)
+        for j in some(len(more)):
+            candidates.append(lines[:i] + [(forgotten, label, path, tail, more[:j] + more[j + 1:])]
+                              + lines[i + 1:])
+        if forgotten:
+            candidates.append(lines[:i] + [(b"", label, path, tail, more)] + lines[i + 1:])
+    texts = [leaf_text(lead, c, final_newline) for c in candidates if leaf_sound(c, limit)]
+    return texts + ([leaf_text(b"", lines, final_newline)] if lead else [])
+
+
+def byte_removals(data):
+    """An input outside the grammar loses any one byte."""
+    return [data[:i] + data[i + 1:] for i in range(len(data))]
 
 
 def submatrix_removals(data):
@@ -186,7 +218,9 @@ def multiset_removals(data):
         yield text(limit - 1, multisets, operations)
 
 
-def removals(program, data):
+def removals(program, data, options):
+    if "errors" in options:
+        return byte_removals(data)
     if program == "area_election":
         return list(area_removals(data))
     if program.startswith("leaf_word"):
@@ -205,7 +239,7 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
     solution = ["--", faulty, program, fault]
     reports = []
     with tempfile.TemporaryDirectory() as work:
-        for jobs in ("4", "1"):
+        for jobs in ("4", "1") if "--shrink-time" not in options else ("4",):
             saved = os.path.join(work, "failure-%s.in" % jobs)
             proc = run([suite_check, program, *options, "--jobs", jobs, "--save", saved,
                         *solution])
@@ -217,8 +251,8 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
                    "the report does not name a difference of kind %r:\n%s" % (kind, report))
             with open(saved, "rb") as f:
                 reports.append((report.replace(saved, "FILE"), f.read()))
-        expect(reports[0] == reports[1],
-               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[1][0]))
+        expect(len(reports) == 1 or reports[0] == reports[1],
+               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[-1][0]))
         report, smallest = reports[0]
         print(report)
 
@@ -232,7 +266,12 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
                "the saved input, checked again, does not differ in the same way:\n%s"
                % proc.stdout.decode("latin-1"))
 
-        smaller = removals(program, smallest)
+        if "--shrink-time" in options:
+            # A shrink bound by time stops where it stands, so neither the same
+            # result for any --jobs nor a minimal input is to be had.
+            print("shrinking bound by --shrink-time: neither minimality nor --jobs checked")
+            return
+        smaller = removals(program, smallest, options)
         if not smaller:
             print("the saved input has no element left to remove")
             return
