@@ -132,9 +132,14 @@ std::optional<instance> candidate(const tool_program& program, const instance& i
 }
 
 bool heavy_instance(const tool_program& program, const instance& input) {
-    const leaf_instance* leaf = std::get_if<leaf_instance>(&input);
-    return leaf != nullptr && program.leaf.depth_limit != no_depth_limit &&
-           leaf_heap_bytes(*leaf) > heavy_bytes;
+    if (program.family != input_family::leaf || program.leaf.depth_limit == no_depth_limit) {
+        return false;
+    }
+    // A shrunk error input may store a path up to the limit before it errs.
+    const error_instance* text = std::get_if<error_instance>(&input);
+    const std::uint64_t bytes = text != nullptr ? leaf_text_heap_bytes(text->text)
+                                                : leaf_heap_bytes(std::get<leaf_instance>(input));
+    return bytes > heavy_bytes;
 }
 
 case_plan plan_case(const tool_program& program, std::uint64_t series_seed, std::uint64_t index,

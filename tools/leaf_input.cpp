@@ -641,3 +641,21 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const le
 std::uint64_t leaf_heap_bytes(const leaf_instance& input) {
     return heap_tree_bytes(deepest(input));
 }
+
+std::uint64_t leaf_text_heap_bytes(std::string_view text) {
+    bool labelled = false;
+    std::size_t path = 0;
+    std::size_t stored = 0;
+    for (const char c : text) {
+        const char_kind kind = kind_of(c);
+        if (kind == char_kind::label) {
+            labelled = true;
+            path = 0;
+        } else if (labelled && is_path_letter(kind) && ++path > heap_max_depth) {
+            return heap_tree_bytes(stored);
+        } else if (labelled && kind == char_kind::newline) {
+            stored = std::max(stored, path);
+        }
+    }
+    return heap_tree_bytes(std::max(stored, path));
+}

@@ -122,3 +122,7 @@ struct leaf_paths {
 // The bytes the heap-indexed arrays of a build with a depth limit take
 // (heap_tree_bytes of leaf_word/heap_tree.hpp).
 [[nodiscard]] std::uint64_t leaf_heap_bytes(const leaf_instance& input);
+
+// The same for any text: the deepest node a newline (or the end) stores
+// before a path passes the limit and the run stops.
+[[nodiscard]] std::uint64_t leaf_text_heap_bytes(std::string_view text);

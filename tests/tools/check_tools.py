@@ -16,9 +16,10 @@
       --shrink-time the shrinking stops at a time, so only the kind and the
       saved input's difference are checked.
 
+  check_tools.py agree BIN_DIR PROGRAM CASES [OPTION...] -- COMMAND...
   check_tools.py agree BIN_DIR PROGRAM CASES COMMAND...
-      suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
-      installed program, a model).
+      suite_check PROGRAM --cases CASES [OPTION...] finds no difference with
+      COMMAND (our installed program, a model; --shape errors, --stderr).
 
   check_tools.py generators BIN_DIR PROGRAM
       Two runs of suite_gen --count --out with the same arguments write the
@@ -295,12 +296,17 @@ def without_generation(options):
         if options[i] in ("--timeout", "--shrink-time"):
             kept += options[i:i + 2]
             i += 1
+        elif options[i] == "--stderr":
+            kept.append(options[i])
         i += 1
     return kept
 
 
 def check_agree(bin_dir, program, cases, command):
-    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, "--", *command])
+    options = command[:command.index("--")] if "--" in command else []
+    command = command[len(options) + 1:] if "--" in command else command
+    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, *options, "--",
+                *command])
     expect(proc.returncode == 0 and proc.stdout == b"%s: no difference in %s cases\n"
            % (program.encode(), cases.encode()),
            "suite_check finds a difference (status %d):\n%s%s"

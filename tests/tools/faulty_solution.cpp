@@ -20,6 +20,8 @@
 //                     no_final_newline    the answer has no newline
 //                     index_error_as_0_0  answers an index out of range with
 //                                         0 0 and status 0
+//                     own_index_wording   reports an index out of range in
+//                                         words of its own (status 1)
 //
 // Faults of reading and writing wrap our own program; the two of the
 // algorithm are small solutions of their own, which read the inputs the tools
@@ -336,6 +338,18 @@ int index_error_as_0_0(const std::string& text) {
     return ran.status;
 }
 
+// Our answer, with an error line of its own for an index out of range.
+int own_index_wording(const std::string& text) {
+    const memory_run_result ran = run_in_memory(run_multiset_merge, text);
+    std::fwrite(ran.out.data(), 1, ran.out.size(), stdout);
+    if (ran.err.find("is not below the multiset count") != std::string::npos) {
+        std::fputs("multiset_merge: index out of range\n", stderr);
+    } else {
+        std::fwrite(ran.err.data(), 1, ran.err.size(), stderr);
+    }
+    return ran.status;
+}
+
 // Our answer without the newline that ends it.
 int without_final_newline(const std::string& text) {
     const memory_run_result ran = run_in_memory(run_multiset_merge, text);
@@ -396,6 +410,9 @@ int main(int argc, char** argv) {
     }
     if (program == "multiset_merge" && fault == "index_error_as_0_0") {
         return index_error_as_0_0(input);
+    }
+    if (program == "multiset_merge" && fault == "own_index_wording") {
+        return own_index_wording(input);
     }
     if (program == "multiset_merge" && fault == "no_final_newline") {
         return without_final_newline(input);

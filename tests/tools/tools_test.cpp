@@ -252,6 +252,11 @@ TEST(Instances, HeavyWhereTheHeapArraysPassAQuarterOfASmallMachine) {
               (std::uint64_t{4} << 30) + (std::uint64_t{1} << 28));
     EXPECT_FALSE(heavy_instance(linked, *parse_instance(linked, leaf_chain(40))));
     EXPECT_FALSE(parse_instance(heap, leaf_chain(heap_max_depth + 1)));
+    // An error input stores what comes before the path that errs: a row of
+    // 30 letters is stored, the 31st letter stops the run.
+    EXPECT_FALSE(heavy_instance(heap, error_instance{"a\n" + std::string(31, 'L') + "\n"}));
+    EXPECT_TRUE(heavy_instance(heap, error_instance{"a\n" + std::string(30, 'L') + "\nb LL\n"}));
+    EXPECT_FALSE(heavy_instance(linked, error_instance{"a\n" + std::string(40, 'L') + "\n"}));
 }
 
 // ------------------------------------------------------------ the child runner
