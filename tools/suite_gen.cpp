@@ -84,12 +84,26 @@ int write_set(const gen_options& options) {
         if (std::fclose(out) != 0) {
             return cannot_write(stem + ".out", EIO);
         }
-        if (status != 0) {
-            // A generator that leaves the grammar is a fault of this tool.
+        // An error input is answered with status 1 and its error line, which
+        // goes beside it; anything else is a fault of this tool, as is a
+        // generator that leaves the grammar.
+        const bool errors = is_errors_shape(program_shapes(program), plan.shape);
+        if (status != (errors ? 1 : 0)) {
             std::fprintf(stderr, "suite_gen: %s answered %s.in with status %d: %s",
                          program.program->name, visible_text(stem).c_str(), status,
                          err.kept.c_str());
             return 1;
+        }
+        if (errors) {
+            std::FILE* error_file = std::fopen((stem + ".err").c_str(), "wb");
+            if (error_file == nullptr) {
+                return cannot_write(stem + ".err", errno);
+            }
+            const bool kept =
+                std::fwrite(err.kept.data(), 1, err.kept.size(), error_file) == err.kept.size();
+            if (std::fclose(error_file) != 0 || !kept) {
+                return cannot_write(stem + ".err", EIO);
+            }
         }
     }
     return 0;
