@@ -366,9 +366,9 @@ std::string generate_leaf_error(std::uint32_t size, const leaf_rules& rules,
             return std::move(out.text);
         }
         default: {
-            // A path past the depth limit: a line of it, or a line then rows
-            // and a row of many letters (lines after the depth ones are read
-            // no further).
+            // A path past the depth limit: a line of it, or a row of letters
+            // after the last line of a short chain; the run stops at the
+            // letter past the limit, so nothing deep is stored.
             const std::uint32_t stored = random_below(source, 6);
             input.lines = labelled(chain(stored, source).paths, source);
             const std::uint32_t past = 1 + random_below(source, 3);

@@ -351,8 +351,8 @@ def check_generators(bin_dir, program):
                                        WARNING.fullmatch(proc.stderr)),
                    "%s writes to standard error on %s: %r" % (program, name, proc.stderr))
 
-    # A report's seed, shape and size make its case again: the first case of
-    # a series has the size 1 and the first shape.
+    # A report's seed, shape and size make its case again: a series of one
+    # case has the first shape and the largest size.
     with tempfile.TemporaryDirectory() as work:
         proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", "1", "--save",
                     os.path.join(work, "failure.in"), "--", "false"])
