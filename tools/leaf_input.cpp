@@ -194,6 +194,19 @@ leaf_instance contracted(const leaf_instance& input, const std::string& path) {
     return smaller;
 }
 
+// Without a final newline an empty last row is no row at all: the text ends
+// with the newline before it, as an input whose last line has its newline.
+void settle_end(leaf_instance& input) {
+    if (input.final_newline || input.lines.empty()) {
+        return;
+    }
+    std::string& more = input.lines.back().more;
+    if (!more.empty() && (more.size() == 1 || more[more.size() - 2] == '\n')) {
+        more.pop_back();
+        input.final_newline = true;
+    }
+}
+
 // The mixed shape: lines given again with a new label, lines that start with
 // a label and path they forget, rows going on below a line, ignored bytes at
 // line ends and before the first label.
@@ -320,6 +333,7 @@ leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_ru
         shuffle(input.lines, source);
     }
     input.final_newline = random_below(source, 4) != 0;
+    settle_end(input);
     return input;
 }
 
@@ -488,6 +502,7 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
     if (!leaf_sound(input, depth_limit)) {
         return std::nullopt;
     }
+    settle_end(input);  // rows of ignored bytes after it may have hidden the end
     return input;
 }
 
@@ -560,8 +575,10 @@ std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& p
            (input.final_newline ? 0 : 1);
 }
 
-std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
-                                            std::size_t index, std::uint32_t depth_limit) {
+namespace {
+
+std::optional<leaf_instance> any_candidate(const leaf_instance& input, const leaf_paths& paths,
+                                           std::size_t index, std::uint32_t depth_limit) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.lines.size()))) {
         const index_span span = chunk_at(input.lines.size(), walk.index);
@@ -636,6 +653,17 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const le
     leaf_instance simpler = input;
     simpler.final_newline = true;
     return simpler;
+}
+
+}  // namespace
+
+std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
+                                            std::size_t index, std::uint32_t depth_limit) {
+    std::optional<leaf_instance> smaller = any_candidate(input, paths, index, depth_limit);
+    if (smaller) {
+        settle_end(*smaller);
+    }
+    return smaller;
 }
 
 std::uint64_t leaf_heap_bytes(const leaf_instance& input) {

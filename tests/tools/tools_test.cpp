@@ -201,6 +201,7 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         {"leaf_word", "a\nb La R\n", true},      // a second label on a line
         {"leaf_word", "LR\na\nL\n\nR\n", true},  // rows going on, a lead
         {"leaf_word", "a\nLL\n", false},         // a row of two letters
+        {"leaf_word", "a\n\n\n\r", true},        // an empty last row, then ignored bytes
         {"leaf_word", "a\nL\nb LL\n", false},    // a line below a row's node
         {"leaf_word", "a\nb 1L\n", false},       // ignored bytes inside a line
         {"leaf_word", "", false},
@@ -220,6 +221,11 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         const std::optional<instance> parsed =
             parse_instance(*find_tool_program(c.program), c.text);
         EXPECT_EQ(parsed.has_value(), c.parsed) << c.program << ": " << visible_text(c.text);
+        if (parsed) {
+            // Written out again, it reads back the same.
+            EXPECT_EQ(parse_instance(*find_tool_program(c.program), input_text(*parsed)), parsed)
+                << c.program << ": " << visible_text(c.text);
+        }
     }
     // A deep path that fits only the linked build.
     std::string deep = "a\n";
