@@ -38,7 +38,7 @@ constexpr std::array<shape_info, 12> shapes{{
     {"many-candidates", "all areas but at most two are headquarters"},
     {"repeated-pairs", "a random tree, every pair given one to three times"},
     {"self-pairs", "a random connected graph with pairs a a"},
-    {"mixed", "parts without headquarters, repeated pairs, self-pairs, k up to n"},
+    {"mixed", "unreached parts, pairs again, self-pairs, any layout"},
     {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
@@ -204,6 +204,7 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
                 input.headquarters = random_bit(source) ? distinct_sample(source, n, n)
                                                         : some_headquarters(source, n, n);
             }
+            input.layout = random_layout(source);
             return input;
         }
         case shape_errors:
@@ -290,6 +291,7 @@ std::string generate_area_error(std::uint32_t size, random_source& source) {
 }
 
 void write_area_input(text_out& out, const area_instance& input) {
+    const std::size_t begin = out.text.size();
     put_line(out, {input.n});
     for (const area_edge& e : input.edges) {
         put_line(out, {e.a, e.b});
@@ -299,6 +301,9 @@ void write_area_input(text_out& out, const area_instance& input) {
     for (std::size_t i = 0; i < input.headquarters.size(); ++i) {
         put_unsigned(out, input.headquarters[i]);
         put_char(out, i + 1 == input.headquarters.size() ? '\n' : ' ');
+    }
+    if (out.sink == nullptr) {
+        apply_layout(out.text, begin, input.layout);
     }
 }
 
@@ -341,18 +346,21 @@ std::optional<area_instance> parse_area_input(std::string_view text) {
     }
     std::vector<std::uint32_t> sorted = input.headquarters;
     std::sort(sorted.begin(), sorted.end());
-    if (!tokens_ended(cursor) || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
         return std::nullopt;
     }
+    input.layout = layout_after(cursor);
     return input;
 }
 
-std::size_t area_candidate_count(const area_instance& input) {
+namespace {
+
+std::size_t structure_candidate_count(const area_instance& input) {
     return chunk_count(input.n) + chunk_count(input.edges.size()) +
            chunk_count(input.headquarters.size());
 }
 
-std::optional<area_instance> area_candidate(const area_instance& input, std::size_t index) {
+std::optional<area_instance> structure_candidate(const area_instance& input, std::size_t index) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.n))) {
         const index_span gone = chunk_at(input.n, walk.index);
@@ -388,5 +396,29 @@ std::optional<area_instance> area_candidate(const area_instance& input, std::siz
     }
     area_instance smaller = input;
     smaller.headquarters = without_span(input.headquarters, gone);
+    return smaller;
+}
+
+}  // namespace
+
+std::size_t area_candidate_count(const area_instance& input) {
+    return structure_candidate_count(input) + layout_candidates;
+}
+
+std::optional<area_instance> area_candidate(const area_instance& input, std::size_t index) {
+    const std::size_t structure = structure_candidate_count(input);
+    if (index >= structure) {
+        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
+        if (!layout) {
+            return std::nullopt;
+        }
+        area_instance simpler = input;
+        simpler.layout = *layout;
+        return simpler;
+    }
+    std::optional<area_instance> smaller = structure_candidate(input, index);
+    if (smaller) {
+        smaller->layout = input.layout;
+    }
     return smaller;
 }

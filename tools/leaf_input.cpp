@@ -30,7 +30,7 @@ constexpr std::array<shape_info, 9> shapes{{
     {"repeated", "a random tree with lines given again, some with a new label"},
     {"deep", "a long path near depth 30, far past it for leaf_word_linked"},
     {"noise", "ignored bytes at line ends: CR, tab, digits, bytes above z"},
-    {"mixed", "all rules at once: second labels, rows going on, empty lines"},
+    {"mixed", "second labels, rows going on, empty lines, bytes before"},
     {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 

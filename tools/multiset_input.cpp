@@ -29,7 +29,7 @@ constexpr std::array<shape_info, 9> shapes{{
     {"limit-0", "a limit of 0: every result is empty"},
     {"limit-1", "a limit of 1"},
     {"large-values", "values near 2^32, so sums pass 32 bits"},
-    {"mixed", "empty, repeated and large values, limits 0, 1 and more, equal indices"},
+    {"mixed", "empty, equal, huge values, any limit, a a, any layout"},
     {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
@@ -125,6 +125,9 @@ multiset_instance generate_multiset(std::size_t shape, std::uint32_t size, rando
         input.operations.push_back(
             {first, shape == shape_mixed && random_bit(source) ? first : random_below(source, m)});
     }
+    if (shape == shape_mixed) {
+        input.layout = random_layout(source);
+    }
     return input;
 }
 
@@ -156,6 +159,7 @@ std::string generate_multiset_error(std::uint32_t size, random_source& source) {
 }
 
 void write_multiset_input(text_out& out, const multiset_instance& input) {
+    const std::size_t begin = out.text.size();
     put_line(out, {input.multisets.size(), input.limit, input.operations.size()});
     for (const std::vector<std::uint32_t>& values : input.multisets) {
         put_unsigned(out, values.size());
@@ -167,6 +171,9 @@ void write_multiset_input(text_out& out, const multiset_instance& input) {
     }
     for (const multiset_operation& op : input.operations) {
         put_line(out, {op.first, op.second});
+    }
+    if (out.sink == nullptr) {
+        apply_layout(out.text, begin, input.layout);
     }
 }
 
@@ -202,20 +209,20 @@ std::optional<multiset_instance> parse_multiset_input(std::string_view text) {
         }
         input.operations.push_back({*first, *second});
     }
-    if (!tokens_ended(cursor)) {
-        return std::nullopt;
-    }
+    input.layout = layout_after(cursor);
     return input;
 }
 
-std::size_t multiset_candidate_count(const multiset_instance& input) {
+namespace {
+
+std::size_t structure_candidate_count(const multiset_instance& input) {
     return chunk_count(input.operations.size()) + chunk_count(input.multisets.size()) +
            value_chunk_count(input) + limit_candidates + chunk_count(value_count(input)) +
            value_count(input) + 2 * input.operations.size();
 }
 
-std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
-                                                    std::size_t index) {
+std::optional<multiset_instance> structure_candidate(const multiset_instance& input,
+                                                     std::size_t index) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.operations.size()))) {
         multiset_instance smaller = input;
@@ -286,4 +293,29 @@ std::optional<multiset_instance> multiset_candidate(const multiset_instance& inp
     }
     chosen = 0;
     return simpler;
+}
+
+}  // namespace
+
+std::size_t multiset_candidate_count(const multiset_instance& input) {
+    return structure_candidate_count(input) + layout_candidates;
+}
+
+std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
+                                                    std::size_t index) {
+    const std::size_t structure = structure_candidate_count(input);
+    if (index >= structure) {
+        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
+        if (!layout) {
+            return std::nullopt;
+        }
+        multiset_instance simpler = input;
+        simpler.layout = *layout;
+        return simpler;
+    }
+    std::optional<multiset_instance> smaller = structure_candidate(input, index);
+    if (smaller) {
+        smaller->layout = input.layout;
+    }
+    return smaller;
 }

@@ -14,6 +14,7 @@
 #include "tools/random_source.hpp"
 #include "tools/shape.hpp"
 #include "tools/text_out.hpp"
+#include "tools/token_text.hpp"
 
 struct multiset_operation {
     std::uint32_t first;
@@ -25,6 +26,7 @@ struct multiset_instance {
     std::uint32_t limit = 0;
     std::vector<std::vector<std::uint32_t>> multisets;  // at least one
     std::vector<multiset_operation> operations;
+    token_layout layout{};  // separators, the end, bytes never read
     friend bool operator==(const multiset_instance&, const multiset_instance&) = default;
 };
 
@@ -45,14 +47,16 @@ extern const shape_list multiset_shapes;
 void write_multiset_input(text_out& out, const multiset_instance& input);
 
 // The structure of a text of the numbers in that order (either separator
-// between them, digits only, every index below m, m >= 1); nothing for
-// anything else.
+// between them, digits only, every index below m, m >= 1, the layout: one
+// line, no last newline, bytes after the last number); nothing for anything
+// else.
 [[nodiscard]] std::optional<multiset_instance> parse_multiset_input(std::string_view text);
 
 // The shrinker's reductions, biggest first: drop operations, drop multisets
 // (with the operations that name them; later indices move down), drop values,
 // lower the limit (to what the operations can fill, to 0, to half, by one),
-// set values to 0 or halve them, set an index to 0.
+// set values to 0 or halve them, set an index to 0, then bring the layout
+// back to the writer's own form (token_text.hpp).
 [[nodiscard]] std::size_t multiset_candidate_count(const multiset_instance& input);
 [[nodiscard]] std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
                                                                   std::size_t index);

@@ -28,7 +28,7 @@ constexpr std::array<shape_info, 8> shapes{{
     {"extreme", "values at the ends of 32 bits, so sums need 64"},
     {"no-queries", "k = 0, answered with 0 0 0"},
     {"equal-sums", "values 0 and 1, queries drawn from two: many equal sums"},
-    {"mixed", "small, 0 and extreme values, queries repeated or with corners reversed"},
+    {"mixed", "0, 1, extreme values, reversed corners, any layout"},
     {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
@@ -142,6 +142,7 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
                     break;
             }
         }
+        input.layout = random_layout(source);
     }
     return input;
 }
@@ -186,6 +187,7 @@ std::string generate_submatrix_error(std::uint32_t size, random_source& source) 
 }
 
 void write_submatrix_input(text_out& out, const submatrix_instance& input) {
+    const std::size_t begin = out.text.size();
     put_line(out, {input.n, input.queries.size()});
     for (std::size_t i = 0; i < input.values.size(); ++i) {
         put_signed(out, input.values[i]);
@@ -193,6 +195,9 @@ void write_submatrix_input(text_out& out, const submatrix_instance& input) {
     }
     for (const submatrix_query& q : input.queries) {
         put_line(out, {q.top, q.left, q.bottom, q.right});
+    }
+    if (out.sink == nullptr) {
+        apply_layout(out.text, begin, input.layout);
     }
 }
 
@@ -222,18 +227,18 @@ std::optional<submatrix_instance> parse_submatrix_input(std::string_view text) {
         }
         input.queries.push_back({corners[0], corners[1], corners[2], corners[3]});
     }
-    if (!tokens_ended(cursor)) {
-        return std::nullopt;
-    }
+    input.layout = layout_after(cursor);
     return input;
 }
 
-std::size_t submatrix_candidate_count(const submatrix_instance& input) {
+namespace {
+
+std::size_t structure_candidate_count(const submatrix_instance& input) {
     return chunk_count(input.queries.size()) + chunk_count(input.n) +
            chunk_count(input.values.size()) + input.values.size();
 }
 
-std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& input,
+std::optional<submatrix_instance> structure_candidate(const submatrix_instance& input,
                                                       std::size_t index) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.queries.size()))) {
@@ -276,4 +281,29 @@ std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& 
     submatrix_instance simpler = input;
     simpler.values[walk.index] = value / 2;
     return simpler;
+}
+
+}  // namespace
+
+std::size_t submatrix_candidate_count(const submatrix_instance& input) {
+    return structure_candidate_count(input) + layout_candidates;
+}
+
+std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& input,
+                                                      std::size_t index) {
+    const std::size_t structure = structure_candidate_count(input);
+    if (index >= structure) {
+        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
+        if (!layout) {
+            return std::nullopt;
+        }
+        submatrix_instance simpler = input;
+        simpler.layout = *layout;
+        return simpler;
+    }
+    std::optional<submatrix_instance> smaller = structure_candidate(input, index);
+    if (smaller) {
+        smaller->layout = input.layout;
+    }
+    return smaller;
 }

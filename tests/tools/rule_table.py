@@ -79,6 +79,43 @@ def regex(pattern):
     return lambda data: re.search(pattern, data, re.M) is not None
 
 
+def area_needed(tokens):
+    at = tokens.index(b"-1")
+    return at + 3 + int(tokens[at + 2])
+
+
+def submatrix_needed(tokens):
+    n, k = int(tokens[0]), int(tokens[1])
+    return 2 + n * n + 4 * k
+
+
+def multiset_needed(tokens):
+    m, at = int(tokens[0]), 3
+    for _ in range(m):
+        at += 1 + int(tokens[at])
+    return at + 2 * int(tokens[2])
+
+
+# The rules of the three number-reading programs' token reader; `needed`
+# counts the tokens the grammar reads.
+def token_rules(needed):
+    def one_line(data):
+        before_last = data.split(b" ")[:needed(data.split()) - 1]
+        return b"\n" not in b" ".join(before_last)
+
+    def ends_in_a_number(data):
+        return data[-1:].isdigit() and len(data.split()) == needed(data.split())
+
+    def unread(data):
+        return len(data.split()) > needed(data.split()) or data.endswith((b"\n\n", b"\r\n"))
+
+    return [
+        ("the division into lines is free: all on one line", "mixed", one_line),
+        ("the last number may end at the end of the input", "mixed", ends_in_a_number),
+        ("nothing after the last number is read", "mixed", unread),
+    ]
+
+
 # (rule as the manual states it, shape, check on an input's bytes)
 AREA = [
     ("no edge pairs at all", "random", regex(rb"\A\d+\n-1 -1\n")),
@@ -90,7 +127,7 @@ AREA = [
     ("many areas next to one", "star", lambda d: len(pairs(d)) >= 3),
     ("repeated pairs and self-pairs together", "mixed",
      lambda d: has_repeated_pair(d) and has_self_pair(d)),
-]
+] + token_rules(area_needed)
 LEAF = [
     ("a child before its parent", "random",
      lambda d: any(len(a.split(b" ")[-1]) > len(b.split(b" ")[-1]) for a, b in
@@ -121,7 +158,7 @@ SUBMATRIX = [
     ("a rectangle whose corners lie in reverse order", "mixed",
      lambda d: any(q[0] > q[2] or q[1] > q[3] for q in queries(d)[1])),
     ("every value 0", "zeros", lambda d: set(d.split()[2:2 + int(d.split()[0]) ** 2]) == {b"0"}),
-]
+] + token_rules(submatrix_needed)
 MULTISET = [
     ("a count of 0: an empty multiset", "empty", lambda d: any(not s for s in multisets(d)[1])),
     ("a limit of 0", "limit-0", lambda d: multisets(d)[0] == 0),
@@ -133,7 +170,7 @@ MULTISET = [
                                                          for v in s)),
     ("the two indices of an operation may be equal", "mixed",
      lambda d: any(a == b for a, b in multisets(d)[2])),
-]
+] + token_rules(multiset_needed)
 
 # The input errors of each manual's DIAGNOSTICS (not: out of memory, failed
 # reads and writes, usage errors, and a linked path of 2^32 letters).

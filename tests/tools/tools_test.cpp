@@ -194,7 +194,10 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         {"area_election", "3\n-1 -1\n0\n", false},          // no candidate
         {"area_election", "3\n\n-1 -1\n1\n0\n", false},     // two separators in a row
         {"area_election", "3\r\n-1 -1\n1\n0\n", false},     // a carriage return
-        {"area_election", "3\n-1 -1\n1\n0\n5\n", false},    // more than the grammar
+        {"area_election", "3\n-1 -1\n1\n0\n5\n", true},     // bytes never read
+        {"area_election", "3 0 1 -1 -1 1 0\n\r\n", true},  // one line, bytes never read
+        {"area_election", "3\n-1 -1\n1\n0", true},         // no newline at the end
+        {"area_election", "3\n-1 -1\n1\n0\r\n", false},   // a carriage return in a token
         {"leaf_word", "a\nbL\nc R\t\r", true},
         {"leaf_word", "a\n\n\r\nb L\n", true},   // lines of ignored bytes
         {"leaf_word", "b L\n", false},           // an unlabelled root
