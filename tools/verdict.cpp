@@ -92,25 +92,34 @@ void write_line_of(std::FILE* out, const char* whose, std::string_view text, std
                  line.newline ? "" : "  (no newline at end)");
 }
 
+// For a wrong standard error (--stderr): the first line where the standard
+// errors differ.
+void write_error_difference(std::FILE* out, const case_run& run) {
+    const std::string& ours = run.ours.err.kept;
+    const std::string& theirs = run.theirs.err.kept;
+    const std::size_t line = first_different_line(ours, theirs);
+    if (line == 0) {
+        std::fprintf(out,
+                     "\nthe standard outputs are the same; the standard errors agree in their "
+                     "first %zu bytes\n",
+                     ours.size());
+        return;
+    }
+    std::fprintf(out,
+                 "\nthe standard outputs are the same; first difference of standard error, "
+                 "line %zu:\n",
+                 line);
+    write_line_of(out, "ours:  ", ours, line);
+    write_line_of(out, "theirs:", theirs, line);
+}
+
 void write_difference(std::FILE* out, const case_run& run) {
-    const bool on_stderr = classify(run) == difference_kind::error_text;
-    const output_capture& ours = on_stderr ? run.ours.err : run.ours.out;
-    const output_capture& theirs = on_stderr ? run.theirs.err : run.theirs.out;
-    if (on_stderr) {
-        std::fputs("\nthe standard outputs are the same; standard error differs", out);
-    }
-    if (on_stderr && first_different_line(ours.kept, theirs.kept) == 0) {
-        std::fprintf(out, "\nthe standard errors agree in their first %zu bytes\n",
-                     ours.kept.size());
+    if (classify(run) == difference_kind::error_text) {
+        write_error_difference(out, run);
         return;
     }
-    if (on_stderr) {
-        const std::size_t line = first_different_line(ours.kept, theirs.kept);
-        std::fprintf(out, ", line %zu:\n", line);
-        write_line_of(out, "ours:  ", ours.kept, line);
-        write_line_of(out, "theirs:", theirs.kept, line);
-        return;
-    }
+    const output_capture& ours = run.ours.out;
+    const output_capture& theirs = run.theirs.out;
     if (same_output(ours, theirs)) {
         std::fputs("\nthe standard outputs are the same\n", out);
         return;
