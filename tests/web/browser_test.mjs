@@ -1123,7 +1123,7 @@ const invisible_cases = [
     ["a space before the line end", [0x20], "SP"],
 ];
 
-async function test_invisible_bytes(page, base) {
+async function test_invisible_bytes(page, base, options) {
     await open_page(page, base, "?program=leaf_word");
     const marks_in = (selector) => page.$$eval(`${selector} .mark`, (list) =>
         list.map((m) => m.dataset.mark));
@@ -1135,6 +1135,14 @@ async function test_invisible_bytes(page, base) {
         await page.evaluate((d) => window.playground.set_input(new Uint8Array(d), "marks.in"),
                             sample);
         const input_marks = await marks_in("#input-view");
+        if (mark === "NBSP") {
+            // The input view as the issue saw it: a BOM, a no-break space, a zero-width space.
+            await page.evaluate(() => window.playground.set_input(new TextEncoder().encode(
+                "\ufeffa\nb\u00a0L\nc R \n\u200bd LL\n"), "marks.in"));
+            await page.screenshot({path: path.join(options.screenshots, "invisible-bytes.png")});
+            await page.evaluate((d) => window.playground.set_input(new Uint8Array(d), "marks.in"),
+                                sample);
+        }
         await page.evaluate((d) => window.playground.show_output(new Uint8Array(d)), sample);
         const output_marks = await marks_in("#stdout-text");
         const output_text = await page.$eval("#stdout-text", (e) => e.textContent);
@@ -1171,12 +1179,16 @@ async function test_invisible_bytes(page, base) {
                                                                         : mark),
               `${what} in the expected output: marked in its view and in the verdict, which ` +
               `points to column ${column}`, JSON.stringify(seen));
+        if (mark === "NBSP") {
+            await page.$eval("#verdict", (v) => v.scrollIntoView());
+            await page.screenshot({path: path.join(options.screenshots, "verdict.png")});
+        }
     }
 }
 
 // A broken link keeps its address and says what is wrong until the user
 // changes something; a link whose ":" was percent-encoded still opens.
-async function test_broken_links(browser, base) {
+async function test_broken_links(browser, base, options) {
     const packed = (bytes) => Buffer.from(bytes).toString("base64url");
     const good = zlib.deflateRawSync(Buffer.from("q\nr L\n"));
     const cases = [
@@ -1198,6 +1210,9 @@ async function test_broken_links(browser, base) {
                 note: document.getElementById("link-note").textContent,
                 problem: document.getElementById("link-note").classList.contains("problem"),
                 hash: location.hash}));
+            if (hash.startsWith("#no_such_program:")) {
+                await page.screenshot({path: path.join(options.screenshots, "broken-link.png")});
+            }
             check(seen.note.includes(message) && seen.note.includes("is shown instead") &&
                   seen.problem && seen.hash === hash,
                   `the link ${hash.slice(0, 40)}: "${message}", and the address left as it was`,
@@ -1352,6 +1367,8 @@ async function test_leaf_labels(page, base, options) {
     const on_run = await overlaps_in_picture(page, ".tree-node", own);
     check(on_run.length === 0, "leaf_word a / b L / ... / g RLL: no label over another or a node",
           on_run.slice(0, 6).join(", "));
+    await page.$eval("#picture", (p) => p.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, "leaf-positions.png")});
     for (const [seed, size, depth] of [[1, 102, 12], [2, 60, 7], [3, 200, 10], [4, 30, 12],
                                        [5, 511, 12], [6, 15, 3]]) {
         const data = random_tree(seed, size, depth);
@@ -1426,12 +1443,19 @@ async function test_area_labels(page, base, options) {
                 return wrong;
             });
             check(tags.length === 0, `${label}: each area names its holder`, tags.join(", "));
+            if (n === 120) {
+                await page.$eval("#picture", (p) => p.scrollIntoView());
+                await page.screenshot({path: path.join(options.screenshots,
+                                                       "area_election-candidates.png")});
+            }
         }
     }
     // A loop on a column's top area, as the issue saw it.
     const loop = "3\n0 1\n1 1\n1 1\n1 2\n-1 -1\n2\n0 2\n";
     await run_on_page(page, null, 120000, loop);
     const found = await overlaps_in_picture(page, ".area", own);
+    await page.$eval("#picture", (p) => p.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, "area-loop.png")});
     check(found.length === 0, "area_election with a loop ×2 on a column's top area: it clears " +
           "the column heading", found.join(", "));
 }
@@ -1609,8 +1633,8 @@ async function main() {
         await test_out_of_memory(page, base, options);
         await test_long_output(page, base, options);
         await test_keyboard(page, base, options);
-        await test_invisible_bytes(page, base);
-        await test_broken_links(browser, base);
+        await test_invisible_bytes(page, base, options);
+        await test_broken_links(browser, base, options);
         await test_copy_link(browser, base);
         await test_slow_input(browser, base, options);
         await test_leaf_labels(page, base, options);
