@@ -72,8 +72,8 @@ void keep_tail(capture* sink, const char* bytes, std::size_t count) {
         sink->tail_end = 0;
         return;
     }
-    const std::size_t first = count < tail_limit - sink->tail_end ? count
-                                                                  : tail_limit - sink->tail_end;
+    const std::size_t first =
+        count < tail_limit - sink->tail_end ? count : tail_limit - sink->tail_end;
     std::memcpy(sink->tail + sink->tail_end, bytes, first);
     std::memcpy(sink->tail, bytes + first, count - first);
     sink->tail_end = (sink->tail_end + count) % tail_limit;

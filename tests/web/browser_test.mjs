@@ -1311,8 +1311,9 @@ async function test_slow_input(browser, base, options) {
 async function overlaps_in_picture(page, node_selector, own_label) {
     return page.evaluate((nodes_of, own) => {
         const box = (e) => e.getBoundingClientRect();
-        const cross = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
-                                a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+        // Closer than a pixel is touching, which reads as one word ("×2round 1").
+        const cross = (a, b) => a.left < b.right + 1 && b.left < a.right + 1 &&
+                                a.top < b.bottom + 1 && b.top < a.bottom + 1;
         const found = [];
         for (const svg of document.querySelectorAll("#picture svg")) {
             const texts = [...svg.querySelectorAll("text")]
@@ -1359,7 +1360,8 @@ function random_tree(seed, size, depth) {
 
 async function test_leaf_labels(page, base, options) {
     await open_page(page, base, "?program=leaf_word");
-    const own = {shape: "circle", label: ":not(.position)"};
+    // A leaf's shape is its green square, drawn before its circle.
+    const own = {shape: "rect, circle", label: ":not(.position)"};
     const input = "a\nb L\nc LR\nd LRR\ne R\nf RL\ng RLL\n";
     const result = await run_on_page(page, null, 120000, input);
     compare_run("leaf_word a / b L / c LR / d LRR / e R / f RL / g RLL", result,
@@ -1451,7 +1453,8 @@ async function test_area_labels(page, base, options) {
         }
     }
     // A loop on a column's top area, as the issue saw it.
-    const loop = "3\n0 1\n1 1\n1 1\n1 2\n-1 -1\n2\n0 2\n";
+    // (round 1's column is the tallest, area 1 its top, "1 1" twice its loop)
+    const loop = "4\n0 1\n0 2\n0 3\n1 1\n1 1\n-1 -1\n1\n0\n";
     await run_on_page(page, null, 120000, loop);
     const found = await overlaps_in_picture(page, ".area", own);
     await page.$eval("#picture", (p) => p.scrollIntoView());
