@@ -11,6 +11,7 @@
 
 #include "common/command_line.hpp"
 #include "tools/token_text.hpp"
+#include "tools/verdict.hpp"
 
 namespace {
 
@@ -94,10 +95,13 @@ option_step next_option(int argc, char** argv, const option* options) {
                               " takes no value (try --help)"};
         }
         if (optopt != 0) {
-            return {code,
-                    std::string("unknown option -") + static_cast<char>(optopt) + " (try --help)"};
+            std::string message = "unknown option -";
+            message += visible_text(std::string(1, static_cast<char>(optopt)));
+            return {code, message + " (try --help)"};
         }
-        return {code, std::string("unknown option ") + argv[optind - 1] + " (try --help)"};
+        std::string message = "unknown option ";
+        message += visible_text(argv[optind - 1]);
+        return {code, message + " (try --help)"};
     }
     if (code == ':') {
         return {code, std::string("option --") + long_name(options, optopt) +
@@ -106,8 +110,14 @@ option_step next_option(int argc, char** argv, const option* options) {
     return {code, {}};
 }
 
+// Every piece of the user's text in a message goes through here (or through
+// visible_text itself), so that no byte of it can end the line or reach the
+// terminal as a control sequence.
 std::string quoted(const char* text) {
-    return std::string("'") + text + "'";
+    std::string shown = "'";
+    shown += visible_text(text);
+    shown += '\'';
+    return shown;
 }
 
 // A whole number from least to most, or a message.

@@ -13,8 +13,11 @@ int main(int argc, char** argv) {
                                       print_check_help);
     }
     const int status = run_check(options);
-    if (std::fflush(stdout) != 0) {
+    // A report or a summary that never arrived is no answer: status 1, as
+    // suite_gen gives, so that a lost "no difference" never reads as one.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("suite_check: cannot write standard output\n", stderr);
+        return 1;
     }
     return status;
 }
