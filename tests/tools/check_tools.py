@@ -44,8 +44,8 @@ from model_solution import parse_area_input
 HEAP_DEPTH_LIMIT = 30
 
 
-def run(command, **kwargs):
-    return subprocess.run(command, capture_output=True, timeout=600, **kwargs)
+def run(command, timeout=600, **kwargs):
+    return subprocess.run(command, capture_output=True, timeout=timeout, **kwargs)
 
 
 class Failed(Exception):
@@ -356,6 +356,87 @@ def check_files(bin_dir):
                b"suite_check: cannot write /dev/full: No space left on device\n",
                "a --save file that cannot be written (status %d): %r"
                % (proc.returncode, proc.stderr))
+
+        # Entries named *.in that are no file: each named with its reason, in
+        # name order, and counted in the summary.
+        broken = os.path.join(work, "broken")
+        os.mkdir(broken)
+        with open(os.path.join(broken, "1.in"), "wb") as f:
+            f.write(b"a\n")
+        os.symlink("nowhere", os.path.join(broken, "2.in"))
+        os.symlink("3.in", os.path.join(broken, "3.in"))
+        os.mkfifo(os.path.join(broken, "4.in"))
+        os.mkdir(os.path.join(broken, "5.in"))
+        proc = run([suite_check, "leaf_word", "--inputs", broken, "--",
+                    os.path.join(bin_dir, "leaf_word")], timeout=60)
+        expect(proc.returncode == 0 and
+               proc.stdout == b"leaf_word: no difference in 1 cases, 4 *.in entries skipped\n" and
+               proc.stderr == b"".join(b"suite_check: skipping %s/broken/%s\n" % (shown, line)
+                                       for line in [b"2.in: a symbolic link to nothing",
+                                                    b"3.in: a loop of symbolic links",
+                                                    b"4.in: a FIFO", b"5.in: a folder"]),
+               "entries of --inputs that are no file (status %d): %r %r"
+               % (proc.returncode, proc.stdout, proc.stderr))
+
+        # Cases 1 to 4 differ and file 5 cannot be read: case 1 is reported,
+        # whatever --jobs, since the cases are decided in order.
+        ordered = os.path.join(work, "ordered")
+        os.mkdir(ordered)
+        for i in range(1, 5):
+            with open(os.path.join(ordered, "%d.in" % i), "wb") as f:
+                f.write(b"a\n")
+        os.symlink("/proc/self/mem", os.path.join(ordered, "5.in"))
+        outcomes = set()
+        for jobs in ("1", "4"):
+            proc = run([suite_check, "leaf_word", "--inputs", ordered, "--jobs", jobs, "--save",
+                        os.path.join(work, "ordered.in"), "--", "false"], timeout=60)
+            outcomes.add((proc.returncode, proc.stdout, proc.stderr))
+            expect(proc.returncode == 1 and
+                   proc.stdout.startswith(b"leaf_word: case 1 of 5 differs: wrong exit status\n"),
+                   "--jobs %s, a file after the first difference cannot be read (status %d): %r %r"
+                   % (jobs, proc.returncode, proc.stdout, proc.stderr))
+        expect(len(outcomes) == 1, "--jobs 1 and --jobs 4 differ: %r" % outcomes)
+
+        # --save naming a FIFO (refused at the start, or found at the save
+        # when the command made it), a folder, or one of the --inputs files,
+        # directly or through a link: one line, nothing blocks, no input
+        # is replaced.
+        fifo = os.path.join(work, "fifo.in")
+        os.mkfifo(fifo)
+        os.symlink(os.path.join(broken, "1.in"), os.path.join(work, "link.in"))
+        for save, inputs, status, line in [
+                (fifo, [], 2, b"cannot save in %s/fifo.in: a FIFO, not a regular file" % shown),
+                (broken, [], 2, b"cannot save in %s/broken: a folder, not a regular file" % shown),
+                (os.path.join(broken, "1.in"), ["--inputs", broken], 2,
+                 b"--save %s/broken/1.in is the input %s/broken/1.in: give another file"
+                 % (shown, shown)),
+                (os.path.join(work, "link.in"), ["--inputs", broken], 2,
+                 b"--save %s/link.in is the input %s/broken/1.in: give another file"
+                 % (shown, shown))]:
+            proc = run([suite_check, "leaf_word", *(inputs or ["--cases", "1"]), "--save", save,
+                        "--", "false"], timeout=60)
+            expect(proc.returncode == status and not proc.stdout and
+                   proc.stderr.endswith(b"suite_check: " + line + b"\n") and
+                   proc.stderr.count(b"--save") + proc.stderr.count(b"cannot save") == 1,
+                   "--save %r (status %d): %r" % (save, proc.returncode, proc.stderr))
+        with open(os.path.join(broken, "1.in"), "rb") as f:
+            expect(f.read() == b"a\n", "--save replaced an input of --inputs")
+        late = os.path.join(work, "late.in")
+        proc = run([suite_check, "leaf_word", "--cases", "1", "--save", late, "--", "sh", "-c",
+                    'mkfifo "$0" 2>/dev/null; exit 1', late], timeout=60)
+        expect(proc.returncode == 1 and b"\n  not saved\n" in proc.stdout and proc.stderr ==
+               b"suite_check: cannot write %s/late.in: a FIFO, not a regular file\n" % shown,
+               "--save made a FIFO during the run (status %d): %r"
+               % (proc.returncode, proc.stderr))
+
+        # A lost report or summary is no success.
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([suite_check, "leaf_word", "--cases", "1", "--",
+                                   os.path.join(bin_dir, "leaf_word")],
+                                  stdout=full, stderr=subprocess.PIPE, timeout=60)
+        expect(proc.returncode == 1 and
+               proc.stderr == b"suite_check: cannot write standard output\n",
+               "the summary on a full disk (status %d): %r" % (proc.returncode, proc.stderr))
 
         for command, status, line in [
                 ([suite_check, "leaf_word", "--inputs", work + "/no\x1bsuch", "--", "cat"], 2,
