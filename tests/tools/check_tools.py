@@ -33,6 +33,7 @@
 """
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -437,6 +438,33 @@ def check_files(bin_dir):
         expect(proc.returncode == 1 and
                proc.stderr == b"suite_check: cannot write standard output\n",
                "the summary on a full disk (status %d): %r" % (proc.returncode, proc.stderr))
+
+        # suite_gen past a file-size limit, on the input and on the answer
+        # (leaf_word_trace's is longer): the write fails with its own reason,
+        # and no file is left half-written under its name or a temporary one.
+        suite_gen = os.path.join(bin_dir, "suite_gen")
+        sizes = os.path.join(work, "sizes")
+        run([suite_gen, "leaf_word_trace", "--count", "1", "--out", sizes])
+        in_size = os.path.getsize(os.path.join(sizes, "0001.in"))
+        out_size = os.path.getsize(os.path.join(sizes, "0001.out"))
+        expect(in_size < out_size, "the trace is no longer than its input")
+        for limit, name, kept in [(in_size // 2, "0001.in", []), (in_size, "0001.out", ["0001.in"])]:
+            folder = os.path.join(work, "limit-%d" % limit)
+            proc = run([suite_gen, "leaf_word_trace", "--count", "1", "--out", folder],
+                       preexec_fn=lambda limit=limit: resource.setrlimit(
+                           resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY)))
+            expect(proc.returncode == 1 and proc.stderr ==
+                   b"suite_gen: cannot write %s/limit-%d/%s: File too large\n"
+                   % (shown, limit, name.encode()) and sorted(os.listdir(folder)) == kept,
+                   "suite_gen past a file-size limit of %d bytes (status %d): %r, left %r"
+                   % (limit, proc.returncode, proc.stderr, os.listdir(folder)))
+        with_fifo = os.path.join(work, "with-fifo")
+        os.mkdir(with_fifo)
+        os.mkfifo(os.path.join(with_fifo, "0001.out"))
+        proc = run([suite_gen, "leaf_word", "--count", "1", "--out", with_fifo], timeout=60)
+        expect(proc.returncode == 1 and proc.stderr ==
+               b"suite_gen: cannot write %s/with-fifo/0001.out: a FIFO, not a regular file\n"
+               % shown, "suite_gen --out on a FIFO (status %d): %r" % (proc.returncode, proc.stderr))
 
         for command, status, line in [
                 ([suite_check, "leaf_word", "--inputs", work + "/no\x1bsuch", "--", "cat"], 2,
