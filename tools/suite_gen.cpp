@@ -71,7 +71,10 @@ const char* unusable_kind(const std::string& path) {
     if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
         return nullptr;
     }
-    return S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a FIFO" : "not a file";
+    return S_ISDIR(info.st_mode)    ? "a folder"
+           : S_ISFIFO(info.st_mode) ? "a FIFO"
+           : S_ISSOCK(info.st_mode) ? "a socket"
+                                    : "a device";
 }
 
 bool open_new(new_file& file, mode_t mode) {

@@ -30,10 +30,17 @@
       and a --save file that cannot be written are named with the reason;
       names of files and commands with control bytes in them are shown as
       visible text in the report and in the error lines.
+
+  check_tools.py closed-pipe BIN_DIR PROGRAM...
+      On a standard output whose reader has gone, each program and suite_gen
+      end by SIGPIPE with nothing on standard error, as filters do, and
+      suite_check (which ignores SIGPIPE) says it cannot write standard
+      output, with status 1.
 """
 import os
 import re
 import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -486,6 +493,34 @@ def check_files(bin_dir):
                                                       proc.stderr))
 
 
+def closed_pipe_run(command, data):
+    """The command's exit status and standard error, its standard output a
+    pipe whose reading end is closed before it starts."""
+    reading, writing = os.pipe()
+    os.close(reading)
+    try:
+        proc = subprocess.run(command, input=data, stdout=writing, stderr=subprocess.PIPE,
+                              timeout=60)
+    finally:
+        os.close(writing)
+    return proc.returncode, proc.stderr
+
+
+def check_closed_pipe(bin_dir, programs):
+    suite_gen = os.path.join(bin_dir, "suite_gen")
+    for program in programs:
+        data = run([suite_gen, program, "--seed", "7"]).stdout
+        for command in ([os.path.join(bin_dir, program)], [suite_gen, program]):
+            status, error = closed_pipe_run(command, data)
+            expect(status == -signal.SIGPIPE and not error,
+                   "%s on a closed pipe: status %d, %r" % (command[0], status, error))
+    status, error = closed_pipe_run([os.path.join(bin_dir, "suite_check"), programs[0],
+                                     "--cases", "1", "--", os.path.join(bin_dir, programs[0])],
+                                    b"")
+    expect(status == 1 and error == b"suite_check: cannot write standard output\n",
+           "suite_check on a closed pipe: status %d, %r" % (status, error))
+
+
 def main(argv):
     try:
         if len(argv) >= 7 and argv[1] == "fault":
@@ -496,6 +531,8 @@ def main(argv):
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
             check_files(argv[2])
+        elif len(argv) >= 4 and argv[1] == "closed-pipe":
+            check_closed_pipe(argv[2], argv[3:])
         else:
             print(__doc__, file=sys.stderr)
             return 2
