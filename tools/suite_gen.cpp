@@ -77,11 +77,37 @@ const char* unusable_kind(const std::string& path) {
                                     : "a device";
 }
 
+// The temporary file being written, for an interrupt or a termination to
+// remove before the signal ends the run. The name is complete before
+// `pending` is set, so the handler never sees half of one.
+char pending_name[4096];
+volatile std::sig_atomic_t pending = 0;
+
+extern "C" void remove_pending(int signal_number) {
+    if (pending != 0) {
+        unlink(pending_name);
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
 bool open_new(new_file& file, mode_t mode) {
     const std::size_t slash = file.path.rfind('/');
-    file.temporary = file.path.substr(0, slash + 1) + "." + file.path.substr(slash + 1) + ".XXXXXX";
-    file.fd = mkstemp(file.temporary.data());
-    if (file.fd < 0 || fchmod(file.fd, mode) != 0) {
+    std::string name =
+        file.path.substr(0, slash + 1) + "." + file.path.substr(slash + 1) + ".XXXXXX";
+    if (name.size() >= sizeof pending_name) {
+        file.error = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(pending_name, name.c_str(), name.size() + 1);
+    file.fd = mkstemp(pending_name);
+    if (file.fd < 0) {
+        file.error = errno;
+        return false;
+    }
+    pending = 1;
+    file.temporary = pending_name;
+    if (fchmod(file.fd, mode) != 0) {
         file.error = errno;
         return false;
     }
@@ -92,11 +118,12 @@ ssize_t write_new(void* cookie, const char* data, std::size_t size) {
     new_file& file = *static_cast<new_file*>(cookie);
     for (std::size_t done = 0; done < size;) {
         const ssize_t put = write(file.fd, data + done, size - done);
-        if (put < 0 && errno != EINTR) {
-            file.error = file.error != 0 ? file.error : errno;
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put == 0 || errno != EINTR) {
+            file.error = file.error != 0 ? file.error : put == 0 ? EIO : errno;
             return 0;
         }
-        done += put > 0 ? static_cast<std::size_t>(put) : 0;
     }
     return static_cast<ssize_t>(size);
 }
@@ -108,12 +135,14 @@ bool finish_new(new_file& file) {
         file.error = errno;
     }
     file.fd = -1;
-    if (file.error == 0 && rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+    if (!file.temporary.empty() && file.error == 0 &&
+        rename(file.temporary.c_str(), file.path.c_str()) != 0) {
         file.error = errno;
     }
-    if (file.error != 0 && !file.temporary.empty()) {
+    if (!file.temporary.empty() && file.error != 0) {
         unlink(file.temporary.c_str());
     }
+    pending = 0;
     return file.error == 0;
 }
 
@@ -186,6 +215,13 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with EFBIG, which is said,
     // instead of the signal ending the run without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A signal ignored from the start (nohup, a background job) stays so.
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+            std::signal(signal_number, remove_pending);
+        }
+    }
     const gen_options options = parse_gen_options(argc, argv);
     if (options.action != tool_action::run) {
         return answer_without_running("suite_gen", options.action, options.error, print_gen_help);
