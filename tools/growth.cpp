@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
@@ -191,7 +192,11 @@ bool save_input(const std::string& path, const std::string& input) {
     return true;
 }
 
-void write_saved(const growth_state& state, const std::string& input) {
+// How to make the input again, and where it went.
+void write_saved(const growth_state& state, const growth_row& row) {
+    std::printf("  made again by suite_gen %s --seed %" PRIu64 " --shape %s --size %u\n",
+                state.program.program->name, row.seed, state.shape_name, row.size);
+    const std::string& input = row.input;
     if (save_input(state.options.save, input)) {
         std::printf("  saved in %s\n", visible_text(state.options.save).c_str());
     } else {
@@ -241,13 +246,13 @@ int conclude(const growth_state& state, const std::vector<growth_row>& rows, std
     }
     std::printf("theirs grows as n^%.1f, ours as n^%.1f on the %s shape (sizes %u to %u)\n",
                 theirs->exponent, ours->exponent, state.shape_name, rows[ours->first].size,
-                rows[ours->first + ours->points - 1].size);
+                rows[ours->last].size);
     const growth_row& top = rows[done - 1];
     const double ratio = top.theirs / std::max(top.ours, 1e-9);
     if (grows_too_fast(*ours, *theirs, top.ours, top.theirs)) {
         std::printf("%s: grows too fast: n^%.1f against our n^%.1f, %.1f times ours at size %u\n",
                     name, theirs->exponent, ours->exponent, ratio, top.size);
-        write_saved(state, top.input);
+        write_saved(state, top);
         return status_difference;
     }
     std::printf("%s: no difference in growth (%.1f times ours at size %u)\n", name, ratio,
@@ -291,7 +296,7 @@ int run_series(growth_state& state) {
             std::puts(
                 "  check the saved input without --growth (--inputs) to see it shrunk and "
                 "both answers");
-            write_saved(state, row.input);
+            write_saved(state, row);
             return status_difference;
         }
         write_row(row);
@@ -332,12 +337,14 @@ std::array<std::uint32_t, growth_steps + 1> growth_sizes(std::uint32_t top) {
 
 std::optional<growth_fit> fit_growth(std::span<const growth_sample> samples, double least_seconds) {
     std::size_t first = samples.size();
+    std::size_t last = 0;
     double sum_x = 0;
     double sum_y = 0;
     std::size_t count = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (samples[i].seconds >= least_seconds && samples[i].size > 0) {
             first = std::min(first, i);
+            last = i;
             sum_x += std::log(samples[i].size);
             sum_y += std::log(samples[i].seconds);
             ++count;
@@ -360,7 +367,7 @@ std::optional<growth_fit> fit_growth(std::span<const growth_sample> samples, dou
     if (spread == 0) {
         return std::nullopt;
     }
-    return growth_fit{together / spread, count, first};
+    return growth_fit{together / spread, count, first, last};
 }
 
 bool grows_too_fast(const growth_fit& ours, const growth_fit& theirs, double ours_top_seconds,

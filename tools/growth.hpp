@@ -57,6 +57,7 @@ struct growth_fit {
     double exponent;
     std::size_t points;  // the samples fitted
     std::size_t first;   // the index of the first of them
+    std::size_t last;    // and of the last
 };
 
 // The least-squares slope of log seconds on log size over the samples of

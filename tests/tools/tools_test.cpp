@@ -552,6 +552,7 @@ TEST(Growth, TheFitFindsTheExponentOfExactPowers) {
         EXPECT_NEAR(fit->exponent, exponent, 1e-9);
         EXPECT_EQ(fit->points, 5u);
         EXPECT_EQ(fit->first, 0u);
+        EXPECT_EQ(fit->last, 4u);
     }
 }
 
@@ -564,14 +565,15 @@ TEST(Growth, TheFitLeavesOutTimesTooShortToMeasure) {
     EXPECT_NEAR(fit->exponent, 2.0, 1e-9);
     EXPECT_EQ(fit->points, 3u);
     EXPECT_EQ(fit->first, 2u);
+    EXPECT_EQ(fit->last, 4u);
     EXPECT_FALSE(fit_growth(samples, 0.02));                                  // one sample left
     EXPECT_FALSE(fit_growth(std::vector<growth_sample>{{5, 1}, {5, 2}}, 0));  // one size
 }
 
 TEST(Growth, TooFastNeedsBothTheMarginAndTheRatio) {
-    const growth_fit linear{1.0, 3, 0};
-    const growth_fit quadratic{2.0, 3, 0};
-    const growth_fit a_bit_more{1.4, 3, 0};
+    const growth_fit linear{1.0, 3, 0, 2};
+    const growth_fit quadratic{2.0, 3, 0, 2};
+    const growth_fit a_bit_more{1.4, 3, 0, 2};
     EXPECT_TRUE(grows_too_fast(linear, quadratic, 0.01, 0.1));
     EXPECT_FALSE(grows_too_fast(linear, quadratic, 0.01, 0.02));  // not past 3 times ours
     EXPECT_FALSE(grows_too_fast(linear, a_bit_more, 0.01, 0.1));  // within the margin
