@@ -30,7 +30,7 @@ struct named_default {
 };
 
 // Per program, a shape whose cost grows with its size as the manual says,
-// and a top size at which ours takes some milliseconds or more.
+// and a top size at which ours takes long enough to measure.
 constexpr std::array<named_default, 6> defaults{{
     {"area_election", {"path", 16'000}},
     {"leaf_word", {"random", 30}},
@@ -45,7 +45,7 @@ constexpr std::array<named_default, 6> defaults{{
 constexpr unsigned instances_per_size = 4;
 
 // The time limit of a run when --timeout gives none, as in the series of
-// cases: a few seconds, and at least ten times ours.
+// cases, and at least ten times ours.
 constexpr double default_limit_seconds = 3;
 
 // This thread's user and system time, as getrusage(RUSAGE_THREAD) counts it

@@ -1,11 +1,12 @@
 // suite_check --growth: how the command's cost grows with the input against
 // ours. One shape at five sizes doubling up to the top size (a 16x range),
-// each run a few times, ours in this process and the command in a child, one
-// run at a time so that neither disturbs the other's clock; the CPU time of
-// each (the median of the runs) is fitted to size^exponent by least squares
-// on the logarithms, over the sizes whose time is long enough to measure.
-// The command grows too fast when its exponent is clearly above ours and it
-// is several times slower at the top size.
+// each on the longest of a few inputs and run a few times, ours in this
+// process and the command in a child, one run at a time so that neither
+// disturbs the other's clock; the CPU time of each (the median of the runs)
+// is fitted to size^exponent by least squares on the logarithms, over the
+// sizes whose time is long enough to measure. The command grows too fast
+// when its exponent is clearly above ours and it is several times slower at
+// the top size.
 #pragma once
 
 #include <array>
@@ -22,8 +23,8 @@ inline constexpr unsigned growth_steps = 4;
 inline constexpr std::uint32_t growth_least_top = 1U << growth_steps;
 inline constexpr unsigned growth_runs = 3;
 // A time below these takes no part in a fit: theirs is then mostly the start
-// of a process (a millisecond or so of CPU time); ours, run in this process,
-// pays no start, and below a millisecond it is mostly setting up its streams.
+// of a process; ours, run in this process, pays no start, so its floor is
+// lower, where setting up its streams would outweigh the run.
 inline constexpr double growth_least_ours = 0.001;
 inline constexpr double growth_least_theirs = 0.005;
 // Theirs grows too fast past both: this much more in the exponent, and this
