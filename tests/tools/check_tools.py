@@ -18,6 +18,12 @@
       suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
       installed program, a model).
 
+  check_tools.py growth BIN_DIR PROGRAM VERDICT RUNS [OPTION...] -- COMMAND...
+      suite_check PROGRAM --growth [OPTION...] -- COMMAND, RUNS times: each
+      run reports VERDICT ("too fast": status 1, "grows too fast" and the
+      input of the top size saved; "same": status 0 and never "grows too
+      fast"), after the table of sizes and both times.
+
   check_tools.py generators BIN_DIR PROGRAM
       Two runs of suite_gen --count --out with the same arguments write the
       same files; the installed program answers every input with status 0,
@@ -276,6 +282,34 @@ def check_agree(bin_dir, program, cases, command):
            % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
 
 
+def check_growth(bin_dir, program, verdict, runs, rest):
+    split = rest.index("--")
+    options, command = rest[:split], rest[split + 1:]
+    with tempfile.TemporaryDirectory() as work:
+        saved = os.path.join(work, "top.in")
+        for _ in range(int(runs)):
+            proc = run([os.path.join(bin_dir, "suite_check"), program, "--growth", *options,
+                        "--save", saved, "--", *command])
+            report = proc.stdout.decode("latin-1")
+            print(report)
+            lines = report.split("\n")
+            expect(lines[0].startswith(program + " --growth: shape ") and
+                   lines[1].split() == ["size", "input", "bytes", "ours", "theirs"] and
+                   len(lines) > 7, "no table of sizes and times:\n" + report)
+            if verdict == "too fast":
+                expect(proc.returncode == 1 and (program + ": grows too fast: ") in report,
+                       "status %d and no \"grows too fast\":\n%s%s"
+                       % (proc.returncode, report, proc.stderr.decode("latin-1")))
+                with open(saved, "rb") as f:
+                    top = f.read()
+                expect(len(top) == int(lines[6].split()[1]),
+                       "the saved input is not the one of the top size")
+            else:
+                expect(proc.returncode == 0 and "grows too fast" not in report,
+                       "status %d, a difference where there is none:\n%s%s"
+                       % (proc.returncode, report, proc.stderr.decode("latin-1")))
+
+
 WARNING = re.compile(rb"area_election: [0-9]+ areas? (has|have) no path to a headquarters\n")
 
 
@@ -527,6 +561,8 @@ def main(argv):
             check_fault(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7:])
         elif len(argv) >= 6 and argv[1] == "agree":
             check_agree(argv[2], argv[3], argv[4], argv[5:])
+        elif len(argv) >= 7 and argv[1] == "growth" and "--" in argv:
+            check_growth(argv[2], argv[3], argv[4], argv[5], argv[6:])
         elif len(argv) == 4 and argv[1] == "generators":
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
