@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -117,11 +119,17 @@ bool wait_for_exit(pid_t pid, clock_type::time_point deadline) {
     }
 }
 
-int reap(pid_t pid) {
+// wait4 rather than waitpid for the usage: the CPU time and peak memory of
+// the child and of every descendant it waited for itself.
+int reap(pid_t pid, rusage& usage) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     return status;
+}
+
+double seconds_of(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
 struct spawn_setup {
@@ -294,8 +302,11 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         kill(pid, SIGKILL);  // in case it left its group
     }
     unregister_group(slot);
-    const int status = reap(pid);
+    rusage usage{};
+    const int status = reap(pid, usage);
     result.seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+    result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+    result.peak_kib = static_cast<std::uint64_t>(std::max(usage.ru_maxrss, 0L));
     close_end(to_child);
     close_end(from_out);
     close_end(from_err);

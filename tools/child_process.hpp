@@ -5,6 +5,7 @@
 // the command does, the call returns within the limit and a moment.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +13,19 @@
 #include "tools/output_capture.hpp"
 
 struct child_limits {
-    double seconds;       // the time limit
-    std::size_t out_cap;  // bytes kept of standard output
-    std::size_t err_cap;  // bytes kept of standard error
+    double seconds;          // the wall-clock limit
+    std::size_t out_cap;     // bytes kept of standard output
+    std::size_t err_cap;     // bytes kept of standard error
+    double cpu_seconds = 0;  // CPU-time limit (user + system, as cpu_seconds below); 0: none
+    std::uint64_t memory_bytes = 0;  // address-space limit of each process it starts; 0: none
 };
 
 enum class child_end {
-    exited,       // status holds the exit status
-    signalled,    // signal holds the signal that ended it
-    timed_out,    // still running at the limit, killed
-    not_started,  // start_error holds the errno of the failed start
+    exited,         // status holds the exit status
+    signalled,      // signal holds the signal that ended it
+    timed_out,      // still running at the wall-clock limit, killed
+    cpu_timed_out,  // past the CPU-time limit, killed
+    not_started,    // start_error holds the errno of the failed start
 };
 
 struct child_result {
@@ -31,7 +35,9 @@ struct child_result {
     int start_error = 0;
     output_capture out;
     output_capture err;
-    double seconds = 0;
+    double seconds = 0;          // wall clock, from the start to the reaping
+    double cpu_seconds = 0;      // user + system, of the child and the descendants it waited for
+    std::uint64_t peak_kib = 0;  // the largest resident set among them
 };
 
 // command[0] is looked up in PATH as the shell does.

@@ -69,6 +69,10 @@ std::string their_end(const case_run& run) {
             std::snprintf(text, sizeof text, "still %s after %g s, stopped",
                           capture_cut(theirs.out) ? "writing" : "running", run.limit_seconds);
             break;
+        case child_end::cpu_timed_out:
+            std::snprintf(text, sizeof text, "still %s after %g s of CPU time, stopped",
+                          capture_cut(theirs.out) ? "writing" : "running", theirs.cpu_seconds);
+            break;
         case child_end::not_started:
             std::snprintf(text, sizeof text, "could not be started (%s)",
                           std::strerror(theirs.start_error));
@@ -112,6 +116,7 @@ difference_kind classify(const case_run& run) {
     const child_result& theirs = run.theirs;
     switch (theirs.end) {
         case child_end::timed_out:
+        case child_end::cpu_timed_out:
             return capture_cut(theirs.out) ? difference_kind::endless_output
                                            : difference_kind::too_slow;
         case child_end::signalled:
