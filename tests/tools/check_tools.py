@@ -32,7 +32,9 @@
       same files; the installed program answers every input with status 0,
       prints the .out file byte for byte and writes nothing to standard error
       but area_election's one warning line; suite_gen PROGRAM --seed S
-      --shape X --size Z writes the input a report names by them.
+      --shape X --size Z writes the input a report names by them; a test set
+      of --shape errors holds inputs answered with status 1, with the .out
+      and the one-line .err beside each.
 
   check_tools.py files BIN_DIR
       The tools' lines about files: a file of --inputs that cannot be read
@@ -392,6 +394,22 @@ def check_generators(bin_dir, program):
             expect(not proc.stderr or (program == "area_election" and
                                        WARNING.fullmatch(proc.stderr)),
                    "%s writes to standard error on %s: %r" % (program, name, proc.stderr))
+
+    # A test set of error inputs: each answered with status 1, its standard
+    # output and its one error line in the files beside it.
+    with tempfile.TemporaryDirectory() as work:
+        proc = run([suite_gen, program, "--shape", "errors", "--count", "12", "--out", work])
+        expect(proc.returncode == 0 and not proc.stderr,
+               "suite_gen --shape errors --count exits with %d: %s" % (proc.returncode, proc.stderr))
+        for i in range(1, 13):
+            stem = os.path.join(work, "%04d" % i)
+            with open(stem + ".in", "rb") as f:
+                ran = run([os.path.join(bin_dir, program)], input=f.read())
+            with open(stem + ".out", "rb") as f, open(stem + ".err", "rb") as g:
+                expect(ran.returncode == 1 and ran.stdout == f.read() and ran.stderr == g.read()
+                       and ran.stderr.count(b"\n") == 1,
+                       "%s.in of the errors shape: status %d, or not the .out and .err beside it"
+                       % (stem, ran.returncode))
 
     # A report's seed, shape and size make its case again: a series of one
     # case has the first shape and the largest size.
