@@ -25,6 +25,11 @@
       but area_election's one warning line; suite_gen PROGRAM --seed S
       --shape X --size Z writes the input a report names by them.
 
+  check_tools.py reports BIN_DIR FAULTY
+      The line under "no difference" says what was covered (shapes, sizes,
+      how far the inputs reach, their bytes), for generated cases and files;
+      a run that the --shrink-time limit cut short is no verdict.
+
   check_tools.py files BIN_DIR
       The tools' lines about files: a file of --inputs that cannot be read
       and a --save file that cannot be written are named with the reason;
@@ -260,12 +265,70 @@ def without_generation(options):
     return kept
 
 
+COVERED = re.compile(rb"  covered: all \d+ shapes; [^\n]+; inputs of \d+ to \d+ bytes\n")
+
+
 def check_agree(bin_dir, program, cases, command):
     proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, "--", *command])
-    expect(proc.returncode == 0 and proc.stdout == b"%s: no difference in %s cases\n"
-           % (program.encode(), cases.encode()),
+    first = b"%s: no difference in %s cases\n" % (program.encode(), cases.encode())
+    expect(proc.returncode == 0 and proc.stdout.startswith(first) and
+           COVERED.fullmatch(proc.stdout[len(first):]),
            "suite_check finds a difference (status %d):\n%s%s"
            % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
+
+
+def check_reports(bin_dir, faulty):
+    """What suite_check says of a run: the summary of what was covered, the
+    shrink line when the --shrink-time limit cuts the runs it started."""
+    suite_check = os.path.join(bin_dir, "suite_check")
+    with tempfile.TemporaryDirectory() as work:
+        files = os.path.join(work, "files")
+        os.mkdir(files)
+        for name, data in (("a.in", b"1 0 0\n0\n"), ("b.in", b"1  0 0\n0\n"),
+                           ("c.in", b"2 3 1\n1 7\n0\n0 1\n")):
+            with open(os.path.join(files, name), "wb") as f:
+                f.write(data)
+        ours = lambda program: ["--", os.path.join(bin_dir, program)]
+        for args, stdout in [
+                (["area_election", "--cases", "1", *ours("area_election")],
+                 b"area_election: no difference in 1 case\n"
+                 b"  covered: shape random; 1 area, up to 0 rounds; inputs of 12 bytes\n"),
+                (["area_election", "--cases", "3", "--shape", "path", "--size", "9",
+                  *ours("area_election")],
+                 b"area_election: no difference in 3 cases\n"
+                 b"  covered: shape path; 1 to 7 areas, up to 2 rounds; inputs of 12 to 40 bytes\n"),
+                (["leaf_word_linked", "--shape", "deep", "--cases", "2", "--size", "200",
+                  *ours("leaf_word_linked")],
+                 b"leaf_word_linked: no difference in 2 cases\n"
+                 b"  covered: shape deep; trees of depth 45 to 1545, up to 1547 lines; "
+                 b"inputs of 1229 to 1199655 bytes\n"),
+                (["submatrix_classes", "--cases", "4", *ours("submatrix_classes")],
+                 b"submatrix_classes: no difference in 4 cases\n"
+                 b"  covered: shapes random, zeros, all-equal, extreme (4 of 6); sides 1 to 5, "
+                 b"up to 6 queries; inputs of 22 to 237 bytes\n"),
+                (["multiset_merge", "--inputs", files, *ours("multiset_merge")],
+                 b"multiset_merge: no difference in 3 cases\n"
+                 b"  covered: 1 to 2 multisets, up to 1 operation; 1 file not in the form "
+                 b"suite_gen writes; inputs of 8 to 16 bytes\n")]:
+            proc = run([suite_check, *args])
+            expect(proc.returncode == 0 and proc.stdout == stdout,
+                   "%r: status %d, and\n%s" % (args, proc.returncode,
+                                               proc.stdout.decode("latin-1")))
+
+        # Every reduction that keeps the path deeper than 40 hangs: each run
+        # of one, started before the limit, reaches it well before its own
+        # --timeout, which is no verdict, so the shrinking stops with nothing
+        # taken.
+        proc = run([suite_check, "leaf_word_linked", "--shape", "deep", "--cases", "1",
+                    "--timeout", "4", "--shrink-time", "0.5", "--save",
+                    os.path.join(work, "deep.in"), "--", faulty, "leaf_word_linked",
+                    "loop_past_depth_40"])
+        lines = proc.stdout.split(b"\n")
+        expect(proc.returncode == 1 and lines[0].endswith(b" differs: too slow") and
+               re.fullmatch(rb"  not shrunk: the --shrink-time limit came before any reduction "
+                            rb"of its \d+ bytes was found to differ in the same way", lines[3]),
+               "a run cut short by --shrink-time (status %d):\n%s"
+               % (proc.returncode, proc.stdout.decode("latin-1")))
 
 
 WARNING = re.compile(rb"area_election: [0-9]+ areas? (has|have) no path to a headquarters\n")
@@ -387,6 +450,8 @@ def main(argv):
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
             check_files(argv[2])
+        elif len(argv) == 4 and argv[1] == "reports":
+            check_reports(argv[2], argv[3])
         else:
             print(__doc__, file=sys.stderr)
             return 2
