@@ -88,7 +88,7 @@ std::string measures_text(const tool_program& program, const coverage& c) {
             return counted(c.least_size, c.most_size, "area", "areas") + ", " +
                    up_to(c.most_reach, "round", "rounds");
         case input_family::leaf:
-            return "trees of depth " + range(c.least_size, c.most_size) + ", " +
+            return "depth " + range(c.least_size, c.most_size) + ", " +
                    up_to(c.most_reach, "line", "lines");
         case input_family::submatrix:
             return (c.least_size == c.most_size ? "side " : "sides ") +
@@ -180,8 +180,7 @@ std::string coverage_text(const tool_program& program, const coverage& covered) 
                       covered.unmeasured, covered.unmeasured == 1 ? "" : "s");
         parts.emplace_back(text);
     }
-    parts.push_back("inputs of " +
-                    counted(covered.least_bytes, covered.most_bytes, "byte", "bytes"));
+    parts.push_back(counted(covered.least_bytes, covered.most_bytes, "byte", "bytes"));
     std::string text;
     for (const std::string& part : parts) {
         text += text.empty() ? "" : "; ";

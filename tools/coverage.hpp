@@ -41,6 +41,6 @@ struct coverage {
 void add_case(coverage& covered, const instance* input, std::uint64_t bytes,
               std::optional<std::size_t> shape);
 
-// "all 10 shapes; 1 to 6 areas, up to 5 rounds; inputs of 12 to 95 bytes",
+// "all 10 shapes; 1 to 6 areas, up to 5 rounds; 12 to 95 bytes",
 // without a final newline.
 [[nodiscard]] std::string coverage_text(const tool_program& program, const coverage& covered);

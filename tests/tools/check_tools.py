@@ -265,7 +265,7 @@ def without_generation(options):
     return kept
 
 
-COVERED = re.compile(rb"  covered: all \d+ shapes; [^\n]+; inputs of \d+ to \d+ bytes\n")
+COVERED = re.compile(rb"  covered: all \d+ shapes; [^\n]+; \d+ to \d+ bytes\n")
 
 
 def check_agree(bin_dir, program, cases, command):
@@ -292,24 +292,24 @@ def check_reports(bin_dir, faulty):
         for args, stdout in [
                 (["area_election", "--cases", "1", *ours("area_election")],
                  b"area_election: no difference in 1 case\n"
-                 b"  covered: shape random; 1 area, up to 0 rounds; inputs of 12 bytes\n"),
+                 b"  covered: shape random; 1 area, up to 0 rounds; 12 bytes\n"),
                 (["area_election", "--cases", "3", "--shape", "path", "--size", "9",
                   *ours("area_election")],
                  b"area_election: no difference in 3 cases\n"
-                 b"  covered: shape path; 1 to 7 areas, up to 2 rounds; inputs of 12 to 40 bytes\n"),
+                 b"  covered: shape path; 1 to 7 areas, up to 2 rounds; 12 to 40 bytes\n"),
                 (["leaf_word_linked", "--shape", "deep", "--cases", "2", "--size", "200",
                   *ours("leaf_word_linked")],
                  b"leaf_word_linked: no difference in 2 cases\n"
-                 b"  covered: shape deep; trees of depth 45 to 1545, up to 1547 lines; "
-                 b"inputs of 1229 to 1199655 bytes\n"),
+                 b"  covered: shape deep; depth 45 to 1545, up to 1547 lines; "
+                 b"1229 to 1199655 bytes\n"),
                 (["submatrix_classes", "--cases", "4", *ours("submatrix_classes")],
                  b"submatrix_classes: no difference in 4 cases\n"
                  b"  covered: shapes random, zeros, all-equal, extreme (4 of 6); sides 1 to 5, "
-                 b"up to 6 queries; inputs of 22 to 237 bytes\n"),
+                 b"up to 6 queries; 22 to 237 bytes\n"),
                 (["multiset_merge", "--inputs", files, *ours("multiset_merge")],
                  b"multiset_merge: no difference in 3 cases\n"
                  b"  covered: 1 to 2 multisets, up to 1 operation; 1 file not in the form "
-                 b"suite_gen writes; inputs of 8 to 16 bytes\n")]:
+                 b"suite_gen writes; 8 to 16 bytes\n")]:
             proc = run([suite_check, *args])
             expect(proc.returncode == 0 and proc.stdout == stdout,
                    "%r: status %d, and\n%s" % (args, proc.returncode,
