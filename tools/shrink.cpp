@@ -114,7 +114,7 @@ shrink_result shrink_failure(const tool_program& program, instance start, case_r
         walk.facts = reduction_facts_of(program, walk.result.smallest);
         // The reduction at this place may apply again to what is there now.
         walk.next = earliest.place;
-        window = 1;
+        window = std::max<std::size_t>(window / 2, 1);
         progress(walk.result.steps, walk.result.run.input.size());
     }
 }

@@ -6,12 +6,13 @@
 //
 // Several runs may be out at once, but only the next few reductions in that
 // order, and only when waiting would leave the runs idle: the window of runs
-// ahead starts at one, doubles while reductions fail and falls back to one
-// at a success, a run ahead is started only once the earliest has taken
-// longer than preparing another would (our own run is the main cost and only
-// one thread may make it), and a success cuts off every run after it. The
-// verdicts are read in order, so the result is the one a single run at a time
-// finds, whatever the window.
+// out starts at one, doubles while reductions fail and halves at a success
+// (the first reductions of a case succeed most, the fine ones at the end of
+// a pass fail most); a run ahead is started only once the earliest has taken
+// twice as long as preparing another did (our own run is the main cost, lost
+// when the earliest succeeds, and only one thread may make it); a success
+// cuts off every run after it. The verdicts are read in order, so the result
+// is the one a single run at a time finds, whatever the window.
 #pragma once
 
 #include <chrono>
