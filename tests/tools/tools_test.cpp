@@ -18,6 +18,7 @@
 #include "leaf_word/heap_tree.hpp"
 #include "tools/child_process.hpp"
 #include "tools/chunks.hpp"
+#include "tools/coverage.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
 #include "tools/options.hpp"
@@ -223,6 +224,32 @@ TEST(Instances, HeavyWhereTheHeapArraysPassAQuarterOfASmallMachine) {
               (std::uint64_t{4} << 30) + (std::uint64_t{1} << 28));
     EXPECT_FALSE(heavy_instance(linked, *parse_instance(linked, leaf_chain(40))));
     EXPECT_FALSE(parse_instance(heap, leaf_chain(heap_max_depth + 1)));
+}
+
+// The measures of the covered line: the size and the reach of each family,
+// an area no headquarters reaches taking no part in the rounds.
+TEST(Coverage, EachFamilyMeasuresItsSizeAndReach) {
+    struct measure_case {
+        const char* program;
+        const char* text;
+        std::uint64_t size;
+        std::uint64_t reach;
+    };
+    const std::vector<measure_case> table{
+        {"area_election", "1\n-1 -1\n1\n0\n", 1, 0},
+        {"area_election", "5\n0 1\n1 2\n2 3\n-1 -1\n1\n0\n", 5, 3},  // area 4 unreached
+        {"area_election", "5\n0 1\n1 2\n2 3\n3 4\n-1 -1\n2\n0 4\n", 5, 2},
+        {"leaf_word_linked", "a\nb L\nc LR\nd R\n", 2, 4},
+        {"submatrix_classes", "2 1\n1 2\n3 4\n0 0 1 1\n", 2, 1},
+        {"multiset_merge", "2 3 1\n1 7\n0\n0 1\n", 2, 1},
+    };
+    for (const measure_case& c : table) {
+        const std::optional<instance> input = parse_instance(*find_tool_program(c.program), c.text);
+        ASSERT_TRUE(input) << c.text;
+        const instance_measure measure = measure_instance(*input);
+        EXPECT_EQ(measure.size, c.size) << c.text;
+        EXPECT_EQ(measure.reach, c.reach) << c.text;
+    }
 }
 
 // ------------------------------------------------------------ the child runner
