@@ -82,6 +82,11 @@ void cancel_job(job_pool& pool, std::uint64_t id) {
     }
 }
 
+void wait_for_cancelled(job_pool& pool) {
+    std::unique_lock<std::mutex> held(pool.lock);
+    pool.changed.wait(held, [&pool] { return pool.unwanted.empty(); });
+}
+
 void drop_waiting_jobs(job_pool& pool) {
     const std::lock_guard<std::mutex> held(pool.lock);
     pool.waiting.clear();

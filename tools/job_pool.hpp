@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,7 +22,7 @@
 
 struct child_job {
     const std::vector<std::string>* command;
-    std::string input;
+    std::string_view input;  // kept alive by the caller until the result is fetched
     child_limits limits;
     bool alone;  // runs with no other job beside it (a run that takes much memory)
 };
@@ -51,8 +52,11 @@ void start_pool(job_pool& pool, unsigned workers);
                                 std::chrono::duration<double> patience);
 // The job's result is not wanted: a waiting job never starts, a running one
 // is ended at once, a finished one's result is freed. Waiting for it after is
-// an error.
+// an error. A running one may read its input for a few milliseconds more.
 void cancel_job(job_pool& pool, std::uint64_t id);
+// Waits until every job cancelled while running has ended, so that their
+// inputs can go.
+void wait_for_cancelled(job_pool& pool);
 // Jobs not started yet never run; waiting for them is an error.
 void drop_waiting_jobs(job_pool& pool);
 // Drops the waiting jobs and waits for the running ones.
