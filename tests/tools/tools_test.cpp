@@ -12,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
@@ -325,8 +326,9 @@ TEST(ChildProcess, ACancelledRunEndsAtOnce) {
     EXPECT_EQ(run.end, child_end::timed_out);
 }
 
-// A cancelled job frees its worker: a waiting one never starts, a running
-// one is ended, and the next job runs.
+// A cancelled job frees its worker: a waiting one never starts, a running one
+// is ended, and the next job runs. Once the cancelled jobs have ended, their
+// inputs may go (a job reads its input where the caller keeps it).
 TEST(JobPool, CancellingAJobFreesItsWorker) {
     char folder[] = "/tmp/job_pool_test.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -334,16 +336,19 @@ TEST(JobPool, CancellingAJobFreesItsWorker) {
     const std::vector<std::string> sleeper{"/bin/sh", "-c", "touch \"$0\"; exec sleep 1000",
                                            started};
     const std::vector<std::string> quick{"/bin/sh", "-c", "echo done"};
+    auto input = std::make_unique<std::string>(std::size_t{1} << 20, 'x');
     job_pool pool;
     start_pool(pool, 1);
-    const std::uint64_t running = submit_job(pool, {&sleeper, "", {1000, 10, 10}, false});
-    const std::uint64_t waiting = submit_job(pool, {&sleeper, "", {1000, 10, 10}, false});
+    const std::uint64_t running = submit_job(pool, {&sleeper, *input, {1000, 10, 10}, false});
+    const std::uint64_t waiting = submit_job(pool, {&sleeper, *input, {1000, 10, 10}, false});
     const std::uint64_t next = submit_job(pool, {&quick, "", {1000, 10, 10}, false});
     while (access(started.c_str(), F_OK) != 0) {
         EXPECT_FALSE(job_finished(pool, running, std::chrono::milliseconds(10)));
     }
     cancel_job(pool, waiting);
     cancel_job(pool, running);
+    wait_for_cancelled(pool);
+    input.reset();
     EXPECT_EQ(wait_for_job(pool, next).out.kept, "done\n");
     EXPECT_FALSE(job_finished(pool, running, std::chrono::seconds(0)));
     stop_pool(pool);
