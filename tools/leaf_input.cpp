@@ -666,6 +666,18 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const le
     return smaller;
 }
 
+std::size_t leaf_depth(const leaf_instance& input) {
+    return deepest(input);
+}
+
+std::size_t leaf_text_lines(const leaf_instance& input) {
+    std::size_t lines = input.lines.size();
+    for (const leaf_line& line : input.lines) {
+        lines += row_count(line.more);
+    }
+    return lines;
+}
+
 std::uint64_t leaf_heap_bytes(const leaf_instance& input) {
     return heap_tree_bytes(deepest(input));
 }

@@ -119,6 +119,11 @@ struct leaf_paths {
                                                           std::size_t index,
                                                           std::uint32_t depth_limit);
 
+// The deepest node the input stores, and its lines of text: the rows after
+// the lines count for both.
+[[nodiscard]] std::size_t leaf_depth(const leaf_instance& input);
+[[nodiscard]] std::size_t leaf_text_lines(const leaf_instance& input);
+
 // The bytes the heap-indexed arrays of a build with a depth limit take
 // (heap_tree_bytes of leaf_word/heap_tree.hpp).
 [[nodiscard]] std::uint64_t leaf_heap_bytes(const leaf_instance& input);
