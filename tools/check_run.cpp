@@ -188,9 +188,10 @@ struct submitted {
 submitted submit(check_state& state, const std::string& input, bool heavy) {
     reference_result ours = run_reference(state.program, input);
     const double limit = limit_for(state, ours);
-    const std::uint64_t job =
-        submit_job(state.pool,
-                   child_job{&state.options.command, input, {limit, output_cap, error_cap}, heavy});
+    const std::uint64_t job = submit_job(
+        state.pool,
+        child_job{
+            &state.options.command, input, {limit, their_output_cap(ours.out), error_cap}, heavy});
     return {job, std::move(ours), limit};
 }
 
@@ -340,6 +341,12 @@ int check_cases(check_state& state) {
         }
         ++checked;
         if (classify(run) != difference_kind::none) {
+            // The cases after it are never looked at: their results and
+            // inputs go before the shrinking runs more.
+            for (const in_flight& ahead : window) {
+                forget_job(state.pool, ahead.sent.job);
+            }
+            window.clear();
             return report_failure(state, next.source, std::move(run), checked, count);
         }
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
@@ -364,8 +371,15 @@ int run_check(const check_options& options) {
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
-    start_pool(state.pool, state.jobs);
+    const pool_start started = start_pool(state.pool, state.jobs);
+    if (started.error != 0) {
+        stop_pool(state.pool);
+        complain("cannot start job %u of %u: %s", started.started + 1, state.jobs,
+                 std::strerror(started.error));
+        return status_cannot_start;
+    }
     const int status = check_cases(state);
     stop_pool(state.pool);
+    end_stray_processes();
     return status;
 }

@@ -1,5 +1,8 @@
 #include "tools/job_pool.hpp"
 
+#include <algorithm>
+#include <system_error>
+
 namespace {
 
 bool can_start(const job_pool& pool) {
@@ -24,17 +27,26 @@ void work(job_pool& pool) {
         held.lock();
         --pool.running;
         pool.alone_running = false;
-        pool.finished.emplace(id, std::move(result));
+        if (pool.forgotten.erase(id) == 0) {
+            pool.finished.emplace(id, std::move(result));
+        }
         pool.changed.notify_all();
     }
 }
 
 }  // namespace
 
-void start_pool(job_pool& pool, unsigned workers) {
+pool_start start_pool(job_pool& pool, unsigned workers) {
+    pool.workers.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) {
-        pool.workers.emplace_back(work, std::ref(pool));
+        // Under a limit of processes (ulimit -u) the thread cannot be made.
+        try {
+            pool.workers.emplace_back(work, std::ref(pool));
+        } catch (const std::system_error& failure) {
+            return {failure.code().value(), i};
+        }
     }
+    return {0, workers};
 }
 
 std::uint64_t submit_job(job_pool& pool, child_job job) {
@@ -51,6 +63,17 @@ child_result wait_for_job(job_pool& pool, std::uint64_t id) {
     child_result result = std::move(pool.finished.at(id));
     pool.finished.erase(id);
     return result;
+}
+
+void forget_job(job_pool& pool, std::uint64_t id) {
+    const std::lock_guard<std::mutex> held(pool.lock);
+    const auto waiting = std::find_if(pool.waiting.begin(), pool.waiting.end(),
+                                      [id](const auto& job) { return job.first == id; });
+    if (waiting != pool.waiting.end()) {
+        pool.waiting.erase(waiting);
+    } else if (pool.finished.erase(id) == 0) {
+        pool.forgotten.insert(id);
+    }
 }
 
 void drop_waiting_jobs(job_pool& pool) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/child_process.hpp"
@@ -28,6 +29,7 @@ struct job_pool {
     std::condition_variable changed;
     std::deque<std::pair<std::uint64_t, child_job>> waiting;
     std::unordered_map<std::uint64_t, child_result> finished;
+    std::unordered_set<std::uint64_t> forgotten;  // running, their results dropped at the end
     std::uint64_t next_id = 0;
     unsigned running = 0;
     bool alone_running = false;
@@ -35,11 +37,20 @@ struct job_pool {
     std::vector<std::thread> workers;
 };
 
-void start_pool(job_pool& pool, unsigned workers);
+// 0, or the errno of the thread that could not be made (the pool then has
+// `started` workers, which stop_pool ends).
+struct pool_start {
+    int error;
+    unsigned started;
+};
+[[nodiscard]] pool_start start_pool(job_pool& pool, unsigned workers);
 [[nodiscard]] std::uint64_t submit_job(job_pool& pool, child_job job);
 // Waits for the job's result and hands it over.
 [[nodiscard]] child_result wait_for_job(job_pool& pool, std::uint64_t id);
 // Jobs not started yet never run; waiting for them is an error.
 void drop_waiting_jobs(job_pool& pool);
+// No one will wait for the job: it does not run if it has not started, and
+// its result is dropped, now or when it ends.
+void forget_job(job_pool& pool, std::uint64_t id);
 // Drops the waiting jobs and waits for the running ones.
 void stop_pool(job_pool& pool);
