@@ -305,8 +305,11 @@ void end_strays(bool everything) {
         std::size_t ended = 0;
         for (std::size_t i = 0; i < children.count; ++i) {
             const pid_t pid = children.pids[i];
-            // The group before the table: a child that has left this
-            // process's group was registered before it did.
+            if (is_registered(pid)) {
+                continue;
+            }
+            // Then the group, then the table again: a child that has left
+            // this process's group was registered before it did.
             process_stat stat;
             if (!everything && (!read_stat(pid, stat) || stat.field[5] == our_group)) {
                 continue;

@@ -37,8 +37,8 @@
         nproc   under a limit of processes (as another user, since root has
                 none): no thread, then no command, can be made; one line and
                 status 3 (skipped, status 77, when not root);
-        memory  an endless writer at --jobs 64: suite_check's peak memory grows
-                by less than 2 MiB a job over --jobs 1.
+        memory  an endless writer at --jobs 64: suite_check's peak memory is less
+                than 1 MiB a job above its peak against a sound solution.
 
   check_tools.py files BIN_DIR
       The tools' lines about files: a file of --inputs that cannot be read
@@ -533,23 +533,26 @@ def check_hostile_nproc(bin_dir):
 
 def check_hostile_memory(bin_dir, hostile):
     suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
     peaks = []
     with tempfile.TemporaryDirectory() as work:
-        for jobs in ("1", "64"):
-            proc = run([suite_check, "leaf_word", "--cases", "64", "--jobs", jobs, "--timeout",
+        for command, status, first in [
+                ([leaf_word], 0, b"leaf_word: no difference in 64 cases\n"),
+                ([hostile, "write_forever"], 1,
+                 b"leaf_word: case 1 of 64 differs: output that never ends\n")]:
+            proc = run([suite_check, "leaf_word", "--cases", "64", "--jobs", "64", "--timeout",
                         "0.5", "--shrink-time", "2", "--save", os.path.join(work, "f.in"), "--",
-                        hostile, "write_forever"])
-            expect(proc.returncode == 1 and proc.stdout.startswith(
-                b"leaf_word: case 1 of 64 differs: output that never ends\n"),
-                "--jobs %s: status %d:\n%s" % (jobs, proc.returncode,
-                                               proc.stdout.decode("latin-1")))
-            # The largest peak of the children waited for so far: the runs
-            # go from the smaller peak to the larger.
+                        *command])
+            expect(proc.returncode == status and proc.stdout.startswith(first),
+                   "%s: status %d:\n%s" % (command[-1], proc.returncode,
+                                           proc.stdout.decode("latin-1")))
+            # The largest peak of the children waited for so far: the second
+            # is the endless writer's when it is the larger.
             peaks.append(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-    growth = (peaks[1] - peaks[0]) / 63
-    print("peak memory: %d KiB at --jobs 1, %d KiB at --jobs 64: %.0f KiB a job"
-          % (peaks[0], peaks[1], growth))
-    expect(growth < 2048, "an endless writer costs %.0f KiB a job" % growth)
+    growth = (peaks[1] - peaks[0]) / 64
+    print("peak memory at --jobs 64: %d KiB against a solution, %d KiB against an endless "
+          "writer: %.0f KiB more a job" % (peaks[0], peaks[1], growth))
+    expect(growth < 1024, "an endless writer costs %.0f KiB more a job" % growth)
 
 
 def check_hostile(part, bin_dir, hostile):

@@ -288,6 +288,7 @@ TEST(ChildProcess, CommandsThatCannotStartAreToldApart) {
 // that exits while a process it started holds its output open ends at the
 // wall-clock limit, as what it is.
 TEST(ChildProcess, OutputHeldOpenByABackgroundProcessIsToldApart) {
+    prepare_for_children();
     const child_result held = run_shell("sleep 30 & echo early; exit 4", "", 0.3);
     EXPECT_EQ(held.end, child_end::output_held);
     EXPECT_EQ(held.status, 4);
@@ -326,6 +327,7 @@ std::vector<pid_t> processes_with(const std::string& marker) {
 // A process that leaves the command's group and session, and no longer is
 // the command's descendant, is ended with the run all the same.
 TEST(ChildProcess, NothingTheCommandStartedOutlivesTheRun) {
+    prepare_for_children();
     struct escape_case {
         const char* mode;
         child_end end;
@@ -349,6 +351,7 @@ TEST(ChildProcess, NothingTheCommandStartedOutlivesTheRun) {
 }
 
 TEST(ChildProcess, LimitsOfCpuTimeWallClockAndMemory) {
+    prepare_for_children();
     struct limit_case {
         std::vector<std::string> command;
         child_limits limits;
