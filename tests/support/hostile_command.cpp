@@ -24,6 +24,9 @@
 
 namespace {
 
+// Where the allocation goes, so that no compiler leaves it out.
+void* volatile allocated = nullptr;
+
 [[noreturn]] void run_rest(char** rest) {
     if (rest[0] == nullptr) {
         std::exit(0);
@@ -68,13 +71,13 @@ int main(int argc, char** argv) {
     }
     if (mode == "allocate" && argc == 3) {
         const std::size_t bytes = std::strtoull(argv[2], nullptr, 10) << 20;
-        void* memory = std::malloc(bytes);
-        if (memory == nullptr) {
+        allocated = std::malloc(bytes);
+        if (allocated == nullptr) {
             std::fputs("allocation failed\n", stderr);
             return 3;
         }
-        std::memset(memory, 1, bytes);
-        std::free(memory);
+        std::memset(allocated, 1, bytes);
+        std::free(allocated);
         return 0;
     }
     if (mode == "spin" && argc == 2) {
