@@ -39,6 +39,7 @@ struct check_options {
     std::string save;               // default PROGRAM-failure.in
     std::string inputs;             // a folder of *.in files, instead of generated cases
     double shrink_seconds = 30;
+    bool growth = false;  // --growth: how the command's cost grows, not a series of cases
     std::vector<std::string> command;
 };
 
