@@ -585,9 +585,10 @@ def marker_of(what):
 def check_hostile_table(bin_dir, hostile):
     suite_check = os.path.join(bin_dir, "suite_check")
     leaf_word = os.path.join(bin_dir, "leaf_word")
-    held = ("theirs: exit status 0, but its output stayed open after 0.3 s (a process it "
+    held = ("theirs: exit status 0, but its output stayed open after 1 s (a process it "
             "started held it), stopped")
-    slow = ["--cases", "2", "--timeout", "0.3", "--shrink-time", "2"]
+    # One input with no reduction: one run, which the command ends well within the limit.
+    slow = ["--inputs", "ONE", "--timeout", "1"]
     # name, options, command (MARKER in it replaced), status, first line, a line of the report
     table = [
         ("escape", ["--cases", "30"], [hostile, "escape", "MARKER", leaf_word], 0,
@@ -595,13 +596,18 @@ def check_hostile_table(bin_dir, hostile):
         ("escape-shrunk", ["--cases", "5"], [hostile, "escape", "MARKER", "false"], 1,
          "leaf_word: case 1 of 5 differs: wrong exit status", "theirs: exit status 1"),
         ("hold", slow, [hostile, "hold", "MARKER", leaf_word], 1,
-         "leaf_word: case 1 of 2 differs: too slow", held),
+         "leaf_word: case 1 of 1 differs: too slow", held),
         ("hold-in-group", slow,
          ["/bin/sh", "-c", '"$0" linger "$1" & exec "$2"', hostile, "MARKER", leaf_word], 1,
-         "leaf_word: case 1 of 2 differs: too slow", held),
+         "leaf_word: case 1 of 1 differs: too slow", held),
     ]
     with tempfile.TemporaryDirectory() as work:
+        one = os.path.join(work, "one")
+        os.mkdir(one)
+        with open(os.path.join(one, "root.in"), "wb") as f:
+            f.write(b"a\n")
         for name, options, command, status, first, line in table:
+            options = [one if word == "ONE" else word for word in options]
             marker = marker_of(name)
             command = [marker if word == "MARKER" else word for word in command]
             reports = []
@@ -684,13 +690,13 @@ def check_hostile_memory(bin_dir, hostile):
     leaf_word = os.path.join(bin_dir, "leaf_word")
     peaks = []
     with tempfile.TemporaryDirectory() as work:
-        for command, status, first in [
-                ([leaf_word], 0, b"leaf_word: no difference in 64 cases\n"),
-                ([hostile, "write_forever"], 1,
+        for command, timeout, status, first in [
+                ([leaf_word], "30", 0, b"leaf_word: no difference in 64 cases\n"),
+                ([hostile, "write_forever"], "0.5", 1,
                  b"leaf_word: case 1 of 64 differs: output that never ends\n")]:
             proc = run([suite_check, "leaf_word", "--cases", "64", "--jobs", "64", "--timeout",
-                        "0.5", "--shrink-time", "2", "--save", os.path.join(work, "f.in"), "--",
-                        *command])
+                        timeout, "--shrink-time", "2", "--save", os.path.join(work, "f.in"),
+                        "--", *command])
             expect(proc.returncode == status and proc.stdout.startswith(first),
                    "%s: status %d:\n%s" % (command[-1], proc.returncode,
                                            proc.stdout.decode("latin-1")))

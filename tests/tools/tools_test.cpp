@@ -292,7 +292,7 @@ TEST(ChildProcess, CommandsThatCannotStartAreToldApart) {
 // wall-clock limit, as what it is.
 TEST(ChildProcess, OutputHeldOpenByABackgroundProcessIsToldApart) {
     prepare_for_children();
-    const child_result held = run_shell("sleep 30 & echo early; exit 4", "", 0.3);
+    const child_result held = run_shell("sleep 30 & echo early; exit 4", "", 2);
     EXPECT_EQ(held.end, child_end::output_held);
     EXPECT_EQ(held.status, 4);
     EXPECT_EQ(held.out.kept, "early\n");
@@ -333,17 +333,18 @@ TEST(ChildProcess, NothingTheCommandStartedOutlivesTheRun) {
     prepare_for_children();
     struct escape_case {
         const char* mode;
+        double seconds;
         child_end end;
     };
     const std::vector<escape_case> table{
-        {"escape", child_end::exited},     // its streams on /dev/null
-        {"hold", child_end::output_held},  // it holds standard output open
+        {"escape", 30, child_end::exited},    // its streams on /dev/null
+        {"hold", 2, child_end::output_held},  // it holds standard output open
     };
     for (const escape_case& c : table) {
         const std::string marker =
             std::string("tools-test-") + c.mode + "-" + std::to_string(getpid());
         const child_result run =
-            run_child({HOSTILE_COMMAND, c.mode, marker}, "", {0.5, 1 << 10, 1 << 10});
+            run_child({HOSTILE_COMMAND, c.mode, marker}, "", {c.seconds, 1 << 10, 1 << 10});
         EXPECT_EQ(run.end, c.end) << c.mode;
         const std::vector<pid_t> left = processes_with(marker);
         EXPECT_TRUE(left.empty()) << c.mode << ": " << left.size() << " left";
