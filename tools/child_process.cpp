@@ -147,10 +147,17 @@ void add_children_of(pid_t tid, pid_list& list) {
     close(fd);
 }
 
-// The children of every thread of this process: an orphan comes back to one
-// of them (the first alive), a command to the thread that started it.
-void list_children(pid_list& list) {
+// The children of the threads of this process: a command is the child of
+// the thread that started it, an orphan that comes back to this process of
+// the first thread alive, the main one. `all_threads` false reads only that
+// one's, which is enough to find the orphans and costs one file, not one a
+// job; a kernel that chose another thread would only delay them to the end.
+void list_children(pid_list& list, bool all_threads) {
     list.count = 0;
+    if (!all_threads) {
+        add_children_of(getpid(), list);
+        return;
+    }
     const int dir = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         return;
@@ -200,7 +207,7 @@ extern "C" void kill_children_and_end(int signal_number) {
     // left is ended and waited for, until none comes back.
     pid_list children;
     for (int pass = 0; pass < 1000; ++pass) {
-        list_children(children);
+        list_children(children, true);
         if (children.count == 0) {
             break;
         }
@@ -301,7 +308,7 @@ void end_strays(bool everything) {
     const pid_t our_group = getpgrp();
     pid_list children;
     for (int pass = 0; pass < 1000; ++pass) {
-        list_children(children);
+        list_children(children, everything);
         std::size_t ended = 0;
         for (std::size_t i = 0; i < children.count; ++i) {
             const pid_t pid = children.pids[i];
