@@ -457,6 +457,8 @@ ino_t inode_of(int fd) {
     return fstat(fd, &info) == 0 ? info.st_ino : 0;
 }
 
+// How often a run that can be cancelled looks at its flag.
+constexpr auto cancel_check_period = std::chrono::milliseconds(10);
 // How often a run under a CPU-time limit has its time read.
 constexpr auto cpu_check_period = std::chrono::milliseconds(20);
 // How often a run is looked at when this kernel gives no process descriptor.
@@ -596,7 +598,8 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
             break;
         }
         const auto now = clock_type::now();
-        if (now >= deadline) {
+        // A cancelled run ends as at the time limit: its result is not wanted.
+        if (now >= deadline || (limits.cancelled != nullptr && limits.cancelled->load())) {
             past_deadline = true;
             break;
         }
@@ -624,6 +627,9 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         }
         if (!exited && exit_fd < 0) {
             wait = std::min(wait, static_cast<int>(exit_check_period.count()));
+        }
+        if (limits.cancelled != nullptr) {
+            wait = std::min(wait, static_cast<int>(cancel_check_period.count()));
         }
         if (poll(watched.data(), count, wait) < 0) {
             continue;  // EINTR: look at the clock again

@@ -8,6 +8,7 @@
 // or the session comes back to it as an orphan and is ended here too.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ struct child_limits {
     std::size_t err_cap;     // bytes kept of standard error
     double cpu_seconds = 0;  // CPU-time limit (user + system, as cpu_seconds below); 0: none
     std::uint64_t memory_bytes = 0;  // address-space limit of each process it starts; 0: none
+    // Once set, the run ends as at the time limit (its result is not wanted),
+    // within a few milliseconds; null: never.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 // The children alive at once, over every thread: the size of the table that
