@@ -765,6 +765,10 @@ def check_hostile_memory(bin_dir, hostile):
     suite_check = os.path.join(bin_dir, "suite_check")
     leaf_word = os.path.join(bin_dir, "leaf_word")
     peaks = []
+    # AddressSanitizer's quarantine holds freed blocks back, which would count
+    # as the tool's memory; without the sanitizers the option is not read.
+    env = dict(os.environ, ASAN_OPTIONS="quarantine_size_mb=0:thread_local_quarantine_size_kb=0:"
+               + os.environ.get("ASAN_OPTIONS", ""))
     with tempfile.TemporaryDirectory() as work:
         for command, timeout, status, first in [
                 ([leaf_word], "30", 0, b"leaf_word: no difference in 64 cases\n"),
@@ -772,7 +776,7 @@ def check_hostile_memory(bin_dir, hostile):
                  b"leaf_word: case 1 of 64 differs: output that never ends\n")]:
             proc = run([suite_check, "leaf_word", "--cases", "64", "--jobs", "64", "--timeout",
                         timeout, "--shrink-time", "2", "--save", os.path.join(work, "f.in"),
-                        "--", *command])
+                        "--", *command], env=env)
             expect(proc.returncode == status and proc.stdout.startswith(first),
                    "%s: status %d:\n%s" % (command[-1], proc.returncode,
                                            proc.stdout.decode("latin-1")))
