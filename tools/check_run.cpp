@@ -276,9 +276,10 @@ struct submitted {
 submitted submit(check_state& state, const std::string& input, bool heavy) {
     reference_result ours = run_reference(state.program, input);
     const double limit = limit_for(state, ours);
-    const std::uint64_t job =
-        submit_job(state.pool,
-                   child_job{&state.options.command, input, {limit, output_cap, error_cap}, heavy});
+    const std::uint64_t job = submit_job(
+        state.pool,
+        child_job{
+            &state.options.command, input, {limit, their_output_cap(ours.out), error_cap}, heavy});
     return {job, std::move(ours), limit};
 }
 
@@ -580,12 +581,14 @@ int check_cases(check_state& state) {
         ++checked;
         if (classify(run) != difference_kind::none) {
             // The later cases are not wanted: their runs would hold the
-            // workers the shrinking needs. Their inputs stay in the window
-            // until the pool has stopped.
+            // workers the shrinking needs, and our answers to them the
+            // memory. Their inputs stay in the window until the pool has
+            // stopped.
             for (auto later = window.begin() + 1; later != window.end(); ++later) {
                 if (later->source.unreadable.empty()) {
                     cancel_job(state.pool, later->sent.job);
                 }
+                later->sent.ours = {};
             }
             return report_failure(state, next.source, std::move(run), checked, count);
         }
@@ -624,6 +627,14 @@ int run_check(const check_options& options) {
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
-    start_pool(state.pool, state.jobs);
-    return check_cases(state);
+    const pool_start started = start_pool(state.pool, state.jobs);
+    if (started.error != 0) {
+        stop_pool(state.pool);
+        complain("cannot start job %u of %u: %s", started.started + 1, state.jobs,
+                 std::strerror(started.error));
+        return status_cannot_start;
+    }
+    const int status = check_cases(state);
+    end_stray_processes();
+    return status;
 }
