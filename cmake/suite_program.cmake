@@ -21,11 +21,15 @@
 #     man.<program>.example runs examples/<program>.in and compares with
 #     examples/<program>.out (the examples target and the package tests run
 #     the same files);
-#   - with SUITE_FUZZ, the fuzz target <program>_fuzz (fuzz/<program>_fuzz.cpp)
-#     and, with PICTURE, <program>_picture_fuzz (fuzz/<program>_picture_fuzz.cpp),
-#     which links <program>_picture; both are seeded with the program's
-#     inputs (cmake/suite_fuzz.cmake).
-# Each of those files must exist. The program's name joins the global list
+#   - with SUITE_FUZZ, the fuzz target <program>_fuzz and, with PICTURE,
+#     <program>_picture_fuzz, which links <program>_picture: both built from
+#     fuzz/program_fuzz.cpp for the one entry point, with the caps of
+#     fuzz/budgets.hpp, and seeded with the program's inputs
+#     (cmake/suite_fuzz.cmake).
+# The program's facts that more than its folder reads (title, entry points,
+# input family, size and picture limits) are its row of
+# registry/program_table.hpp. Each of those files must exist. The program's
+# name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
 # `suite_programs` for everything that covers all programs at once. The
 # program's folder (the one that calls add_suite_program, whose <program>.hpp
@@ -45,13 +49,7 @@ function(add_suite_program)
   set(name ${arg_NAME})
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
   set(example ${PROJECT_SOURCE_DIR}/examples/${name})
-  set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
-  set(picture_fuzz_source)
-  if(arg_PICTURE)
-    set(picture_fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_picture_fuzz.cpp)
-  endif()
-  suite_require_files(Program ${name} ${page} ${example}.in ${example}.out ${fuzz_source}
-                      ${picture_fuzz_source})
+  suite_require_files(Program ${name} ${page} ${example}.in ${example}.out)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(tests_dir ${PROJECT_SOURCE_DIR}/tests/${folder})
@@ -89,11 +87,14 @@ function(add_suite_program)
                     ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
   endif()
   if(SUITE_FUZZ)
+    set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/program_fuzz.cpp)
     add_suite_fuzz_target(${name}_fuzz SOURCE ${fuzz_source} LIBS ${name}_lib
                           SEEDS inputs ${name} ${tests_dir})
+    target_compile_definitions(${name}_fuzz PRIVATE FUZZ_PROGRAM=${name} FUZZ_PICTURE=0)
     if(arg_PICTURE)
-      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${picture_fuzz_source}
+      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${fuzz_source}
                             LIBS ${name}_picture SEEDS inputs ${name} ${tests_dir})
+      target_compile_definitions(${name}_picture_fuzz PRIVATE FUZZ_PROGRAM=${name} FUZZ_PICTURE=1)
     endif()
   endif()
 endfunction()

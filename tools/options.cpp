@@ -181,8 +181,7 @@ std::string choose_program(const std::vector<char*>& operands, const program_cho
         if (!shape) {
             std::string names;
             for (const shape_info& s : program_shapes(*program)) {
-                names += names.empty() ? "" : ", ";
-                names += s.name;
+                append_listed(names, s.name);
             }
             return std::string(program->program->name) + " has no shape " +
                    quoted(choice.shape_name) + ": one of " + names;
@@ -206,6 +205,28 @@ std::string choose_program(const std::vector<char*>& operands, const program_cho
         shape = growth_shape_of(*program);
     }
     return {};
+}
+
+// The operands before the command: one PROGRAM and nothing else (hint: what
+// the message on a second one adds).
+std::string choose_operand(const std::vector<char*>& operands, const char* hint,
+                           const program_choice& choice, const tool_program*& program,
+                           std::optional<std::size_t>& shape, std::uint32_t& size,
+                           bool growth = false) {
+    if (operands.size() > 1) {
+        return "one PROGRAM only, not also " + quoted(operands[1]) + hint;
+    }
+    return choose_program(operands, choice, program, shape, size, growth);
+}
+
+// A parse that found an error is a usage error with that message.
+template <class options_type>
+options_type with_usage_error(options_type options, std::string error) {
+    if (!error.empty()) {
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
+    }
+    return options;
 }
 
 // Reads the options of one tool in order and hands each to `take`, which
@@ -265,12 +286,8 @@ void print_shapes(std::FILE* out) {
         std::string names;
         std::string most;
         for (std::size_t i = first; i < end; ++i) {
-            if (i != first) {
-                names += ", ";
-                most += ", ";
-            }
-            names += programs[i].program->name;
-            most += std::to_string(programs[i].max_size);
+            append_listed(names, programs[i].program->name);
+            append_listed(most, std::to_string(programs[i].max_size));
         }
         std::fprintf(out, "  %s: %s (at most %s)\n", names.c_str(),
                      family == input_family::area        ? "areas"
@@ -308,21 +325,13 @@ gen_options parse_gen_options(int argc, char** argv) {
             }
         });
     if (error.empty() && options.action == tool_action::run) {
-        const std::vector<char*> operands(argv + optind, argv + argc);
-        if (operands.size() > 1) {
-            error = "one PROGRAM only, not also " + quoted(operands[1]);
-        } else {
-            error = choose_program(operands, choice, options.program, options.shape, options.size);
-        }
+        error = choose_operand(std::vector<char*>(argv + optind, argv + argc), "", choice,
+                               options.program, options.shape, options.size);
         if (error.empty() && (options.count == 0) != options.out_dir.empty()) {
             error = "--count and --out go together: --count C --out DIR";
         }
     }
-    if (!error.empty()) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(error);
-    }
-    return options;
+    return with_usage_error(std::move(options), std::move(error));
 }
 
 check_options parse_check_options(int argc, char** argv) {
@@ -386,14 +395,9 @@ check_options parse_check_options(int argc, char** argv) {
             }
         });
     if (error.empty() && options.action == tool_action::run) {
-        const std::vector<char*> operands(argv + optind, argv + options_end);
-        if (operands.size() > 1) {
-            error = "one PROGRAM only, not also " + quoted(operands[1]) +
-                    " (the command goes after --)";
-        } else {
-            error = choose_program(operands, choice, options.program, options.shape, options.size,
-                                   options.growth);
-        }
+        error = choose_operand(std::vector<char*>(argv + optind, argv + options_end),
+                               " (the command goes after --)", choice, options.program,
+                               options.shape, options.size, options.growth);
         options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
         if (error.empty() && options.growth && not_growth) {
             error = "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr";
@@ -408,11 +412,7 @@ check_options parse_check_options(int argc, char** argv) {
             options.save = std::string(options.program->program->name) + "-failure.in";
         }
     }
-    if (!error.empty()) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(error);
-    }
-    return options;
+    return with_usage_error(std::move(options), std::move(error));
 }
 
 int answer_without_running(const char* tool, tool_action action, const std::string& error,

@@ -4,9 +4,9 @@
 // tests, and writes to streams that always accept, so the page sees the
 // bytes and the status the console program gives.
 //
-// The programs come from the generated playground_programs.hpp, written from
-// the programs' registration (add_suite_program): each with its run and
-// picture entry points and its picture's limits (formats in web/README.md).
+// The programs come from the suite's table (web/playground_program.hpp):
+// each with its run and picture entry points and its picture's limits
+// (formats in web/README.md).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +20,7 @@
 #include <emscripten/emscripten.h>
 
 #include "common/console.hpp"
-#include "playground_programs.hpp"
+#include "web/playground_program.hpp"
 
 namespace {
 

@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
 
-#include "area_election/area_election.hpp"
-#include "leaf_word/leaf_word.hpp"
-#include "leaf_word/leaf_word_linked.hpp"
-#include "leaf_word/leaf_word_trace.hpp"
-#include "multiset_merge/multiset_merge.hpp"
-#include "submatrix_classes/submatrix_classes.hpp"
+#include "registry/program_table.hpp"
 #include "tests/support/failing_streams.hpp"
 #include "tests/support/run_table.hpp"
 
@@ -26,29 +23,47 @@ stream_run run_failing(int (*run)(console), const std::string& text,
     return run_on_streams(run, in, std::fopen("/dev/null", "w"));
 }
 
+// The entry point of a program of the table, by name.
+int (*run_of(std::string_view name))(console) {
+    for (const suite_program& p : suite_program_table) {
+        if (p.name == name) {
+            return p.run;
+        }
+    }
+    std::abort();
+}
+
 // Complete inputs, each also complete if a failed read after it were the end
 // of input.
 struct program_case {
     const char* name;
-    int (*run)(console);
     const char* input;
 };
 const program_case complete_inputs[] = {
-    {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
-    {"leaf_word", run_leaf_word, "a\nb L\n"},
-    {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
-    {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
-    {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
-    {"submatrix_classes", run_submatrix_classes, "1 0\n5"},
-    {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
+    {"area_election", "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
+    {"leaf_word", "a\nb L\n"},
+    {"leaf_word_trace", "a\nb L\n"},
+    {"leaf_word_linked", "a\nb L\n"},
+    {"submatrix_classes", "1 1\n5\n0 0 0 0"},
+    {"submatrix_classes", "1 0\n5"},
+    {"multiset_merge", "1 2 1\n1 5\n0 0"},
 };
 
 // The input of c ends in a failed read: one line naming it, status 1.
 void expect_read_error(const program_case& c) {
-    const stream_run result = run_failing(c.run, c.input);
+    const stream_run result = run_failing(run_of(c.name), c.input);
     EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
     EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
         << c.name << " on " << c.input;
+}
+
+TEST(read_error_test, every_program_of_the_table_has_a_complete_input) {
+    for (const suite_program& p : suite_program_table) {
+        EXPECT_TRUE(
+            std::any_of(std::begin(complete_inputs), std::end(complete_inputs),
+                        [&](const program_case& c) { return c.name == std::string_view(p.name); }))
+            << p.name;
+    }
 }
 
 TEST(read_error_test, every_program_reports_a_failed_read) {
@@ -61,17 +76,12 @@ TEST(read_error_test, every_program_reports_a_failed_read) {
 // the read error, not the place where the input seems to end.
 TEST(read_error_test, a_read_error_inside_the_grammar_is_not_a_cut_input) {
     const program_case cut_inputs[] = {
-        {"area_election", run_area_election, "3\n0 1\n"},
-        {"area_election", run_area_election, "3\n0 "},
-        {"area_election", run_area_election, "3\n0 1\n-1 -1\n"},
-        {"area_election", run_area_election, "3\n0 1\n-1 -1\n2\n0 "},
-        {"submatrix_classes", run_submatrix_classes, "2 "},
-        {"submatrix_classes", run_submatrix_classes, "2 1\n1 2\n"},
-        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 "},
-        {"multiset_merge", run_multiset_merge, "1 "},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n"},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n2 5 "},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 "},
+        {"area_election", "3\n0 1\n"},         {"area_election", "3\n0 "},
+        {"area_election", "3\n0 1\n-1 -1\n"},  {"area_election", "3\n0 1\n-1 -1\n2\n0 "},
+        {"submatrix_classes", "2 "},           {"submatrix_classes", "2 1\n1 2\n"},
+        {"submatrix_classes", "1 1\n5\n0 0 "}, {"multiset_merge", "1 "},
+        {"multiset_merge", "1 2 1\n"},         {"multiset_merge", "1 2 1\n2 5 "},
+        {"multiset_merge", "1 2 1\n1 5\n0 "},
     };
     for (const auto& c : cut_inputs) {
         expect_read_error(c);
@@ -87,15 +97,15 @@ TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
         std::size_t fail_at;
     } once[] = {
         // Without the rule: "edge pair 2: area id 4294966807 is not below 3".
-        {{"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n1\n0\n"}, 6},
-        {{"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"}, 18},
-        {{"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"}, 6},
-        {{"submatrix_classes", run_submatrix_classes, "2 1\n1 2\n3 4\n0 0 1 1"}, 12},
-        {{"multiset_merge", run_multiset_merge, "2 2 1\n1 5\n1 6\n1 0"}, 14},
-        {{"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"}, 6},
+        {{"area_election", "3\n0 1\n1 2\n-1 -1\n1\n0\n"}, 6},
+        {{"area_election", "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"}, 18},
+        {{"submatrix_classes", "1 1\n5\n0 0 0 0"}, 6},
+        {{"submatrix_classes", "2 1\n1 2\n3 4\n0 0 1 1"}, 12},
+        {{"multiset_merge", "2 2 1\n1 5\n1 6\n1 0"}, 14},
+        {{"multiset_merge", "1 2 1\n1 5\n0 0"}, 6},
     };
     for (const auto& [c, fail_at] : once) {
-        const stream_run result = run_failing(c.run, c.input, fail_at);
+        const stream_run result = run_failing(run_of(c.name), c.input, fail_at);
         EXPECT_EQ(result.status, 1) << c.name << " failing at " << fail_at;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
             << c.name << " failing at " << fail_at;
@@ -107,7 +117,7 @@ TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
 // first trace line by then; the error line is all that matters here.
 TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
     for (const auto& c : complete_inputs) {
-        expect_read_error({c.name, c.run, ""});
+        expect_read_error({c.name, ""});
     }
 }
 
@@ -119,7 +129,7 @@ TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
         std::FILE* out = std::fopen("/dev/full", "w");
         ASSERT_NE(out, nullptr);
         const stream_run result =
-            run_on_streams(c.run, fmemopen(input.data(), input.size(), "r"), out);
+            run_on_streams(run_of(c.name), fmemopen(input.data(), input.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
     }
@@ -153,16 +163,16 @@ TEST(write_error_test, a_long_output_stops_soon_after_a_failed_write) {
         program_case c;
         std::string input;
     } long_outputs[] = {
-        {{"area_election", run_area_election, ""}, star_of_candidates(20000, true)},
-        {{"area_election", run_area_election, ""}, star_of_candidates(20000, false)},
-        {{"submatrix_classes", run_submatrix_classes, ""}, long_trace(20000)},
+        {{"area_election", ""}, star_of_candidates(20000, true)},
+        {{"area_election", ""}, star_of_candidates(20000, false)},
+        {{"submatrix_classes", ""}, long_trace(20000)},
     };
     for (const auto& [c, input] : long_outputs) {
         failing_sink sink{4096, {}};
         std::string text = input;
         std::FILE* out = open_failing_sink(&sink);
         const stream_run result =
-            run_on_streams(c.run, fmemopen(text.data(), text.size(), "r"), out);
+            run_on_streams(run_of(c.name), fmemopen(text.data(), text.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
         EXPECT_GE(sink.failed_writes, 1) << c.name;
