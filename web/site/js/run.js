@@ -6,8 +6,8 @@ import {end_mark, encode, format_bytes, show_bytes} from "./bytes.js";
 import {hook} from "./hook.js";
 
 // More than this many bytes of a stream are cut in the view: it shows the
-// first view_limit and the last tail_view of them.
-const view_limit = 2 * 1024 * 1024;
+// first head_view and the last tail_view of them.
+const head_view = 2 * 1024 * 1024;
 const tail_view = 64 * 1024;
 
 const $ = (id) => document.getElementById(id);
@@ -178,18 +178,18 @@ export function make_runner(ui, page) {
         const note = $(`${stream}-note`);
         text.replaceChildren();
         const whole = head.length === total;
-        if (whole && head.length <= view_limit) {
+        if (whole && head.length <= head_view) {
             show_bytes(text, head);
             end.textContent = end_mark(head);
             return;
         }
         // The view's end: the last bytes kept, from the start of a line.
-        const last = whole ? head.subarray(view_limit) : tail;
+        const last = whole ? head.subarray(head_view) : tail;
         let from = Math.max(0, last.length - tail_view);
         const line = last.indexOf(0x0a, from);
         from = from === 0 || line < 0 || line + 1 === last.length ? from : line + 1;
         const shown_end = last.subarray(from);
-        const first = Math.min(view_limit, head.length);
+        const first = Math.min(head_view, head.length);
         const left_out = total - first - shown_end.length;
         show_bytes(text, head, 0, first);
         const cut = document.createElement("span");
