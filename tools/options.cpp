@@ -272,6 +272,15 @@ std::string take_common_option(int code, std::uint64_t& seed, program_choice& ch
     }
 }
 
+// --count and --cases: how many inputs, 1 to most_cases.
+std::string take_case_count(const char* option, std::uint64_t& count) {
+    std::string error;
+    if (const auto value = whole_number(optarg, 1, most_cases, option, error)) {
+        count = *value;
+    }
+    return error;
+}
+
 // The programs of one input family share its shapes, so they are listed
 // once for them all.
 void print_shapes(std::FILE* out) {
@@ -302,6 +311,15 @@ void print_shapes(std::FILE* out) {
     }
 }
 
+// A tool's --help: its usage and options, the programs and their shapes,
+// then its exit statuses and its manual page.
+void print_help(std::FILE* out, const char* usage, const char* statuses, const char* tool) {
+    std::fputs(usage, out);
+    std::fputs("\n", out);
+    print_shapes(out);
+    std::fprintf(out, "\nExit status: %s\n\nManual: man %s\n", statuses, tool);
+}
+
 }  // namespace
 
 gen_options parse_gen_options(int argc, char** argv) {
@@ -312,11 +330,7 @@ gen_options parse_gen_options(int argc, char** argv) {
             std::string message;
             switch (code) {
                 case opt_count:
-                    if (const auto count =
-                            whole_number(optarg, 1, most_cases, "--count", message)) {
-                        options.count = *count;
-                    }
-                    return message;
+                    return take_case_count("--count", options.count);
                 case opt_out:
                     options.out_dir = optarg;
                     return options.out_dir.empty() ? "--out needs a folder name" : "";
@@ -353,13 +367,9 @@ check_options parse_check_options(int argc, char** argv) {
             std::string message;
             switch (code) {
                 case opt_cases:
-                    if (const auto cases =
-                            whole_number(optarg, 1, most_cases, "--cases", message)) {
-                        options.cases = *cases;
-                    }
                     generated = true;
                     not_growth = true;
-                    return message;
+                    return take_case_count("--cases", options.cases);
                 case opt_timeout:
                     options.timeout = seconds(optarg, "--timeout", message);
                     return message;
@@ -437,75 +447,61 @@ int answer_without_running(const char* tool, tool_action action, const std::stri
 }
 
 void print_gen_help(std::FILE* out) {
-    std::fputs(
-        "Usage: suite_gen PROGRAM [--seed S] [--size N] [--shape NAME]\n"
-        "       suite_gen PROGRAM --count C --out DIR [--seed S] [--size N]\n"
-        "                 [--shape NAME]\n"
-        "\n"
-        "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
-        "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
-        "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
-        "shapes but errors in turn unless --shape names one. Every input is answered\n"
-        "with status 0, but those of --shape errors with status 1.\n"
-        "\n"
-        "  --seed S      the seed, a whole number (default 1)\n"
-        "  --size N      the input's size (default 6; with --count, the largest)\n"
-        "  --shape NAME  the input's shape (default random; with --count, all in turn)\n"
-        "  --count C     how many inputs to write into DIR\n"
-        "  --out DIR     the folder for them, made if missing\n"
-        "  --help        print this text and exit\n"
-        "  --version     print the version and exit\n"
-        "\n",
-        out);
-    print_shapes(out);
-    std::fputs(
-        "\n"
-        "Exit status: 0 after writing, 1 when a file cannot be written, 2 for a usage\n"
-        "error.\n"
-        "\n"
-        "Manual: man suite_gen\n",
-        out);
+    print_help(out,
+               "Usage: suite_gen PROGRAM [--seed S] [--size N] [--shape NAME]\n"
+               "       suite_gen PROGRAM --count C --out DIR [--seed S] [--size N]\n"
+               "                 [--shape NAME]\n"
+               "\n"
+               "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
+               "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
+               "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
+               "shapes but errors in turn unless --shape names one. Every input is answered\n"
+               "with status 0, but those of --shape errors with status 1.\n"
+               "\n"
+               "  --seed S      the seed, a whole number (default 1)\n"
+               "  --size N      the input's size (default 6; with --count, the largest)\n"
+               "  --shape NAME  the input's shape (default random; with --count, all in turn)\n"
+               "  --count C     how many inputs to write into DIR\n"
+               "  --out DIR     the folder for them, made if missing\n"
+               "  --help        print this text and exit\n"
+               "  --version     print the version and exit\n",
+               "0 after writing, 1 when a file cannot be written, 2 for a usage\n"
+               "error.",
+               "suite_gen");
 }
 
 void print_check_help(std::FILE* out) {
-    std::fputs(
-        "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
-        "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
-        "                   [--shrink-time SECONDS] [--stderr] -- COMMAND [ARG...]\n"
-        "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
-        "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
-        "\n"
-        "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
-        "standard output, byte for byte, and its exit status with our program's. On the\n"
-        "first difference it shrinks the input to the smallest that still differs in\n"
-        "the same way, saves it and prints both answers. --shape errors checks the\n"
-        "handling of input errors, which the other shapes never hold. With --growth\n"
-        "it measures instead how COMMAND's CPU time grows with the size of one shape,\n"
-        "against ours.\n"
-        "\n"
-        "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
-        "  --seed S             the seed of the series (default 1)\n"
-        "  --size N             the largest size (default 6)\n"
-        "  --shape NAME         only this shape (default: all in turn)\n"
-        "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours)\n"
-        "  --jobs J             runs at once (default: the number of processors)\n"
-        "  --save FILE          where the smallest failing input goes\n"
-        "                       (default PROGRAM-failure.in)\n"
-        "  --inputs DIR         check DIR/*.in in name order instead of generated inputs\n"
-        "  --shrink-time SECONDS  time for shrinking (default 30)\n"
-        "  --stderr             compare standard error byte for byte too\n"
-        "  --growth             sizes N/16 to N of one shape (default: per program):\n"
-        "                       a difference when COMMAND grows too fast\n"
-        "  --help               print this text and exit\n"
-        "  --version            print the version and exit\n"
-        "\n",
-        out);
-    print_shapes(out);
-    std::fputs(
-        "\n"
-        "Exit status: 0 when no input shows a difference, 1 when one does (it is saved),\n"
-        "2 for a usage error, 3 when COMMAND cannot be started.\n"
-        "\n"
-        "Manual: man suite_check\n",
-        out);
+    print_help(out,
+               "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
+               "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
+               "                   [--shrink-time SECONDS] [--stderr] -- COMMAND [ARG...]\n"
+               "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
+               "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
+               "\n"
+               "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
+               "standard output, byte for byte, and its exit status with our program's. On the\n"
+               "first difference it shrinks the input to the smallest that still differs in\n"
+               "the same way, saves it and prints both answers. --shape errors checks the\n"
+               "handling of input errors, which the other shapes never hold. With --growth\n"
+               "it measures instead how COMMAND's CPU time grows with the size of one shape,\n"
+               "against ours.\n"
+               "\n"
+               "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
+               "  --seed S             the seed of the series (default 1)\n"
+               "  --size N             the largest size (default 6)\n"
+               "  --shape NAME         only this shape (default: all in turn)\n"
+               "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours)\n"
+               "  --jobs J             runs at once (default: the number of processors)\n"
+               "  --save FILE          where the smallest failing input goes\n"
+               "                       (default PROGRAM-failure.in)\n"
+               "  --inputs DIR         check DIR/*.in in name order instead of generated inputs\n"
+               "  --shrink-time SECONDS  time for shrinking (default 30)\n"
+               "  --stderr             compare standard error byte for byte too\n"
+               "  --growth             sizes N/16 to N of one shape (default: per program):\n"
+               "                       a difference when COMMAND grows too fast\n"
+               "  --help               print this text and exit\n"
+               "  --version            print the version and exit\n",
+               "0 when no input shows a difference, 1 when one does (it is saved),\n"
+               "2 for a usage error, 3 when COMMAND cannot be started.",
+               "suite_check");
 }

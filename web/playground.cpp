@@ -191,6 +191,32 @@ void release_last() {
     return json + "}";
 }
 
+// A JSON string of text, which holds no control character.
+[[nodiscard]] std::string json_string(const char* text) {
+    std::string json = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '"' || *c == '\\') {
+            json += '\\';
+        }
+        json += *c;
+    }
+    return json + "\"";
+}
+
+// {"programs": [{"name", "folder", "title", "example"}, ...]}: the programs
+// of the table in its order, for the page.
+[[nodiscard]] std::string registry_json() {
+    std::string json = "{\"programs\": [";
+    for (const playground_program& entry : playground_programs) {
+        json += json.back() == '[' ? "{" : ", {";
+        json += "\"name\": " + json_string(entry.name) +
+                ", \"folder\": " + json_string(entry.folder) +
+                ", \"title\": " + json_string(entry.title) + ", \"example\": " +
+                json_string(("examples/" + std::string(entry.name) + ".in").c_str()) + "}";
+    }
+    return json + "]}";
+}
+
 }  // namespace
 
 // Each core's record of its picture's limits as JSON members, each followed
@@ -251,6 +277,12 @@ EMSCRIPTEN_KEEPALIVE int playground_picture(const char* program, char* input, st
         return 0;
     }
     return run_on_input(entry, entry->picture, input, size);
+}
+
+// The programs as JSON (registry_json), made once.
+EMSCRIPTEN_KEEPALIVE const char* playground_registry() {
+    static const std::string json = registry_json();
+    return json.c_str();
 }
 
 // The limits of every picture as JSON (limits_json), made once.

@@ -25,7 +25,8 @@ function out_of_memory(id, program, why) {
 }
 
 // page: {still_holds(program, bytes): whether the page still shows them,
-// on_ready(limits), on_result(result, ran_on), on_stale(), on_change(): Run
+// on_ready(limits, programs): the module's picture limits and programs, once,
+// on_result(result, ran_on), on_stale(), on_change(): Run
 // may have become possible or not}.
 export function make_runner(ui, page) {
     let worker = null;
@@ -61,7 +62,7 @@ export function make_runner(ui, page) {
                 limits = message.limits;
                 most_input = message.most_input;
                 hook.limits = limits;
-                await page.on_ready(limits);
+                await page.on_ready(limits, message.programs);
             }
             worker_ready = true;
             if (running === null && ui.state.dataset.kind !== "stopped") {
