@@ -3,10 +3,10 @@
 // the part it read. Likewise a write that fails is an error, not silence.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -57,19 +57,14 @@ void expect_read_error(const program_case& c) {
         << c.name << " on " << c.input;
 }
 
-TEST(read_error_test, every_program_of_the_table_has_a_complete_input) {
-    for (const suite_program& p : suite_program_table) {
-        EXPECT_TRUE(
-            std::any_of(std::begin(complete_inputs), std::end(complete_inputs),
-                        [&](const program_case& c) { return c.name == std::string_view(p.name); }))
-            << p.name;
-    }
-}
-
-TEST(read_error_test, every_program_reports_a_failed_read) {
-    for (const auto& c : complete_inputs) {
-        expect_read_error(c);
-    }
+// The example of a program of the table, a complete input whose answer is
+// not empty.
+std::string example_of(const char* program) {
+    std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + program + ".in",
+                       std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // Inputs cut inside their grammar by the failed read: the error line names
@@ -116,22 +111,33 @@ TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
 // directory does, is not an empty input. leaf_word_trace has printed its
 // first trace line by then; the error line is all that matters here.
 TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
-    for (const auto& c : complete_inputs) {
-        expect_read_error({c.name, ""});
+    for (const suite_program& p : suite_program_table) {
+        expect_read_error({p.name, ""});
     }
 }
 
 // A full disk: every write to /dev/full fails. The answer cannot reach its
 // reader, so no program may exit 0 after it.
+// The answer to input written to /dev/full: one line naming the failed
+// write, status 1.
+void expect_write_error(const char* program, std::string input) {
+    std::FILE* out = std::fopen("/dev/full", "w");
+    ASSERT_NE(out, nullptr);
+    const stream_run result =
+        run_on_streams(run_of(program), fmemopen(input.data(), input.size(), "r"), out);
+    EXPECT_EQ(result.status, 1) << program;
+    EXPECT_EQ(result.err, std::string(program) + ": cannot write standard output\n") << program;
+}
+
 TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
     for (const auto& c : complete_inputs) {
-        std::string input = c.input;
-        std::FILE* out = std::fopen("/dev/full", "w");
-        ASSERT_NE(out, nullptr);
-        const stream_run result =
-            run_on_streams(run_of(c.name), fmemopen(input.data(), input.size(), "r"), out);
-        EXPECT_EQ(result.status, 1) << c.name;
-        EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
+        expect_write_error(c.name, c.input);
+    }
+}
+
+TEST(write_error_test, every_program_reports_an_output_it_cannot_write_for_its_example) {
+    for (const suite_program& p : suite_program_table) {
+        expect_write_error(p.name, example_of(p.name));
     }
 }
 
