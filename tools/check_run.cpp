@@ -14,8 +14,10 @@
 #include <deque>
 
 #include "common/command_line.hpp"
+#include "tools/check_case.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
+#include "tools/judge.hpp"
 #include "tools/reference_run.hpp"
 #include "tools/shrink.hpp"
 #include "tools/verdict.hpp"
@@ -28,15 +30,19 @@ using clock_type = std::chrono::steady_clock;
 // times what our program took.
 constexpr double default_limit_seconds = 3;
 
-// The one-line display on standard error, when that is a terminal.
-struct progress_display {
-    bool on = false;
-    bool shown = false;
-    clock_type::time_point last{};
-};
+// A judge's CPU-time limit stops a command that computes; one that sleeps or
+// waits is stopped by the wall clock at this many times the limit.
+constexpr double wall_cap_factor = 3;
 
-__attribute__((format(printf, 2, 3))) void show_progress(progress_display& progress,
-                                                         const char* format, ...) {
+// Why a read or a write of a stream failed: errno as the call left it, or an
+// input/output error when it set none.
+const char* failure_reason(int error) {
+    return std::strerror(error != 0 ? error : EIO);
+}
+
+}  // namespace
+
+void show_progress(progress_display& progress, const char* format, ...) {
     const clock_type::time_point now = clock_type::now();
     if (!progress.on || now - progress.last < std::chrono::milliseconds(100)) {
         return;
@@ -59,25 +65,6 @@ void clear_progress(progress_display& progress) {
     }
 }
 
-// One case to check, before it runs.
-struct case_source {
-    std::string input;
-    std::optional<instance> structure;
-    std::optional<case_plan> plan;
-    std::string file;
-};
-
-struct check_state {
-    const check_options& options;
-    const tool_program& program;
-    unsigned jobs;
-    std::vector<std::string> files{};  // --inputs, in name order
-    job_pool pool{};
-    progress_display progress{};
-    bool start_failed = false;
-    int start_error = 0;
-};
-
 unsigned processors() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -89,19 +76,13 @@ unsigned processors() {
 // One line on standard error. A file name or a command in it goes through
 // visible_text, so that no byte of it can end the line or move the terminal;
 // errno is read before, since visible_text allocates.
-__attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
-    std::fputs("suite_check: ", stderr);
+void complain(const char* format, ...) {
+    std::fprintf(stderr, "%s: ", complaining_tool);
     std::va_list args;
     va_start(args, format);
     std::vfprintf(stderr, format, args);
     va_end(args);
     std::fputc('\n', stderr);
-}
-
-// Why a read or a write of a stream failed: errno as the call left it, or an
-// input/output error when it set none.
-const char* failure_reason(int error) {
-    return std::strerror(error != 0 ? error : EIO);
 }
 
 bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
@@ -173,25 +154,25 @@ bool make_case(const check_state& state, std::uint64_t index, case_source& sourc
     return true;
 }
 
-double limit_for(const check_state& state, const reference_result& ours) {
-    return state.options.timeout ? *state.options.timeout
-                                 : std::max(default_limit_seconds, 10 * ours.seconds);
+child_limits limits_for(const check_state& state, const reference_result& ours) {
+    const check_options& options = state.options;
+    const std::uint64_t memory = options.memory_mib << 20;
+    if (!options.all) {
+        const double limit =
+            options.timeout ? *options.timeout : std::max(default_limit_seconds, 10 * ours.seconds);
+        return {limit, output_cap, error_cap, 0, memory};
+    }
+    const double cpu =
+        options.timeout ? *options.timeout : std::max(default_limit_seconds, 10 * ours.cpu_seconds);
+    return {wall_cap_factor * cpu, output_cap, error_cap, cpu, memory};
 }
-
-// Our answer, then the command's run handed to the pool.
-struct submitted {
-    std::uint64_t job;
-    reference_result ours;
-    double limit;
-};
 
 submitted submit(check_state& state, const std::string& input, bool heavy) {
     reference_result ours = run_reference(state.program, input);
-    const double limit = limit_for(state, ours);
+    const child_limits limits = limits_for(state, ours);
     const std::uint64_t job =
-        submit_job(state.pool,
-                   child_job{&state.options.command, input, {limit, output_cap, error_cap}, heavy});
-    return {job, std::move(ours), limit};
+        submit_job(state.pool, child_job{&state.options.command, input, limits, heavy});
+    return {job, std::move(ours), limits};
 }
 
 case_run collect(check_state& state, const std::string& input, submitted&& sent) {
@@ -200,8 +181,10 @@ case_run collect(check_state& state, const std::string& input, submitted&& sent)
         state.start_failed = true;
         state.start_error = theirs.start_error;
     }
-    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit};
+    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limits.seconds};
 }
+
+namespace {
 
 int cannot_start(const check_state& state) {
     complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
@@ -209,7 +192,12 @@ int cannot_start(const check_state& state) {
     return status_cannot_start;
 }
 
+}  // namespace
+
 std::string shrink_failing(check_state& state, const case_source& source, case_run& smallest) {
+    if (state.options.shrink_seconds == 0) {
+        return "not shrunk: shrinking is off";
+    }
     std::optional<instance> start = source.structure;
     if (!start) {
         return "not shrunk: the input is not in a form the shrinker can take apart";
@@ -287,6 +275,8 @@ bool save(const std::string& path, const std::string& input) {
     return true;
 }
 
+namespace {
+
 int report_failure(check_state& state, const case_source& source, case_run run,
                    std::uint64_t number, std::uint64_t count) {
     drop_waiting_jobs(state.pool);
@@ -357,15 +347,16 @@ int check_cases(check_state& state) {
 }  // namespace
 
 int run_check(const check_options& options) {
+    job_pool pool;
     check_state state{options, *options.program,
-                      options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs)};
+                      options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs), pool};
     if (!options.inputs.empty() && !list_inputs(options.inputs, state.files)) {
         return usage_error_status;
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
     start_pool(state.pool, state.jobs);
-    const int status = check_cases(state);
+    const int status = options.all ? judge_cases(state) : check_cases(state);
     stop_pool(state.pool);
     return status;
 }

@@ -15,6 +15,7 @@ struct reference_result {
     output_capture out;
     output_capture err;
     double seconds;
+    double cpu_seconds = 0;  // of this thread, user + system
 };
 
 [[nodiscard]] reference_result run_reference(const tool_program& program, std::string_view input);

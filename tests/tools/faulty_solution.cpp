@@ -13,6 +13,17 @@
 //   multiset_merge    limit_plus_one      keeps one value more than the limit
 //                     no_final_newline    the answer has no newline
 //
+// and faults that any program's solution may have, each around our program:
+//
+//   any               exit_3              answers, then exits with status 3
+//                     abort               answers, then aborts (SIGABRT)
+//                     busy_loop           computes for ever
+//                     sleep               waits for ever, using no CPU time
+//                     endless_output      writes for ever
+//                     allocate_1g         takes 1 GiB and touches every page
+//                                         before answering; "out of memory"
+//                                         and status 1 when it cannot have it
+//
 // Faults of reading and writing wrap our own program; the two of the
 // algorithm are small solutions of their own, which read the inputs the tools
 // generate (tokens between single spaces and newlines).
@@ -33,6 +44,7 @@
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "multiset_merge/multiset_merge.hpp"
+#include "submatrix_classes/submatrix_classes.hpp"
 #include "tests/support/memory_run.hpp"
 
 namespace {
@@ -225,6 +237,71 @@ int without_final_newline(const std::string& text) {
     return ran.status;
 }
 
+int (*program_run(const std::string& program))(console) {
+    if (program == "area_election") {
+        return run_area_election;
+    }
+    if (program == "leaf_word") {
+        return run_leaf_word;
+    }
+    if (program == "leaf_word_trace") {
+        return run_leaf_word_trace;
+    }
+    if (program == "leaf_word_linked") {
+        return run_leaf_word_linked;
+    }
+    if (program == "submatrix_classes") {
+        return run_submatrix_classes;
+    }
+    if (program == "multiset_merge") {
+        return run_multiset_merge;
+    }
+    return nullptr;
+}
+
+// The faults of any program; -1 when the fault is none of them.
+int any_program_fault(int (*run)(console), const std::string& fault, const std::string& input) {
+    if (fault == "exit_3") {
+        static_cast<void>(run_on(run, input));
+        return 3;
+    }
+    if (fault == "abort") {
+        static_cast<void>(run_on(run, input));
+        std::fflush(stdout);
+        std::signal(SIGABRT, SIG_DFL);  // a sanitizer's handler would exit instead
+        std::abort();
+    }
+    if (fault == "busy_loop") {
+        volatile std::uint64_t spin = 0;
+        for (;;) {
+            spin = spin + 1;
+        }
+    }
+    if (fault == "sleep") {
+        for (;;) {
+            pause();
+        }
+    }
+    if (fault == "endless_output") {
+        for (;;) {
+            std::fputs("0 0\n", stdout);
+        }
+    }
+    if (fault == "allocate_1g") {
+        constexpr std::size_t size = std::size_t{1} << 30;
+        char* block = static_cast<char*>(std::malloc(size));
+        if (block == nullptr) {
+            std::fputs("faulty_solution: out of memory\n", stderr);
+            return 1;
+        }
+        std::memset(block, 1, size);
+        const int status = run_on(run, input);
+        std::free(block);
+        return status;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,6 +312,12 @@ int main(int argc, char** argv) {
     const std::string program = argv[1];
     const std::string fault = argv[2];
     std::string input = read_all();
+    if (int (*run)(console) = program_run(program)) {
+        const int status = any_program_fault(run, fault, input);
+        if (status >= 0) {
+            return status;
+        }
+    }
     if (program == "area_election" && fault == "tie_b_higher") {
         return area_tie_b_higher(input);
     }
