@@ -17,6 +17,11 @@
 //
 //   any               exit_3              answers, then exits with status 3
 //                     abort               answers, then aborts (SIGABRT)
+//                     extra_line          answers, then prints one more line
+//                     mixed               by the input's size in bytes: a
+//                                         multiple of 3 answered right, one
+//                                         more exits with status 3, two more
+//                                         aborts
 //                     busy_loop           computes for ever
 //                     sleep               waits for ever, using no CPU time
 //                     endless_output      writes for ever
@@ -270,6 +275,20 @@ int any_program_fault(int (*run)(console), const std::string& fault, const std::
         std::fflush(stdout);
         std::signal(SIGABRT, SIG_DFL);  // a sanitizer's handler would exit instead
         std::abort();
+    }
+    if (fault == "extra_line") {
+        const int status = run_on(run, input);
+        std::puts("extra");
+        return status;
+    }
+    if (fault == "mixed") {
+        return any_program_fault(run, input.size() % 3 == 0   ? "none"
+                                      : input.size() % 3 == 1 ? "exit_3"
+                                                              : "abort",
+                                 input);
+    }
+    if (fault == "none") {
+        return run_on(run, input);
     }
     if (fault == "busy_loop") {
         volatile std::uint64_t spin = 0;
