@@ -88,6 +88,7 @@ bool read_string(json_reader& reader, std::string& out) {
             return true;
         }
         if (static_cast<unsigned char>(c) < 0x20) {
+            --reader.at;  // the message names the byte itself
             return fail(reader, "a control byte in a string");
         }
         if (c != '\\') {
@@ -141,6 +142,7 @@ bool read_string(json_reader& reader, std::string& out) {
                 break;
             }
             default:
+                --reader.at;
                 return fail(reader, "a bad escape in a string");
         }
     }

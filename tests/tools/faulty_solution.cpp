@@ -282,9 +282,10 @@ int any_program_fault(int (*run)(console), const std::string& fault, const std::
         return status;
     }
     if (fault == "mixed") {
-        return any_program_fault(run, input.size() % 3 == 0   ? "none"
-                                      : input.size() % 3 == 1 ? "exit_3"
-                                                              : "abort",
+        return any_program_fault(run,
+                                 input.size() % 3 == 0   ? "none"
+                                 : input.size() % 3 == 1 ? "exit_3"
+                                                         : "abort",
                                  input);
     }
     if (fault == "none") {
