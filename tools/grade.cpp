@@ -345,7 +345,9 @@ int run_grade(const grade_options& options) {
         }
         show_progress(first.progress, "shrinking the failures of %s",
                       visible_text(names[s]).c_str());
-        shrink_and_save(states[s], result, firsts[s], folder + "/" + program.program->name);
+        if (!shrink_and_save(states[s], result, firsts[s], folder + "/" + program.program->name)) {
+            status = status_not_written;
+        }
         result.seconds = std::chrono::duration<double>(clock_type::now() - started).count();
         const report_context context{judged[s], program.program->name, names[s]};
         const std::string report = folder + "/report.json";

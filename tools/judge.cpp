@@ -255,8 +255,9 @@ void record_case(judgement& result, first_failures& firsts, case_verdict verdict
     result.cases.push_back(std::move(verdict_made));
 }
 
-void shrink_and_save(check_state& state, judgement& result, first_failures& firsts,
+bool shrink_and_save(check_state& state, judgement& result, first_failures& firsts,
                      const std::string& stem) {
+    bool all_saved = true;
     for (failure_kind& failure : result.failures) {
         const auto kind = static_cast<std::size_t>(failure.kind);
         if (!firsts.source[kind] || !firsts.run[kind]) {
@@ -281,8 +282,11 @@ void shrink_and_save(check_state& state, judgement& result, first_failures& firs
         const std::string path = stem + "-" + verdict_slug(failure.kind) + ".in";
         if (save(path, run.input)) {
             failure.saved = path;
+        } else {
+            all_saved = false;
         }
     }
+    return all_saved;
 }
 
 void write_case_line(std::FILE* out, const case_verdict& v, std::uint64_t count) {
@@ -413,7 +417,9 @@ int judge_cases(check_state& state) {
     if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, ".in") == 0) {
         stem.resize(stem.size() - 3);
     }
-    shrink_and_save(state, result, firsts, stem);
+    // A file that could not be saved is said so in the summary; the status
+    // stays what the judging found, as for the first difference.
+    static_cast<void>(shrink_and_save(state, result, firsts, stem));
     clear_progress(state.progress);
     result.seconds = std::chrono::duration<double>(clock_type::now() - started).count();
     std::fputc('\n', stdout);

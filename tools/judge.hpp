@@ -99,9 +99,9 @@ void record_case(judgement& result, first_failures& firsts, case_verdict verdict
                  const case_source& source, case_run& run);
 
 // Shrinks (unless --shrink-time is 0) and saves each kind's first failure in
-// <stem>-<kind>.in.
-void shrink_and_save(check_state& state, judgement& result, first_failures& firsts,
-                     const std::string& stem);
+// <stem>-<kind>.in; false when one could not be saved.
+[[nodiscard]] bool shrink_and_save(check_state& state, judgement& result, first_failures& firsts,
+                                   const std::string& stem);
 
 // One line for the case: its name, verdict, CPU time and peak beside ours.
 void write_case_line(std::FILE* out, const case_verdict& verdict, std::uint64_t count);
