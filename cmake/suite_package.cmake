@@ -9,7 +9,8 @@
 # .deb; package.hardening shows that the hardening check finds each feature
 # missing from a program built without any, and package.fixed_flags that the
 # flags used where dpkg-buildflags is missing are its own
-# (suite_hardening.cmake).
+# (suite_hardening.cmake); package.quick_start_install runs the README's quick
+# start and then its install on a copy of the source tree.
 set(SUITE_PACKAGE_CONTACT "The console suite authors <console-suite@example.org>"
     CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
 
@@ -89,6 +90,11 @@ if(SUITE_PACKAGE_TESTS)
                    -DDPKG_BUILDFLAGS=${SUITE_DPKG_BUILDFLAGS}
                    -P ${PROJECT_SOURCE_DIR}/tests/package/fixed_flags.cmake)
   set_tests_properties(package.fixed_flags PROPERTIES SKIP_REGULAR_EXPRESSION "-- skipped: ")
+  # The README's quick start on a copy of the source tree, then install.
+  add_test(NAME package.quick_start_install
+           COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWORK_DIR=${work}/quick-start
+                   -DPROGRAMS=${programs} -DTOOLS=${tools} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+                   -P ${PROJECT_SOURCE_DIR}/tests/package/quick_start.cmake)
   set_tests_properties(package.deb package.tgz package.lintian package.hardening
-                       package.fixed_flags PROPERTIES LABELS package)
+                       package.fixed_flags package.quick_start_install PROPERTIES LABELS package)
 endif()

@@ -1,7 +1,8 @@
 // The command lines of suite_gen and suite_check on the fuzzer's bytes, one
 // argument a line. Whatever they are, a parse ends with a usage error and a
 // message, or with a record the tools can run: a known program, a shape of
-// it, a size it allows and, for suite_check, a command. A broken rule traps.
+// it, a size it allows and, for suite_check, a command. A message is one line
+// of printable bytes, whatever bytes the arguments hold. A broken rule traps.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,17 @@ void check(bool rule) {
     }
 }
 
+// What the tool prints after "<tool>: ": nothing that ends the line or
+// reaches the terminal as a control byte.
+bool printable(const std::string& message) {
+    for (const char c : message) {
+        if (c < 0x20 || c > 0x7e) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void check_program(const tool_program* program, std::optional<std::size_t> shape,
                    std::uint32_t size) {
     check(program != nullptr);
@@ -56,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const check_options checked =
         parse_check_options(static_cast<int>(check_words.size()), check_argv.data());
     check((checked.action == tool_action::usage_error) == !checked.error.empty());
+    check(printable(checked.error));
     if (checked.action == tool_action::run) {
         check_program(checked.program, checked.shape, checked.size);
         check(!checked.command.empty() && !checked.save.empty());
@@ -68,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const gen_options generated =
         parse_gen_options(static_cast<int>(gen_words.size()), gen_argv.data());
     check((generated.action == tool_action::usage_error) == !generated.error.empty());
+    check(printable(generated.error));
     if (generated.action == tool_action::run) {
         check_program(generated.program, generated.shape, generated.size);
         check((generated.count == 0) == generated.out_dir.empty());

@@ -4,6 +4,8 @@
 // shrinking of a failure and the saving of an input.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -27,12 +29,22 @@ __attribute__((format(printf, 2, 3))) void show_progress(progress_display& progr
                                                          const char* format, ...);
 void clear_progress(progress_display& progress);
 
-// One case to check, before it runs.
+// One case to check, before it runs. A file of --inputs that could not be
+// read keeps the complaint, said when the case's turn comes, so that the
+// cases before it are decided first whatever --jobs.
 struct case_source {
     std::string input;
     std::optional<instance> structure;
     std::optional<case_plan> plan;
     std::string file;
+    std::string unreadable{};
+};
+
+// A file of --inputs, and which file it is, to tell when --save names it.
+struct input_file {
+    std::string path;
+    dev_t device;
+    ino_t inode;
 };
 
 struct check_state {
@@ -40,11 +52,16 @@ struct check_state {
     const tool_program& program;
     unsigned jobs;
     job_pool& pool;
-    std::vector<std::string> files{};  // --inputs, in name order
+    std::vector<input_file> files{};  // --inputs, in name order
+    std::uint64_t skipped = 0;        // entries of --inputs that are no file
     progress_display progress{};
     bool start_failed = false;
     int start_error = 0;
 };
+
+// The bytes of inputs read ahead of the runs, past which the next file waits
+// for its turn: a folder of large files is held one or two at a time.
+inline constexpr std::size_t window_input_bytes = std::size_t{64} << 20;
 
 // The processors this process may run on.
 [[nodiscard]] unsigned processors();
@@ -53,17 +70,23 @@ struct check_state {
 inline const char* complaining_tool = "suite_check";
 __attribute__((format(printf, 1, 2))) void complain(const char* format, ...);
 
-// The *.in files of the folder, in name order, appended to files; false
-// (after a complaint) when it cannot be read or holds none.
-[[nodiscard]] bool list_inputs(const std::string& folder, std::vector<std::string>& files);
-[[nodiscard]] bool read_file(const std::string& path, std::string& text);
-// Case `index` (from 0) of the run: a file of --inputs or a generated one.
+// Every *.in of the folder that is a regular file, in name order, appended
+// to files; each other entry so named is said and counted in skipped. False
+// (after a complaint) when the folder cannot be read or holds none.
+[[nodiscard]] bool list_inputs(const std::string& folder, std::vector<input_file>& files,
+                               std::uint64_t& skipped);
+// The whole file; false with the complaint in problem.
+[[nodiscard]] bool read_file(const std::string& path, std::string& text, std::string& problem);
+// Case `index` (from 0) of the run: a file of --inputs or a generated one;
+// false when the file cannot be read, source.unreadable saying why.
 [[nodiscard]] bool make_case(const check_state& state, std::uint64_t index, case_source& source);
 
 // The limits of the command's run on an input, given our run on it.
 [[nodiscard]] child_limits limits_for(const check_state& state, const reference_result& ours);
 
-// Our answer, then the command's run handed to the pool.
+// Our answer, then the command's run handed to the pool. The job reads the
+// input where it lies, so the caller keeps it in place (neither freed nor
+// moved) until the run is collected or the pool stopped.
 struct submitted {
     std::uint64_t job;
     reference_result ours;
@@ -71,6 +94,8 @@ struct submitted {
 };
 
 [[nodiscard]] submitted submit(check_state& state, const std::string& input, bool heavy);
+// The command's run of a job; the first that cannot start is kept in the state.
+[[nodiscard]] child_result wait_for_run(check_state& state, std::uint64_t job);
 [[nodiscard]] case_run collect(check_state& state, const std::string& input, submitted&& sent);
 
 // Shrinks the failing run in place within --shrink-time; returns the line

@@ -1,6 +1,7 @@
 #include "tools/check_run.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,24 @@ constexpr double wall_cap_factor = 3;
 // input/output error when it set none.
 const char* failure_reason(int error) {
     return std::strerror(error != 0 ? error : EIO);
+}
+
+// What a name that is no regular file stands for, in a complaint.
+const char* file_kind(mode_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        default:
+            return "not a regular file";
+    }
 }
 
 }  // namespace
@@ -85,7 +104,11 @@ void complain(const char* format, ...) {
     std::fputc('\n', stderr);
 }
 
-bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
+// Every *.in of the folder that is a regular file (or a link to one), in
+// name order; each other entry so named is said on a line of its own, with
+// why it is left out, and counted.
+bool list_inputs(const std::string& folder, std::vector<input_file>& files,
+                 std::uint64_t& skipped) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         const int error = errno;
@@ -96,50 +119,96 @@ bool list_inputs(const std::string& folder, std::vector<std::string>& files) {
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        struct stat info {};
-        if (name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".in") == 0 &&
-            stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".in") == 0) {
             names.push_back(name);
         }
     }
     closedir(dir);
-    if (names.empty()) {
-        complain("the folder %s holds no *.in file", visible_text(folder).c_str());
-        return false;
-    }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        files.push_back(folder + "/" + name);
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) {
+            const int error = errno;
+            struct stat link {};
+            const bool dangling =
+                error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+            complain("skipping %s: %s", visible_text(path).c_str(),
+                     dangling         ? "a symbolic link to nothing"
+                     : error == ELOOP ? "a loop of symbolic links"
+                                      : std::strerror(error));
+            ++skipped;
+        } else if (!S_ISREG(info.st_mode)) {
+            complain("skipping %s: %s", visible_text(path).c_str(), file_kind(info.st_mode));
+            ++skipped;
+        } else {
+            files.push_back({path, info.st_dev, info.st_ino});
+        }
+    }
+    if (files.empty()) {
+        complain("the folder %s holds no *.in file", visible_text(folder).c_str());
+        return false;
     }
     return true;
 }
 
-bool read_file(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// The whole file in one string of its own size, read once: a large file
+// costs its size and no more. The open never blocks, and a name that became
+// something else than a regular file since the listing is refused.
+bool read_file(const std::string& path, std::string& text, std::string& problem) {
+    const std::string shown = visible_text(path);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
         const int error = errno;
-        complain("cannot read %s: %s", visible_text(path).c_str(), std::strerror(error));
+        if (fd >= 0) {
+            close(fd);
+        }
+        problem = "cannot read " + shown + ": " + std::strerror(error);
         return false;
     }
-    char buffer[1 << 16];
-    std::size_t got;
-    errno = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) != 0) {
-        text.append(buffer, got);
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        problem = "cannot read " + shown + ": " + file_kind(info.st_mode);
+        return false;
     }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        complain("cannot read %s: %s", visible_text(path).c_str(), failure_reason(error));
+    text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t used = 0;
+    char more[1 << 16];
+    for (;;) {
+        // Into the string while it has room, then past its end in case the
+        // file grew since fstat.
+        const bool room = used < text.size();
+        const ssize_t got =
+            read(fd, room ? text.data() + used : more, room ? text.size() - used : sizeof more);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            problem = "cannot read " + shown + ": " + failure_reason(error);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (room) {
+            used += static_cast<std::size_t>(got);
+        } else {
+            text.append(more, static_cast<std::size_t>(got));
+            used = text.size();
+        }
     }
-    return !failed;
+    close(fd);
+    text.resize(used);
+    return true;
 }
 
 bool make_case(const check_state& state, std::uint64_t index, case_source& source) {
     if (!state.files.empty()) {
-        source.file = state.files[index];
-        if (!read_file(source.file, source.input)) {
+        source.file = state.files[index].path;
+        if (!read_file(source.file, source.input, source.unreadable)) {
             return false;
         }
         source.structure = parse_instance(state.program, source.input);
@@ -175,12 +244,17 @@ submitted submit(check_state& state, const std::string& input, bool heavy) {
     return {job, std::move(ours), limits};
 }
 
-case_run collect(check_state& state, const std::string& input, submitted&& sent) {
-    child_result theirs = wait_for_job(state.pool, sent.job);
+child_result wait_for_run(check_state& state, std::uint64_t job) {
+    child_result theirs = wait_for_job(state.pool, job);
     if (theirs.end == child_end::not_started && !state.start_failed) {
         state.start_failed = true;
         state.start_error = theirs.start_error;
     }
+    return theirs;
+}
+
+case_run collect(check_state& state, const std::string& input, submitted&& sent) {
+    child_result theirs = wait_for_run(state, sent.job);
     return case_run{input, std::move(sent.ours), std::move(theirs), sent.limits.seconds};
 }
 
@@ -255,27 +329,92 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
     return note;
 }
 
+namespace {
+
+// What --save may name: a new name, a regular file (emptied, then written)
+// or a character device such as /dev/null. A FIFO would block the open until
+// a reader came; a folder or a socket cannot take the bytes.
+bool can_save_in(mode_t mode) {
+    return S_ISREG(mode) || S_ISCHR(mode);
+}
+
+}  // namespace
+
+// The open never blocks, and what it opened is checked before anything is
+// cut or written, so a name that became a FIFO since the start is refused too.
 bool save(const std::string& path, const std::string& input) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        complain("cannot write %s: %s", visible_text(path).c_str(), std::strerror(error));
+    const std::string shown = visible_text(path);
+    struct stat before {};
+    if (stat(path.c_str(), &before) == 0 && !can_save_in(before.st_mode)) {
+        // Said before the open, where a FIFO without a reader would fail as
+        // "No such device or address".
+        complain("cannot write %s: %s, not a regular file", shown.c_str(),
+                 file_kind(before.st_mode));
         return false;
     }
-    errno = 0;
-    const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size();
-    const int write_error = errno;
-    errno = 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        const int error = !written ? write_error : errno;
-        complain("cannot write %s: %s", visible_text(path).c_str(), failure_reason(error));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        const int error = errno;
+        if (fd >= 0) {
+            close(fd);
+        }
+        complain("cannot write %s: %s", shown.c_str(), std::strerror(error));
+        return false;
+    }
+    if (!can_save_in(info.st_mode)) {
+        close(fd);
+        complain("cannot write %s: %s, not a regular file", shown.c_str(), file_kind(info.st_mode));
+        return false;
+    }
+    int error = 0;
+    if ((S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = errno;
+    }
+    for (std::size_t done = 0; error == 0 && done < input.size();) {
+        const ssize_t put = write(fd, input.data() + done, input.size() - done);
+        if (put < 0 && errno != EINTR) {
+            error = errno;
+        } else if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        }
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        complain("cannot write %s: %s", shown.c_str(), failure_reason(error));
         return false;
     }
     return true;
 }
 
 namespace {
+
+// --save checked before any run: a name that exists must be one save can
+// write, and none of the --inputs files, which the smallest input would
+// replace.
+bool save_allowed(const check_state& state) {
+    const std::string& path = state.options.save;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return true;  // a new name, or one save will say it cannot write
+    }
+    if (!can_save_in(info.st_mode)) {
+        complain("cannot save in %s: %s, not a regular file", visible_text(path).c_str(),
+                 file_kind(info.st_mode));
+        return false;
+    }
+    for (const input_file& file : state.files) {
+        if (file.device == info.st_dev && file.inode == info.st_ino) {
+            complain("--save %s is the input %s: give another file", visible_text(path).c_str(),
+                     visible_text(file.path).c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 int report_failure(check_state& state, const case_source& source, case_run run,
                    std::uint64_t number, std::uint64_t count) {
@@ -303,27 +442,48 @@ int check_cases(check_state& state) {
         case_source source;
         submitted sent;
     };
+    // The jobs read the inputs in the window, where they stay until each is
+    // collected: the window's entries do not move (a deque's ends), and the
+    // pool stops before the window goes.
     std::deque<in_flight> window;
+    struct pool_stopper {
+        job_pool& pool;
+        ~pool_stopper() { stop_pool(pool); }
+    } const stopper{state.pool};
     std::uint64_t prepared = 0;
     std::uint64_t checked = 0;
+    std::size_t window_bytes = 0;
+    bool unreadable_ahead = false;
     const clock_type::time_point started = clock_type::now();
     for (;;) {
-        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count) {
-            case_source source;
+        // Ahead of the runs, up to two cases a job, and past a few large
+        // files only one at a time.
+        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count &&
+               !unreadable_ahead && (window.empty() || window_bytes < window_input_bytes)) {
+            window.push_back({});
+            case_source& source = window.back().source;
             if (!make_case(state, prepared, source)) {
-                return usage_error_status;
+                unreadable_ahead = true;
+                break;
             }
             const bool heavy = source.structure && heavy_instance(state.program, *source.structure);
-            submitted sent = submit(state, source.input, heavy);
-            window.push_back({std::move(source), std::move(sent)});
+            window.back().sent = submit(state, source.input, heavy);
+            window_bytes += source.input.size();
             ++prepared;
         }
         if (window.empty()) {
             break;
         }
-        in_flight next = std::move(window.front());
-        window.pop_front();
-        case_run run = collect(state, next.source.input, std::move(next.sent));
+        in_flight& next = window.front();
+        if (!next.source.unreadable.empty()) {
+            clear_progress(state.progress);
+            complain("%s", next.source.unreadable.c_str());
+            return usage_error_status;
+        }
+        child_result theirs = wait_for_run(state, next.sent.job);
+        window_bytes -= next.source.input.size();
+        case_run run{std::move(next.source.input), std::move(next.sent.ours), std::move(theirs),
+                     next.sent.limits.seconds};
         if (state.start_failed) {
             clear_progress(state.progress);
             return cannot_start(state);
@@ -338,9 +498,15 @@ int check_cases(check_state& state) {
             elapsed > 0 ? static_cast<double>(checked) / elapsed : 0.0,
             next.source.plan ? ", shape " : "",
             next.source.plan ? program_shapes(state.program)[next.source.plan->shape].name : "");
+        window.pop_front();
     }
     clear_progress(state.progress);
-    std::printf("%s: no difference in %" PRIu64 " cases\n", state.program.program->name, count);
+    std::printf("%s: no difference in %" PRIu64 " cases", state.program.program->name, count);
+    if (state.skipped != 0) {
+        std::printf(", %" PRIu64 " *.in entr%s skipped", state.skipped,
+                    state.skipped == 1 ? "y" : "ies");
+    }
+    std::printf("\n");
     return status_no_difference;
 }
 
@@ -350,13 +516,14 @@ int run_check(const check_options& options) {
     job_pool pool;
     check_state state{options, *options.program,
                       options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs), pool};
-    if (!options.inputs.empty() && !list_inputs(options.inputs, state.files)) {
+    if (!options.inputs.empty() && !list_inputs(options.inputs, state.files, state.skipped)) {
+        return usage_error_status;
+    }
+    if (!save_allowed(state)) {
         return usage_error_status;
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
     start_pool(state.pool, state.jobs);
-    const int status = options.all ? judge_cases(state) : check_cases(state);
-    stop_pool(state.pool);
-    return status;
+    return options.all ? judge_cases(state) : check_cases(state);
 }

@@ -255,7 +255,7 @@ int run_grade(const grade_options& options) {
         states.push_back(check_state{judged.back(), program, jobs, pool});
     }
     check_state& first = states.front();
-    if (!base.inputs.empty() && !list_inputs(base.inputs, first.files)) {
+    if (!base.inputs.empty() && !list_inputs(base.inputs, first.files, first.skipped)) {
         return usage_error_status;
     }
     if (!make_folders(options.out_dir)) {
@@ -275,41 +275,54 @@ int run_grade(const grade_options& options) {
     std::vector<first_failures> firsts(count_of);
     std::vector<bool> dead(count_of, false);
     std::vector<int> start_errors(count_of, 0);
+    // The jobs read the inputs where they lie in the window: its entries do
+    // not move (a deque's ends), and the pool stops before the window goes.
     std::deque<in_flight> window;
+    struct pool_stopper {
+        job_pool& pool;
+        ~pool_stopper() { stop_pool(pool); }
+    } const stopper{pool};
     std::uint64_t prepared = 0;
     std::uint64_t done = 0;
     std::size_t running = 0;
+    std::size_t window_bytes = 0;
+    bool unreadable_ahead = false;
     const clock_type::time_point started = clock_type::now();
     for (;;) {
-        while (prepared < count && running < 2 * std::size_t{jobs} + count_of) {
-            in_flight next;
-            if (!make_case(first, prepared, next.source) ||
-                !expected_output(next.source, next.expected)) {
-                clear_progress(first.progress);
-                stop_pool(pool);
-                return usage_error_status;
+        while (prepared < count && running < 2 * std::size_t{jobs} + count_of &&
+               !unreadable_ahead && (window.empty() || window_bytes < window_input_bytes)) {
+            window.push_back({});
+            in_flight& entry = window.back();
+            if (!make_case(first, prepared, entry.source) ||
+                !expected_output(entry.source, entry.expected)) {
+                unreadable_ahead = true;
+                break;
             }
             const bool heavy =
-                next.source.structure && heavy_instance(program, *next.source.structure);
-            next.ours = run_reference(program, next.source.input);
-            next.limits = limits_for(first, next.ours);
+                entry.source.structure && heavy_instance(program, *entry.source.structure);
+            entry.ours = run_reference(program, entry.source.input);
+            entry.limits = limits_for(first, entry.ours);
             for (std::size_t s = 0; s < count_of; ++s) {
                 if (dead[s]) {
-                    next.jobs.emplace_back();
+                    entry.jobs.emplace_back();
                     continue;
                 }
-                next.jobs.emplace_back(submit_job(
-                    pool, child_job{&judged[s].command, next.source.input, next.limits, heavy}));
+                entry.jobs.emplace_back(submit_job(
+                    pool, child_job{&judged[s].command, entry.source.input, entry.limits, heavy}));
                 ++running;
             }
-            window.push_back(std::move(next));
+            window_bytes += entry.source.input.size();
             ++prepared;
         }
         if (window.empty()) {
             break;
         }
-        in_flight next = std::move(window.front());
-        window.pop_front();
+        in_flight& next = window.front();
+        if (!next.source.unreadable.empty()) {
+            clear_progress(first.progress);
+            complain("%s", next.source.unreadable.c_str());
+            return usage_error_status;
+        }
         ++done;
         for (std::size_t s = 0; s < count_of; ++s) {
             child_result theirs;
@@ -328,6 +341,8 @@ int run_grade(const grade_options& options) {
                 judge_case(states[s], next.source, done, run, next.limits, next.expected);
             record_case(results[s], firsts[s], std::move(v), next.source, run);
         }
+        window_bytes -= next.source.input.size();
+        window.pop_front();
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
         show_progress(first.progress, "%" PRIu64 "/%" PRIu64 " cases of %zu submissions, %.0f/s",
                       done, count, count_of,
@@ -339,6 +354,7 @@ int run_grade(const grade_options& options) {
     for (std::size_t s = 0; s < count_of; ++s) {
         judgement& result = results[s];
         const std::string folder = options.out_dir + "/" + names[s];
+        result.skipped = first.skipped;
         if (dead[s]) {
             result.cannot_start = true;
             result.start_problem = std::strerror(start_errors[s]);
@@ -358,7 +374,6 @@ int run_grade(const grade_options& options) {
         rows.push_back(row_of(names[s], result, report));
     }
     clear_progress(first.progress);
-    stop_pool(pool);
     const int table = finish_table(program.program->name, rows, options.out_dir);
     return status != status_graded ? status : table;
 }
@@ -368,14 +383,10 @@ namespace {
 // Reads one report into a row; false after a complaint.
 bool read_report(const std::string& folder, std::string& program, class_row& row) {
     const std::string path = folder + "/report.json";
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        complain("cannot read the report %s: %s", visible_text(path).c_str(),
-                 stat(path.c_str(), &info) != 0 ? std::strerror(errno) : "not a file");
-        return false;
-    }
     std::string text;
-    if (!read_file(path, text)) {
+    std::string problem;
+    if (!read_file(path, text, problem)) {
+        complain("%s", problem.c_str());
         return false;
     }
     json_value document;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +19,7 @@
 
 struct child_job {
     const std::vector<std::string>* command;
-    std::string input;
+    std::string_view input;  // kept alive by the caller until the result is fetched
     child_limits limits;
     bool alone;  // runs with no other job beside it (a run that takes much memory)
 };

@@ -161,7 +161,7 @@ const char* verdict_slug(verdict kind) {
     return slugs[static_cast<std::size_t>(kind)];
 }
 
-bool expected_output(const case_source& source, std::optional<std::string>& expected) {
+bool expected_output(case_source& source, std::optional<std::string>& expected) {
     expected.reset();
     if (source.file.size() < 3 || source.file.compare(source.file.size() - 3, 3, ".in") != 0) {
         return true;
@@ -172,7 +172,7 @@ bool expected_output(const case_source& source, std::optional<std::string>& expe
         return true;
     }
     std::string text;
-    if (!read_file(path, text)) {
+    if (!read_file(path, text, source.unreadable)) {
         return false;
     }
     expected = std::move(text);
@@ -344,6 +344,10 @@ void write_summary(std::FILE* out, const char* program, const judgement& result)
     if (!failing_files.empty()) {
         std::fprintf(out, "  failing files: %s\n", failing_files.c_str());
     }
+    if (result.skipped != 0) {
+        std::fprintf(out, "  %" PRIu64 " *.in entr%s skipped\n", result.skipped,
+                     result.skipped == 1 ? "y" : "ies");
+    }
     for (const failure_kind& failure : result.failures) {
         std::fprintf(out, "  %s: %" PRIu64 " case%s, the first %s\n", verdict_name(failure.kind),
                      failure.count, failure.count == 1 ? "" : "s",
@@ -367,47 +371,67 @@ bool write_text_file(const std::string& path, const std::string& text) {
 
 int judge_cases(check_state& state) {
     const std::uint64_t count = state.files.empty() ? state.options.cases : state.files.size();
+    // The jobs read the inputs where they lie in the window: its entries do
+    // not move (a deque's ends), and the pool stops before the window goes.
     struct in_flight {
         case_source source;
         std::optional<std::string> expected;
         submitted sent;
     };
     std::deque<in_flight> window;
+    struct pool_stopper {
+        job_pool& pool;
+        ~pool_stopper() { stop_pool(pool); }
+    } const stopper{state.pool};
     std::uint64_t prepared = 0;
+    std::size_t window_bytes = 0;
+    bool unreadable_ahead = false;
     judgement result;
+    result.skipped = state.skipped;
     first_failures firsts;
     const clock_type::time_point started = clock_type::now();
     for (;;) {
-        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count) {
-            case_source source;
-            std::optional<std::string> expected;
-            if (!make_case(state, prepared, source) || !expected_output(source, expected)) {
-                clear_progress(state.progress);
-                return usage_error_status;
+        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count &&
+               !unreadable_ahead && (window.empty() || window_bytes < window_input_bytes)) {
+            window.push_back({});
+            in_flight& entry = window.back();
+            if (!make_case(state, prepared, entry.source) ||
+                !expected_output(entry.source, entry.expected)) {
+                unreadable_ahead = true;
+                break;
             }
-            const bool heavy = source.structure && heavy_instance(state.program, *source.structure);
-            submitted sent = submit(state, source.input, heavy);
-            window.push_back({std::move(source), std::move(expected), std::move(sent)});
+            const bool heavy =
+                entry.source.structure && heavy_instance(state.program, *entry.source.structure);
+            entry.sent = submit(state, entry.source.input, heavy);
+            window_bytes += entry.source.input.size();
             ++prepared;
         }
         if (window.empty()) {
             break;
         }
-        in_flight next = std::move(window.front());
-        window.pop_front();
+        in_flight& next = window.front();
+        if (!next.source.unreadable.empty()) {
+            clear_progress(state.progress);
+            complain("%s", next.source.unreadable.c_str());
+            return usage_error_status;
+        }
         const child_limits limits = next.sent.limits;
-        case_run run = collect(state, next.source.input, std::move(next.sent));
+        child_result theirs = wait_for_run(state, next.sent.job);
+        window_bytes -= next.source.input.size();
         if (state.start_failed) {
             clear_progress(state.progress);
             complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
                      std::strerror(state.start_error));
             return status_cannot_start;
         }
+        case_run run{next.source.input, std::move(next.sent.ours), std::move(theirs),
+                     limits.seconds};
         case_verdict v =
             judge_case(state, next.source, result.cases.size() + 1, run, limits, next.expected);
         clear_progress(state.progress);
         write_case_line(stdout, v, count);
         record_case(result, firsts, std::move(v), next.source, run);
+        window.pop_front();
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
         show_progress(state.progress, "%zu/%" PRIu64 " cases, %" PRIu64 " passed, %.0f/s",
                       result.cases.size(), count, result.passed,

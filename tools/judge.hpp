@@ -73,6 +73,7 @@ struct judgement {
     double seconds = 0;          // the judging's wall clock, shrinking included
     bool cannot_start = false;
     std::string start_problem{};  // why, when it cannot start
+    std::uint64_t skipped = 0;    // entries of --inputs that are no file
 };
 
 // The first failing case of each kind, kept until every case is judged.
@@ -82,8 +83,9 @@ struct first_failures {
 };
 
 // NAME.out beside a file case NAME.in, when there is one: the expected
-// standard output. False (after a complaint) when it is there but unreadable.
-[[nodiscard]] bool expected_output(const case_source& source, std::optional<std::string>& expected);
+// standard output. False when it is there but unreadable, source.unreadable
+// saying why.
+[[nodiscard]] bool expected_output(case_source& source, std::optional<std::string>& expected);
 
 // The verdict of the command's run of case `number`: the expected output put
 // in place of ours when given, and a failure under --memory run again with

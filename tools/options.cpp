@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "common/command_line.hpp"
+#include "tools/growth.hpp"
 #include "tools/token_text.hpp"
+#include "tools/verdict.hpp"
 
 namespace {
 
@@ -28,6 +30,7 @@ enum option_code : int {
     opt_save,
     opt_inputs,
     opt_shrink_time,
+    opt_growth,
     opt_all,
     opt_no_shrink,
     opt_memory,
@@ -73,6 +76,7 @@ constexpr option check_own_options[] = {
     {"save", required_argument, nullptr, opt_save},
     {"inputs", required_argument, nullptr, opt_inputs},
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
+    {"growth", no_argument, nullptr, opt_growth},
     {"all", no_argument, nullptr, opt_all},
     {"no-shrink", no_argument, nullptr, opt_no_shrink},
     {"memory", required_argument, nullptr, opt_memory},
@@ -121,10 +125,13 @@ option_step next_option(int argc, char** argv, const option* options) {
                               " takes no value (try --help)"};
         }
         if (optopt != 0) {
-            return {code,
-                    std::string("unknown option -") + static_cast<char>(optopt) + " (try --help)"};
+            std::string message = "unknown option -";
+            message += visible_text(std::string(1, static_cast<char>(optopt)));
+            return {code, message + " (try --help)"};
         }
-        return {code, std::string("unknown option ") + argv[optind - 1] + " (try --help)"};
+        std::string message = "unknown option ";
+        message += visible_text(argv[optind - 1]);
+        return {code, message + " (try --help)"};
     }
     if (code == ':') {
         return {code, std::string("option --") + long_name(options, optopt) +
@@ -133,8 +140,14 @@ option_step next_option(int argc, char** argv, const option* options) {
     return {code, {}};
 }
 
+// Every piece of the user's text in a message goes through here (or through
+// visible_text itself), so that no byte of it can end the line or reach the
+// terminal as a control sequence.
 std::string quoted(const char* text) {
-    return std::string("'") + text + "'";
+    std::string shown = "'";
+    shown += visible_text(text);
+    shown += '\'';
+    return shown;
 }
 
 // A whole number from least to most, or a message.
@@ -185,7 +198,7 @@ struct program_choice {
 
 std::string choose_program(const std::vector<char*>& operands, const program_choice& choice,
                            const tool_program*& program, std::optional<std::size_t>& shape,
-                           std::uint32_t& size) {
+                           std::uint32_t& size, bool growth = false) {
     if (operands.empty()) {
         return std::string("no PROGRAM: name one of ") + program_names() + " (try --help)";
     }
@@ -210,7 +223,17 @@ std::string choose_program(const std::vector<char*>& operands, const program_cho
             return std::string("--size for ") + program->program->name + " is at most " +
                    std::to_string(program->max_size) + ", not " + std::to_string(*choice.size);
         }
+        if (growth && *choice.size < growth_least_top) {
+            return "--size with --growth is at least " + std::to_string(growth_least_top) +
+                   ", for sizes from 1/" + std::to_string(growth_least_top) + " of it, not " +
+                   std::to_string(*choice.size);
+        }
         size = static_cast<std::uint32_t>(*choice.size);
+    } else if (growth) {
+        size = growth_default_of(*program).top;
+    }
+    if (growth && !shape) {
+        shape = growth_shape_of(*program);
     }
     return {};
 }
@@ -386,15 +409,21 @@ check_options parse_check_options(int argc, char** argv) {
             break;
         }
     }
-    bool generated = false;  // an option that only generated cases take
+    bool generated = false;   // an option that only generated cases take
+    bool not_growth = false;  // an option that --growth takes no part in
+    bool judge_only = false;  // --all, --no-shrink, --memory: neither does --growth
     std::string error = read_options(
         options_end, argv, check_long_options.data(), options.action, [&](int code) -> std::string {
             switch (code) {
                 case opt_save:
                     options.save = optarg;
                     return options.save.empty() ? "--save needs a file name" : "";
+                case opt_growth:
+                    options.growth = true;
+                    return {};
                 case opt_all:
                     options.all = true;
+                    judge_only = true;
                     return {};
                 case opt_report:
                     options.report = optarg;
@@ -402,6 +431,16 @@ check_options parse_check_options(int argc, char** argv) {
                 case opt_junit:
                     options.junit = optarg;
                     return options.junit.empty() ? "--junit needs a file name" : "";
+                case opt_cases:
+                case opt_jobs:
+                case opt_inputs:
+                case opt_shrink_time:
+                    not_growth = true;
+                    return take_judge_option(code, options, choice, generated);
+                case opt_no_shrink:
+                case opt_memory:
+                    judge_only = true;
+                    return take_judge_option(code, options, choice, generated);
                 default:
                     return take_judge_option(code, options, choice, generated);
             }
@@ -412,9 +451,16 @@ check_options parse_check_options(int argc, char** argv) {
             error = "one PROGRAM only, not also " + quoted(operands[1]) +
                     " (the command goes after --)";
         } else {
-            error = choose_program(operands, choice, options.program, options.shape, options.size);
+            error = choose_program(operands, choice, options.program, options.shape, options.size,
+                                   options.growth);
         }
         options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
+        if (error.empty() && options.growth && not_growth) {
+            error = "--growth takes no --cases, --jobs, --inputs or --shrink-time";
+        }
+        if (error.empty() && options.growth && judge_only) {
+            error = "--growth takes no --all, --no-shrink or --memory";
+        }
         if (error.empty() && !options.inputs.empty() && generated) {
             error = "--inputs takes no --cases, --seed, --size or --shape";
         }
@@ -547,13 +593,16 @@ void print_check_help(std::FILE* out) {
         "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
         "                   [--shrink-time SECONDS] [--no-shrink] [--memory MB]\n"
         "                   [--all [--report FILE] [--junit FILE]] -- COMMAND [ARG...]\n"
+        "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
+        "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
         "\n"
         "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
         "standard output, byte for byte, and its exit status with our program's. On the\n"
         "first difference it shrinks the input to the smallest that still differs in\n"
         "the same way, saves it and prints both answers. With --all it judges every\n"
         "case, prints a verdict for each and a summary, and shrinks and saves the first\n"
-        "failure of each kind.\n"
+        "failure of each kind. With --growth it measures instead how COMMAND's CPU time\n"
+        "grows with the size of one shape, against ours.\n"
         "\n"
         "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
         "  --seed S             the seed of the series (default 1)\n"
@@ -573,6 +622,8 @@ void print_check_help(std::FILE* out) {
         "  --all                judge every case instead of stopping at the first failure\n"
         "  --report FILE        with --all, write the results as JSON to FILE\n"
         "  --junit FILE         with --all, write the results as JUnit XML to FILE\n"
+        "  --growth             sizes N/16 to N of one shape (default: per program):\n"
+        "                       a difference when COMMAND grows too fast\n"
         "  --help               print this text and exit\n"
         "  --version            print the version and exit\n"
         "\n",

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,20 @@ namespace {
 ssize_t write_to_capture(void* cookie, const char* data, std::size_t size) {
     capture_bytes(*static_cast<output_capture*>(cookie), data, size);
     return static_cast<ssize_t>(size);
+}
+
+// Standard input read straight from the caller's bytes: a large input is
+// not copied for the run.
+struct input_cursor {
+    std::string_view rest;
+};
+
+ssize_t read_from_input(void* cookie, char* data, std::size_t size) {
+    std::string_view& rest = static_cast<input_cursor*>(cookie)->rest;
+    const std::size_t given = std::min(size, rest.size());
+    rest.copy(data, given);
+    rest.remove_prefix(given);
+    return static_cast<ssize_t>(given);
 }
 
 std::FILE* open_capture(output_capture& capture) {
@@ -33,9 +48,10 @@ std::FILE* opened(std::FILE* stream) {
 
 int run_reference_into(const tool_program& program, std::string_view input, std::FILE* out,
                        output_capture& err) {
-    // fmemopen wants a writable buffer; it reads a size of 0 as an empty stream.
-    std::string buffer(input);
-    std::FILE* in = opened(fmemopen(buffer.data(), buffer.size(), "r"));
+    input_cursor cursor{input};
+    cookie_io_functions_t functions{};
+    functions.read = read_from_input;
+    std::FILE* in = opened(fopencookie(&cursor, "r", functions));
     std::FILE* err_stream = opened(open_capture(err));
     const int status = program.program->run(console{in, out, err_stream});
     std::fclose(in);

@@ -16,16 +16,20 @@ enum submatrix_shape : std::size_t {
     shape_extreme,
     shape_no_queries,
     shape_equal_sums,
+    shape_many_queries,
 };
 
-constexpr std::array<shape_info, 6> shapes{{
+constexpr std::array<shape_info, 7> shapes{{
     {"random", "values in -9 .. 9 or -99 .. 99, random queries"},
     {"zeros", "every value 0"},
     {"all-equal", "every value the same"},
     {"extreme", "values at the ends of 32 bits, so sums need 64"},
     {"no-queries", "k = 0, answered with 0 0 0"},
     {"equal-sums", "values 0 and 1, queries drawn from two: many equal sums"},
+    {"many-queries", "as many random queries as the matrix has cells, at most 262144"},
 }};
+
+constexpr std::uint32_t most_many_queries = 1U << 18;
 
 constexpr std::array<std::int32_t, 7> extremes{INT32_MIN, INT32_MAX, INT32_MAX,    INT32_MIN,
                                                0,         1,         INT32_MIN + 1};
@@ -86,6 +90,7 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
         switch (static_cast<submatrix_shape>(shape)) {
             case shape_random:
             case shape_no_queries:
+            case shape_many_queries:
                 value = static_cast<std::int32_t>(
                             random_below(source, static_cast<std::uint32_t>(2 * range + 1))) -
                         range;
@@ -107,7 +112,12 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
     if (shape == shape_no_queries) {
         return input;
     }
-    const std::uint32_t k = 1 + random_below(source, 2 * n + 2);
+    // Most shapes have about as many queries as the side; as many as the
+    // cells make the queries the cost, as they are of a solution that sums
+    // each rectangle cell by cell. The cap keeps a large case of a series
+    // within a few MB.
+    const std::uint32_t k = shape == shape_many_queries ? std::min(n * n, most_many_queries)
+                                                        : 1 + random_below(source, 2 * n + 2);
     const std::array<submatrix_query, 2> pair{random_query(source, n), random_query(source, n)};
     for (std::uint32_t i = 0; i < k; ++i) {
         input.queries.push_back(shape == shape_equal_sums ? pair[random_below(source, 2)]

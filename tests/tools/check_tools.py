@@ -18,6 +18,12 @@
       suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
       installed program, a model).
 
+  check_tools.py growth BIN_DIR PROGRAM VERDICT RUNS [OPTION...] -- COMMAND...
+      suite_check PROGRAM --growth [OPTION...] -- COMMAND, RUNS times: each
+      run reports VERDICT ("too fast": status 1, "grows too fast" and the
+      input of the top size saved; "same": status 0 and never "grows too
+      fast"), after the table of sizes and both times.
+
   check_tools.py generators BIN_DIR PROGRAM
       Two runs of suite_gen --count --out with the same arguments write the
       same files; the installed program answers every input with status 0,
@@ -30,9 +36,17 @@
       and a --save file that cannot be written are named with the reason;
       names of files and commands with control bytes in them are shown as
       visible text in the report and in the error lines.
+
+  check_tools.py closed-pipe BIN_DIR PROGRAM...
+      On a standard output whose reader has gone, each program and suite_gen
+      end by SIGPIPE with nothing on standard error, as filters do, and
+      suite_check (which ignores SIGPIPE) says it cannot write standard
+      output, with status 1.
 """
 import os
 import re
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,8 +58,8 @@ from model_solution import parse_area_input
 HEAP_DEPTH_LIMIT = 30
 
 
-def run(command, **kwargs):
-    return subprocess.run(command, capture_output=True, timeout=600, **kwargs)
+def run(command, timeout=600, **kwargs):
+    return subprocess.run(command, capture_output=True, timeout=timeout, **kwargs)
 
 
 class Failed(Exception):
@@ -268,6 +282,34 @@ def check_agree(bin_dir, program, cases, command):
            % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
 
 
+def check_growth(bin_dir, program, verdict, runs, rest):
+    split = rest.index("--")
+    options, command = rest[:split], rest[split + 1:]
+    with tempfile.TemporaryDirectory() as work:
+        saved = os.path.join(work, "top.in")
+        for _ in range(int(runs)):
+            proc = run([os.path.join(bin_dir, "suite_check"), program, "--growth", *options,
+                        "--save", saved, "--", *command])
+            report = proc.stdout.decode("latin-1")
+            print(report)
+            lines = report.split("\n")
+            expect(lines[0].startswith(program + " --growth: shape ") and
+                   lines[1].split() == ["size", "input", "bytes", "ours", "theirs"] and
+                   len(lines) > 7, "no table of sizes and times:\n" + report)
+            if verdict == "too fast":
+                expect(proc.returncode == 1 and (program + ": grows too fast: ") in report,
+                       "status %d and no \"grows too fast\":\n%s%s"
+                       % (proc.returncode, report, proc.stderr.decode("latin-1")))
+                with open(saved, "rb") as f:
+                    top = f.read()
+                expect(len(top) == int(lines[6].split()[1]),
+                       "the saved input is not the one of the top size")
+            else:
+                expect(proc.returncode == 0 and "grows too fast" not in report,
+                       "status %d, a difference where there is none:\n%s%s"
+                       % (proc.returncode, report, proc.stderr.decode("latin-1")))
+
+
 WARNING = re.compile(rb"area_election: [0-9]+ areas? (has|have) no path to a headquarters\n")
 
 
@@ -357,6 +399,114 @@ def check_files(bin_dir):
                "a --save file that cannot be written (status %d): %r"
                % (proc.returncode, proc.stderr))
 
+        # Entries named *.in that are no file: each named with its reason, in
+        # name order, and counted in the summary.
+        broken = os.path.join(work, "broken")
+        os.mkdir(broken)
+        with open(os.path.join(broken, "1.in"), "wb") as f:
+            f.write(b"a\n")
+        os.symlink("nowhere", os.path.join(broken, "2.in"))
+        os.symlink("3.in", os.path.join(broken, "3.in"))
+        os.mkfifo(os.path.join(broken, "4.in"))
+        os.mkdir(os.path.join(broken, "5.in"))
+        proc = run([suite_check, "leaf_word", "--inputs", broken, "--",
+                    os.path.join(bin_dir, "leaf_word")], timeout=60)
+        expect(proc.returncode == 0 and
+               proc.stdout == b"leaf_word: no difference in 1 cases, 4 *.in entries skipped\n" and
+               proc.stderr == b"".join(b"suite_check: skipping %s/broken/%s\n" % (shown, line)
+                                       for line in [b"2.in: a symbolic link to nothing",
+                                                    b"3.in: a loop of symbolic links",
+                                                    b"4.in: a FIFO", b"5.in: a folder"]),
+               "entries of --inputs that are no file (status %d): %r %r"
+               % (proc.returncode, proc.stdout, proc.stderr))
+
+        # Cases 1 to 4 differ and file 5 cannot be read: case 1 is reported,
+        # whatever --jobs, since the cases are decided in order.
+        ordered = os.path.join(work, "ordered")
+        os.mkdir(ordered)
+        for i in range(1, 5):
+            with open(os.path.join(ordered, "%d.in" % i), "wb") as f:
+                f.write(b"a\n")
+        os.symlink("/proc/self/mem", os.path.join(ordered, "5.in"))
+        outcomes = set()
+        for jobs in ("1", "4"):
+            proc = run([suite_check, "leaf_word", "--inputs", ordered, "--jobs", jobs, "--save",
+                        os.path.join(work, "ordered.in"), "--", "false"], timeout=60)
+            outcomes.add((proc.returncode, proc.stdout, proc.stderr))
+            expect(proc.returncode == 1 and
+                   proc.stdout.startswith(b"leaf_word: case 1 of 5 differs: wrong exit status\n"),
+                   "--jobs %s, a file after the first difference cannot be read (status %d): %r %r"
+                   % (jobs, proc.returncode, proc.stdout, proc.stderr))
+        expect(len(outcomes) == 1, "--jobs 1 and --jobs 4 differ: %r" % outcomes)
+
+        # --save naming a FIFO (refused at the start, or found at the save
+        # when the command made it), a folder, or one of the --inputs files,
+        # directly or through a link: one line, nothing blocks, no input
+        # is replaced.
+        fifo = os.path.join(work, "fifo.in")
+        os.mkfifo(fifo)
+        os.symlink(os.path.join(broken, "1.in"), os.path.join(work, "link.in"))
+        for save, inputs, status, line in [
+                (fifo, [], 2, b"cannot save in %s/fifo.in: a FIFO, not a regular file" % shown),
+                (broken, [], 2, b"cannot save in %s/broken: a folder, not a regular file" % shown),
+                (os.path.join(broken, "1.in"), ["--inputs", broken], 2,
+                 b"--save %s/broken/1.in is the input %s/broken/1.in: give another file"
+                 % (shown, shown)),
+                (os.path.join(work, "link.in"), ["--inputs", broken], 2,
+                 b"--save %s/link.in is the input %s/broken/1.in: give another file"
+                 % (shown, shown))]:
+            proc = run([suite_check, "leaf_word", *(inputs or ["--cases", "1"]), "--save", save,
+                        "--", "false"], timeout=60)
+            expect(proc.returncode == status and not proc.stdout and
+                   proc.stderr.endswith(b"suite_check: " + line + b"\n") and
+                   proc.stderr.count(b"--save") + proc.stderr.count(b"cannot save") == 1,
+                   "--save %r (status %d): %r" % (save, proc.returncode, proc.stderr))
+        with open(os.path.join(broken, "1.in"), "rb") as f:
+            expect(f.read() == b"a\n", "--save replaced an input of --inputs")
+        late = os.path.join(work, "late.in")
+        proc = run([suite_check, "leaf_word", "--cases", "1", "--save", late, "--", "sh", "-c",
+                    'mkfifo "$0" 2>/dev/null; exit 1', late], timeout=60)
+        expect(proc.returncode == 1 and b"\n  not saved\n" in proc.stdout and proc.stderr ==
+               b"suite_check: cannot write %s/late.in: a FIFO, not a regular file\n" % shown,
+               "--save made a FIFO during the run (status %d): %r"
+               % (proc.returncode, proc.stderr))
+
+        # A lost report or summary is no success.
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([suite_check, "leaf_word", "--cases", "1", "--",
+                                   os.path.join(bin_dir, "leaf_word")],
+                                  stdout=full, stderr=subprocess.PIPE, timeout=60)
+        expect(proc.returncode == 1 and
+               proc.stderr == b"suite_check: cannot write standard output\n",
+               "the summary on a full disk (status %d): %r" % (proc.returncode, proc.stderr))
+
+        # suite_gen past a file-size limit, on the input and on the answer
+        # (leaf_word_trace's is longer): the write fails with its own reason,
+        # and no file is left half-written under its name or a temporary one.
+        suite_gen = os.path.join(bin_dir, "suite_gen")
+        sizes = os.path.join(work, "sizes")
+        run([suite_gen, "leaf_word_trace", "--count", "1", "--out", sizes])
+        in_size = os.path.getsize(os.path.join(sizes, "0001.in"))
+        out_size = os.path.getsize(os.path.join(sizes, "0001.out"))
+        expect(in_size < out_size, "the trace is no longer than its input")
+        for limit, name, kept in [(in_size // 2, "0001.in", []), (in_size, "0001.out", ["0001.in"])]:
+            folder = os.path.join(work, "limit-%d" % limit)
+            proc = run([suite_gen, "leaf_word_trace", "--count", "1", "--out", folder],
+                       preexec_fn=lambda limit=limit: resource.setrlimit(
+                           resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY)))
+            expect(proc.returncode == 1 and proc.stderr ==
+                   b"suite_gen: cannot write %s/limit-%d/%s: File too large\n"
+                   % (shown, limit, name.encode()) and sorted(os.listdir(folder)) == kept,
+                   "suite_gen past a file-size limit of %d bytes (status %d): %r, left %r"
+                   % (limit, proc.returncode, proc.stderr, os.listdir(folder)))
+        with_fifo = os.path.join(work, "with-fifo")
+        os.mkdir(with_fifo)
+        os.mkfifo(os.path.join(with_fifo, "0001.out"))
+        proc = run([suite_gen, "leaf_word", "--count", "1", "--out", with_fifo], timeout=60)
+        expect(proc.returncode == 1 and proc.stderr ==
+               b"suite_gen: cannot write %s/with-fifo/0001.out: a FIFO, not a regular file\n"
+               % shown, "suite_gen --out on a FIFO (status %d): %r" % (proc.returncode, proc.stderr))
+
         for command, status, line in [
                 ([suite_check, "leaf_word", "--inputs", work + "/no\x1bsuch", "--", "cat"], 2,
                  b"suite_check: cannot read the folder %s/no\\x1bsuch: No such file or directory"
@@ -377,16 +527,48 @@ def check_files(bin_dir):
                                                       proc.stderr))
 
 
+def closed_pipe_run(command, data):
+    """The command's exit status and standard error, its standard output a
+    pipe whose reading end is closed before it starts."""
+    reading, writing = os.pipe()
+    os.close(reading)
+    try:
+        proc = subprocess.run(command, input=data, stdout=writing, stderr=subprocess.PIPE,
+                              timeout=60)
+    finally:
+        os.close(writing)
+    return proc.returncode, proc.stderr
+
+
+def check_closed_pipe(bin_dir, programs):
+    suite_gen = os.path.join(bin_dir, "suite_gen")
+    for program in programs:
+        data = run([suite_gen, program, "--seed", "7"]).stdout
+        for command in ([os.path.join(bin_dir, program)], [suite_gen, program]):
+            status, error = closed_pipe_run(command, data)
+            expect(status == -signal.SIGPIPE and not error,
+                   "%s on a closed pipe: status %d, %r" % (command[0], status, error))
+    status, error = closed_pipe_run([os.path.join(bin_dir, "suite_check"), programs[0],
+                                     "--cases", "1", "--", os.path.join(bin_dir, programs[0])],
+                                    b"")
+    expect(status == 1 and error == b"suite_check: cannot write standard output\n",
+           "suite_check on a closed pipe: status %d, %r" % (status, error))
+
+
 def main(argv):
     try:
         if len(argv) >= 7 and argv[1] == "fault":
             check_fault(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7:])
         elif len(argv) >= 6 and argv[1] == "agree":
             check_agree(argv[2], argv[3], argv[4], argv[5:])
+        elif len(argv) >= 7 and argv[1] == "growth" and "--" in argv:
+            check_growth(argv[2], argv[3], argv[4], argv[5], argv[6:])
         elif len(argv) == 4 and argv[1] == "generators":
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
             check_files(argv[2])
+        elif len(argv) >= 4 and argv[1] == "closed-pipe":
+            check_closed_pipe(argv[2], argv[3:])
         else:
             print(__doc__, file=sys.stderr)
             return 2

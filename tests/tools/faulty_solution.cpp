@@ -10,6 +10,8 @@
 //   leaf_word_trace   tab_as_space        the trace takes a tab for a space
 //   leaf_word_linked  loop_past_depth_40  never ends on a path deeper than 40
 //   submatrix_classes sums_in_32_bits     rectangle sums wrap at 32 bits
+//                     direct_sums         right answers, but each rectangle summed
+//                                         cell by cell: slow only on large inputs
 //   multiset_merge    limit_plus_one      keeps one value more than the limit
 //                     no_final_newline    the answer has no newline
 //
@@ -141,6 +143,40 @@ int area_tie_b_higher(const std::string& text) {
     return 0;
 }
 
+// The classes of equal sums and their trace, as our program prints them.
+int print_classes(std::vector<std::int64_t>& sums, std::int64_t total) {
+    const std::size_t k = sums.size();
+    if (k == 0) {
+        std::printf("0 0 0");
+        return 0;
+    }
+    std::sort(sums.begin(), sums.end());
+    int classes = 1, repeat = 1, largest = 1, largest_count = 1;
+    for (std::size_t i = 1; i < k; ++i) {
+        std::printf("Current submatrix sum: %lld\n", static_cast<long long>(sums[i]));
+        if (sums[i] == sums[i - 1]) {
+            if (++repeat > largest) {
+                largest = repeat;
+                largest_count = 1;
+                std::printf("New max-sized abstraction class, max_class_count = %d\n", largest);
+            } else if (repeat == largest) {
+                ++largest_count;
+                std::puts("New member of this max-sized abstraction class");
+            }
+        } else {
+            ++classes;
+            repeat = 1;
+            if (largest == 1) {
+                ++largest_count;
+                std::puts("Another single element abstraction class");
+            }
+        }
+    }
+    std::printf("%d %d %lld", classes, largest_count,
+                static_cast<long long>(total / static_cast<std::int64_t>(k)));
+    return 0;
+}
+
 // Prefix sums, the classes of equal sums and their trace, with the sums in
 // 32 bits.
 int submatrix_sums_in_32_bits(const std::string& text) {
@@ -172,35 +208,32 @@ int submatrix_sums_in_32_bits(const std::string& text) {
         sums.push_back(sum);
         total += sum;
     }
-    if (k == 0) {
-        std::printf("0 0 0");
-        return 0;
-    }
-    std::sort(sums.begin(), sums.end());
-    int classes = 1, repeat = 1, largest = 1, largest_count = 1;
-    for (std::size_t i = 1; i < k; ++i) {
-        std::printf("Current submatrix sum: %lld\n", static_cast<long long>(sums[i]));
-        if (sums[i] == sums[i - 1]) {
-            if (++repeat > largest) {
-                largest = repeat;
-                largest_count = 1;
-                std::printf("New max-sized abstraction class, max_class_count = %d\n", largest);
-            } else if (repeat == largest) {
-                ++largest_count;
-                std::puts("New member of this max-sized abstraction class");
-            }
-        } else {
-            ++classes;
-            repeat = 1;
-            if (largest == 1) {
-                ++largest_count;
-                std::puts("Another single element abstraction class");
+    return print_classes(sums, total);
+}
+
+// Every rectangle summed cell by cell, in 64 bits: the right answers, at a
+// cost of the rectangle's area per query instead of four table cells.
+int submatrix_direct_sums(const std::string& text) {
+    const std::vector<std::int64_t> v = numbers(text);
+    const auto n = static_cast<std::size_t>(v[0]);
+    const auto k = static_cast<std::size_t>(v[1]);
+    const std::int64_t* matrix = &v[2];
+    std::vector<std::int64_t> sums;
+    std::int64_t total = 0;
+    for (std::size_t q = 0; q < k; ++q) {
+        const std::int64_t* corner = &v[2 + n * n + 4 * q];
+        std::int64_t sum = 0;
+        for (auto r = static_cast<std::size_t>(corner[0]); r <= static_cast<std::size_t>(corner[2]);
+             ++r) {
+            for (auto c = static_cast<std::size_t>(corner[1]);
+                 c <= static_cast<std::size_t>(corner[3]); ++c) {
+                sum += matrix[r * n + c];
             }
         }
+        sums.push_back(sum);
+        total += sum;
     }
-    std::printf("%d %d %lld", classes, largest_count,
-                static_cast<long long>(total / static_cast<std::int64_t>(k)));
-    return 0;
+    return print_classes(sums, total);
 }
 
 bool has_self_pair(const std::string& text) {
@@ -363,6 +396,9 @@ int main(int argc, char** argv) {
     }
     if (program == "submatrix_classes" && fault == "sums_in_32_bits") {
         return submatrix_sums_in_32_bits(input);
+    }
+    if (program == "submatrix_classes" && fault == "direct_sums") {
+        return submatrix_direct_sums(input);
     }
     if (program == "multiset_merge" && fault == "limit_plus_one") {
         return run_on(run_multiset_merge, with_limit_plus_one(input));

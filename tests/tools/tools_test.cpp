@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <span>
 #include <string>
@@ -14,6 +16,7 @@
 #include "leaf_word/heap_tree.hpp"
 #include "tools/child_process.hpp"
 #include "tools/chunks.hpp"
+#include "tools/growth.hpp"
 #include "tools/instance.hpp"
 #include "tools/json_read.hpp"
 #include "tools/options.hpp"
@@ -440,14 +443,16 @@ TEST(Options, CheckCommandLines) {
         {{"leaf_word", "--timeout", " 1", "--", "m"},
          "--timeout takes a number of seconds above 0, at most 86400, not ' 1'"},
         {{"leaf_word", "--timeout", "\t1", "--", "m"},
-         "--timeout takes a number of seconds above 0, at most 86400, not '\t1'"},
+         "--timeout takes a number of seconds above 0, at most 86400, not '\\t1'"},
         {{"leaf_word", "--shrink-time=\n5", "--", "m"},
-         "--shrink-time takes a number of seconds from 0 to 86400, not '\n5'"},
+         "--shrink-time takes a number of seconds from 0 to 86400, not '\\x0a5'"},
         {{"leaf_word", "--shrink-time=-0.5", "--", "m"},
          "--shrink-time takes a number of seconds from 0 to 86400, not '-0.5'"},
         {{"leaf_word", "--memory", "0", "--", "m"},
          "--memory takes a whole number from 1 to 1048576, not '0'"},
         {{"leaf_word", "--junit", "j.xml", "--", "m"}, "--report and --junit go with --all"},
+        {{"leaf_word", "--growth", "--all", "--", "m"},
+         "--growth takes no --all, --no-shrink or --memory"},
         {{"leaf_word", "--jobs", "1025", "--", "m"},
          "--jobs takes a whole number from 1 to 1024, not '1025'"},
         {{"leaf_word", "--bogus", "--", "m"}, "unknown option --bogus (try --help)"},
@@ -586,6 +591,88 @@ TEST(Options, GradeCommandLines) {
     };
     for (const auto& [words, error] : errors) {
         const grade_options options = grade_line(words);
+        EXPECT_EQ(options.action, tool_action::usage_error) << error;
+        EXPECT_EQ(options.error, error);
+    }
+}
+
+TEST(Growth, TheFitFindsTheExponentOfExactPowers) {
+    for (const double exponent : {0.5, 1.0, 2.0, 3.0}) {
+        std::vector<growth_sample> samples;
+        for (double size = 100; size <= 1600; size *= 2) {
+            samples.push_back({size, 1e-6 * std::pow(size, exponent)});
+        }
+        const std::optional<growth_fit> fit = fit_growth(samples, 0);
+        ASSERT_TRUE(fit);
+        EXPECT_NEAR(fit->exponent, exponent, 1e-9);
+        EXPECT_EQ(fit->points, 5u);
+        EXPECT_EQ(fit->first, 0u);
+        EXPECT_EQ(fit->last, 4u);
+    }
+}
+
+TEST(Growth, TheFitLeavesOutTimesTooShortToMeasure) {
+    // A process start of a millisecond at the small sizes, n^2 above it.
+    const std::vector<growth_sample> samples{
+        {10, 0.001}, {20, 0.001}, {40, 0.004}, {80, 0.016}, {160, 0.064}};
+    const std::optional<growth_fit> fit = fit_growth(samples, 0.002);
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(fit->exponent, 2.0, 1e-9);
+    EXPECT_EQ(fit->points, 3u);
+    EXPECT_EQ(fit->first, 2u);
+    EXPECT_EQ(fit->last, 4u);
+    EXPECT_FALSE(fit_growth(samples, 0.02));                                  // one sample left
+    EXPECT_FALSE(fit_growth(std::vector<growth_sample>{{5, 1}, {5, 2}}, 0));  // one size
+}
+
+TEST(Growth, TooFastNeedsBothTheMarginAndTheRatio) {
+    const growth_fit linear{1.0, 3, 0, 2};
+    const growth_fit quadratic{2.0, 3, 0, 2};
+    const growth_fit a_bit_more{1.4, 3, 0, 2};
+    EXPECT_TRUE(grows_too_fast(linear, quadratic, 0.01, 0.1));
+    EXPECT_FALSE(grows_too_fast(linear, quadratic, 0.01, 0.02));  // not past 3 times ours
+    EXPECT_FALSE(grows_too_fast(linear, a_bit_more, 0.01, 0.1));  // within the margin
+    EXPECT_FALSE(grows_too_fast(quadratic, linear, 0.1, 0.01));
+}
+
+TEST(Growth, SizesDoubleOverASixteenfoldRangeAndEveryDefaultShapeExists) {
+    EXPECT_EQ(growth_sizes(16), (std::array<std::uint32_t, 5>{1, 2, 4, 8, 16}));
+    EXPECT_EQ(growth_sizes(20), (std::array<std::uint32_t, 5>{1, 2, 5, 10, 20}));
+    for (const tool_program& program : tool_programs()) {
+        const growth_default chosen = growth_default_of(program);
+        EXPECT_TRUE(find_shape(program_shapes(program), chosen.shape)) << chosen.shape;
+        EXPECT_GE(chosen.top, growth_least_top) << program.program->name;
+        EXPECT_LE(chosen.top, program.max_size) << program.program->name;
+    }
+}
+
+TEST(Options, GrowthCommandLines) {
+    const check_options growth = check_line({"submatrix_classes", "--growth", "--", "m"});
+    ASSERT_EQ(growth.action, tool_action::run) << growth.error;
+    EXPECT_TRUE(growth.growth);
+    EXPECT_EQ(growth.shape, find_shape(submatrix_shapes, "many-queries"));
+    EXPECT_EQ(growth.size, growth_default_of(*growth.program).top);
+    const check_options chosen =
+        check_line({"area_election", "--growth", "--shape", "star", "--size", "64", "--timeout",
+                    "2", "--save", "s.in", "--", "m"});
+    ASSERT_EQ(chosen.action, tool_action::run) << chosen.error;
+    EXPECT_EQ(chosen.shape, find_shape(area_shapes, "star"));
+    EXPECT_EQ(chosen.size, 64u);
+    EXPECT_FALSE(check_line({"leaf_word", "--", "m"}).growth);
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> errors{
+        {{"leaf_word", "--growth", "--size", "15", "--", "m"},
+         "--size with --growth is at least 16, for sizes from 1/16 of it, not 15"},
+        {{"leaf_word", "--growth", "--size", "31", "--", "m"},
+         "--size for leaf_word is at most 30, not 31"},
+        {{"leaf_word", "--growth", "--jobs", "2", "--", "m"},
+         "--growth takes no --cases, --jobs, --inputs or --shrink-time"},
+        {{"leaf_word", "--cases", "5", "--growth", "--", "m"},
+         "--growth takes no --cases, --jobs, --inputs or --shrink-time"},
+        {{"leaf_word", "--growth=1", "--", "m"}, "option --growth takes no value (try --help)"},
+    };
+    for (const auto& [words, error] : errors) {
+        const check_options options = check_line(words);
         EXPECT_EQ(options.action, tool_action::usage_error) << error;
         EXPECT_EQ(options.error, error);
     }
