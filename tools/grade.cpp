@@ -258,6 +258,9 @@ int run_grade(const grade_options& options) {
     if (!base.inputs.empty() && !list_inputs(base.inputs, first.files, first.skipped)) {
         return usage_error_status;
     }
+    for (check_state& state : states) {
+        state.files = first.files;  // so that no saved input replaces one of them
+    }
     if (!make_folders(options.out_dir)) {
         return status_not_written;
     }

@@ -255,8 +255,9 @@ bool read_value(json_reader& reader, json_value& value, int depth) {
                     return fail(reader, "no : after a member name");
                 }
                 ++reader.at;
-                value.members.emplace_back(std::move(name), json_value{});
-                if (!read_value(reader, value.members.back().second, depth + 1)) {
+                value.names.push_back(std::move(name));
+                value.items.emplace_back();
+                if (!read_value(reader, value.items.back(), depth + 1)) {
                     return false;
                 }
                 skip_blanks(reader);
@@ -279,9 +280,12 @@ bool read_value(json_reader& reader, json_value& value, int depth) {
 }  // namespace
 
 const json_value* json_value::member(std::string_view name) const {
-    for (const auto& [key, item] : members) {
-        if (key == name) {
-            return &item;
+    if (type != kind::object) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            return &items[i];
         }
     }
     return nullptr;

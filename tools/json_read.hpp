@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 struct json_value {
@@ -13,8 +12,8 @@ struct json_value {
     bool boolean = false;
     double number = 0;
     std::string text;
-    std::vector<json_value> items;                            // an array's
-    std::vector<std::pair<std::string, json_value>> members;  // an object's, in order
+    std::vector<json_value> items;   // an array's, or an object's values
+    std::vector<std::string> names;  // an object's member names, in order, one an item
 
     // The member of an object by name (the first), or nullptr.
     [[nodiscard]] const json_value* member(std::string_view name) const;

@@ -140,6 +140,23 @@ std::string detail_of(const case_verdict& v, const case_run& run, const child_li
     return {};
 }
 
+// True (after a complaint) when path is one of the files of --inputs, which
+// a saved input must not replace.
+bool is_an_input(const check_state& state, const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    for (const input_file& file : state.files) {
+        if (file.device == info.st_dev && file.inode == info.st_ino) {
+            complain("cannot write %s: it is the input %s", visible_text(path).c_str(),
+                     visible_text(file.path).c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string file_name_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -280,7 +297,7 @@ bool shrink_and_save(check_state& state, judgement& result, first_failures& firs
             failure.shrink_note = shrink_failing(state, source, run);
         }
         const std::string path = stem + "-" + verdict_slug(failure.kind) + ".in";
-        if (save(path, run.input)) {
+        if (!is_an_input(state, path) && save(path, run.input)) {
             failure.saved = path;
         } else {
             all_saved = false;

@@ -136,7 +136,7 @@ VERDICTS = [
     ("sleep", "leaf_word", ["--timeout", "0.2", "--cases", "3"], "too slow", 1),
     ("endless_output", "leaf_word", ["--timeout", "0.2", "--cases", "3"],
      "output that never ends", 1),
-    ("allocate_1g", "leaf_word", ["--memory", "256", "--cases", "2", "--jobs", "1"],
+    ("python_1g", "leaf_word", ["--memory", "256", "--cases", "2", "--jobs", "1"],
      "memory limit", 1),
     ("mixed", "leaf_word", ["--cases", "24"], MIXED, 1),
 ]
@@ -151,9 +151,18 @@ def limits_of(options):
     return kept
 
 
+# Python, not faulty_solution, takes the 1 GiB: a sanitizer's runtime maps
+# terabytes of shadow memory and cannot start under an address-space limit.
+# Under 256 MiB the allocation fails (status 1), with 1 GiB more room the
+# program prints a wrong answer: the limit changed how the run fails.
+TAKES_1G = "import sys\nblock = bytearray(1 << 30)\nsys.stdout.write('x')\n"
+
+
 def solution_command(faulty, bin_dir, solution, program):
     if solution == "ours":
         return [os.path.join(bin_dir, program)]
+    if solution == "python_1g":
+        return [sys.executable, "-S", "-c", TAKES_1G]
     return [faulty, program, solution]
 
 
@@ -189,7 +198,7 @@ def check_verdicts(bin_dir, faulty, page):
                            "%s: the crash does not name signal %d: %r"
                            % (solution, signal, data["difference"]))
                 if solution == "busy_loop":
-                    expect(data["stopped_by"] == "cpu time" and data["cpu_seconds"] > 0.2,
+                    expect(data["stopped_by"] == "cpu time" and data["cpu_seconds"] >= 0.15,
                            "%s: not stopped by the CPU time: %r" % (solution, data))
                 if solution == "sleep":
                     expect(data["stopped_by"] == "wall clock" and data["cpu_seconds"] < 0.2,

@@ -27,9 +27,6 @@
 //                     busy_loop           computes for ever
 //                     sleep               waits for ever, using no CPU time
 //                     endless_output      writes for ever
-//                     allocate_1g         takes 1 GiB and touches every page
-//                                         before answering; "out of memory"
-//                                         and status 1 when it cannot have it
 //
 // Faults of reading and writing wrap our own program; the two of the
 // algorithm are small solutions of their own, which read the inputs the tools
@@ -339,18 +336,6 @@ int any_program_fault(int (*run)(console), const std::string& fault, const std::
         for (;;) {
             std::fputs("0 0\n", stdout);
         }
-    }
-    if (fault == "allocate_1g") {
-        constexpr std::size_t size = std::size_t{1} << 30;
-        char* block = static_cast<char*>(std::malloc(size));
-        if (block == nullptr) {
-            std::fputs("faulty_solution: out of memory\n", stderr);
-            return 1;
-        }
-        std::memset(block, 1, size);
-        const int status = run_on(run, input);
-        std::free(block);
-        return status;
     }
     return -1;
 }
