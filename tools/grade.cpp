@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <thread>
 
 #include "common/command_line.hpp"
 #include "tools/check_case.hpp"
@@ -276,6 +278,7 @@ int run_grade(const grade_options& options) {
     const std::uint64_t count = first.files.empty() ? base.cases : first.files.size();
     std::vector<judgement> results(count_of);
     std::vector<first_failures> firsts(count_of);
+    std::vector<memory_answers> known(count_of);
     std::vector<bool> dead(count_of, false);
     std::vector<int> start_errors(count_of, 0);
     // The jobs read the inputs where they lie in the window: its entries do
@@ -341,7 +344,7 @@ int run_grade(const grade_options& options) {
             }
             case_run run{next.source.input, next.ours, std::move(theirs), next.limits.seconds};
             case_verdict v =
-                judge_case(states[s], next.source, done, run, next.limits, next.expected);
+                judge_case(states[s], next.source, done, run, next.limits, next.expected, known[s]);
             record_case(results[s], firsts[s], std::move(v), next.source, run);
         }
         window_bytes -= next.source.input.size();
@@ -350,6 +353,30 @@ int run_grade(const grade_options& options) {
         show_progress(first.progress, "%" PRIu64 "/%" PRIu64 " cases of %zu submissions, %.0f/s",
                       done, count, count_of,
                       elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0);
+    }
+
+    // The failures of several submissions shrink at once, each its own
+    // runs in the pool; our answers take turns (run_reference).
+    show_progress(first.progress, "shrinking the failures of %zu submissions", count_of);
+    std::vector<char> saved(count_of, 1);
+    std::atomic<std::size_t> next_submission{0};
+    const auto shrink_some = [&]() {
+        keep_interrupts_off_this_thread();
+        for (std::size_t s = next_submission++; s < count_of; s = next_submission++) {
+            saved[s] =
+                shrink_and_save(states[s], results[s], firsts[s],
+                                options.out_dir + "/" + names[s] + "/" + program.program->name)
+                    ? 1
+                    : 0;
+        }
+    };
+    first.progress.on = false;  // no thread draws it while they shrink
+    std::vector<std::thread> shrinkers;
+    for (std::size_t t = 0; t < std::min<std::size_t>(jobs, count_of); ++t) {
+        shrinkers.emplace_back(shrink_some);
+    }
+    for (std::thread& shrinker : shrinkers) {
+        shrinker.join();
     }
 
     int status = status_graded;
@@ -362,9 +389,7 @@ int run_grade(const grade_options& options) {
             result.cannot_start = true;
             result.start_problem = std::strerror(start_errors[s]);
         }
-        show_progress(first.progress, "shrinking the failures of %s",
-                      visible_text(names[s]).c_str());
-        if (!shrink_and_save(states[s], result, firsts[s], folder + "/" + program.program->name)) {
+        if (saved[s] == 0) {
             status = status_not_written;
         }
         result.seconds = std::chrono::duration<double>(clock_type::now() - started).count();

@@ -198,7 +198,7 @@ bool expected_output(case_source& source, std::optional<std::string>& expected) 
 
 case_verdict judge_case(check_state& state, const case_source& source, std::uint64_t number,
                         case_run& run, const child_limits& limits,
-                        const std::optional<std::string>& expected) {
+                        const std::optional<std::string>& expected, memory_answers& known) {
     case_verdict v;
     v.number = number;
     v.file = source.file;
@@ -220,17 +220,29 @@ case_verdict judge_case(check_state& state, const case_source& source, std::uint
                                v.kind == verdict::crash;
     std::uint64_t peak = run.theirs.peak_kib;
     if (limits.memory_bytes != 0 && may_be_memory) {
-        child_limits roomier = limits;
-        roomier.memory_bytes = roomier_memory(limits.memory_bytes);
-        const child_result again = wait_for_job(
-            state.pool,
-            submit_job(state.pool, child_job{&state.options.command, run.input, roomier, true}));
-        const case_run second{run.input, run.ours, again, run.limit_seconds};
-        stop_reason ignored{};
-        if (plain_verdict(second, roomier, ignored) != v.kind || !same_difference(second, run) ||
-            again.peak_kib * 1024 > limits.memory_bytes) {
-            v.kind = verdict::memory_limit;
-            peak = std::max(peak, again.peak_kib);
+        const std::string way = std::to_string(static_cast<int>(v.kind)) + " " +
+                                std::to_string(run.theirs.status) + " " +
+                                std::to_string(run.theirs.signal) + " " + run.theirs.err.kept;
+        const auto answer = known.find(way);
+        if (answer != known.end()) {
+            v.kind = answer->second ? verdict::memory_limit : v.kind;
+        } else {
+            // Alone: runs with this much room must not pile up.
+            child_limits roomier = limits;
+            roomier.memory_bytes = roomier_memory(limits.memory_bytes);
+            const child_result again = wait_for_job(
+                state.pool, submit_job(state.pool, child_job{&state.options.command, run.input,
+                                                             roomier, true}));
+            const case_run second{run.input, run.ours, again, run.limit_seconds};
+            stop_reason ignored{};
+            const bool caused = plain_verdict(second, roomier, ignored) != v.kind ||
+                                !same_difference(second, run) ||
+                                again.peak_kib * 1024 > limits.memory_bytes;
+            known.emplace(way, caused);
+            if (caused) {
+                v.kind = verdict::memory_limit;
+                peak = std::max(peak, again.peak_kib);
+            }
         }
     }
     v.signal = run.theirs.end == child_end::signalled ? run.theirs.signal : 0;
@@ -406,6 +418,7 @@ int judge_cases(check_state& state) {
     judgement result;
     result.skipped = state.skipped;
     first_failures firsts;
+    memory_answers known;
     const clock_type::time_point started = clock_type::now();
     for (;;) {
         while (window.size() < 2 * std::size_t{state.jobs} && prepared < count &&
@@ -443,8 +456,8 @@ int judge_cases(check_state& state) {
         }
         case_run run{next.source.input, std::move(next.sent.ours), std::move(theirs),
                      limits.seconds};
-        case_verdict v =
-            judge_case(state, next.source, result.cases.size() + 1, run, limits, next.expected);
+        case_verdict v = judge_case(state, next.source, result.cases.size() + 1, run, limits,
+                                    next.expected, known);
         clear_progress(state.progress);
         write_case_line(stdout, v, count);
         record_case(result, firsts, std::move(v), next.source, run);

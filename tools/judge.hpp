@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ struct first_failures {
 // saying why.
 [[nodiscard]] bool expected_output(case_source& source, std::optional<std::string>& expected);
 
+// Whether the memory limit caused a failure, by the way the run failed (its
+// kind, exit status, signal and standard error): a failure like one already
+// run again takes that one's answer.
+using memory_answers = std::map<std::string, bool>;
+
 // The verdict of the command's run of case `number`: the expected output put
 // in place of ours when given, and a failure under --memory run again with
 // more memory to see whether the limit caused it. The state's command is the
@@ -94,7 +100,8 @@ struct first_failures {
 [[nodiscard]] case_verdict judge_case(check_state& state, const case_source& source,
                                       std::uint64_t number, case_run& run,
                                       const child_limits& limits,
-                                      const std::optional<std::string>& expected);
+                                      const std::optional<std::string>& expected,
+                                      memory_answers& known);
 
 // Adds the case to the judgement, keeping it when it is the first of its kind.
 void record_case(judgement& result, first_failures& firsts, case_verdict verdict,

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace {
+
+std::mutex reference_turn;
 
 ssize_t write_to_capture(void* cookie, const char* data, std::size_t size) {
     capture_bytes(*static_cast<output_capture*>(cookie), data, size);
@@ -48,6 +51,7 @@ std::FILE* opened(std::FILE* stream) {
 
 int run_reference_into(const tool_program& program, std::string_view input, std::FILE* out,
                        output_capture& err) {
+    const std::lock_guard<std::mutex> turn(reference_turn);
     input_cursor cursor{input};
     cookie_io_functions_t functions{};
     functions.read = read_from_input;
