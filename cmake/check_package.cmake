@@ -94,8 +94,8 @@ execute_process(COMMAND ${bin}/suite_gen leaf_word --count 20 --out tests
 execute_process(COMMAND ${bin}/suite_grade leaf_word --inputs tests --out grades class/ours
                         /bin/true
                 OUTPUT_VARIABLE table RESULT_VARIABLE status WORKING_DIRECTORY ${WORK_DIR})
-if(NOT status STREQUAL "0" OR NOT table MATCHES "\nours +20/20 +100\.0% +- +- " OR
-   NOT table MATCHES "\ntrue +0/20 +0\.0% +wrong output 20 +grades/true/leaf_word-wrong-output\.in "
+if(NOT status STREQUAL "0" OR NOT table MATCHES "\nours +20/20 +100[.]0% +- +- " OR
+   NOT table MATCHES "\ntrue +0/20 +0[.]0% +wrong output 20 +grades/true/leaf_word-wrong-output[.]in "
    OR NOT EXISTS ${WORK_DIR}/grades/ours/report.json OR NOT EXISTS ${WORK_DIR}/grades/true/junit.xml
    OR NOT EXISTS ${WORK_DIR}/grades/summary.csv)
   message(FATAL_ERROR "suite_grade leaf_word with the packaged tools: status ${status}, "
