@@ -32,6 +32,9 @@ std::atomic<bool> ending{false};
 
 constexpr std::array<int, 4> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// How often a run that can be cancelled looks at its flag.
+constexpr int cancel_poll_milliseconds = 10;
+
 std::size_t register_group(pid_t group) {
     for (std::size_t i = 0; i < live_groups.size(); ++i) {
         pid_t empty = 0;
@@ -98,9 +101,13 @@ void pause_for(std::chrono::microseconds pause) {
     nanosleep(&wanted, nullptr);
 }
 
+[[nodiscard]] bool is_cancelled(const child_limits& limits) {
+    return limits.cancelled != nullptr && limits.cancelled->load();
+}
+
 // Waits until the child has exited, leaving it a zombie so its process group
-// id stays taken; false when the deadline comes first.
-bool wait_for_exit(pid_t pid, clock_type::time_point deadline) {
+// id stays taken; false when the deadline or a cancellation comes first.
+bool wait_for_exit(pid_t pid, clock_type::time_point deadline, const child_limits& limits) {
     std::chrono::microseconds pause{50};
     for (;;) {
         siginfo_t info{};
@@ -111,7 +118,7 @@ bool wait_for_exit(pid_t pid, clock_type::time_point deadline) {
         if (got != 0 && errno != EINTR) {
             return true;  // nothing to wait for: waitpid below says what happened
         }
-        if (clock_type::now() >= deadline) {
+        if (clock_type::now() >= deadline || is_cancelled(limits)) {
             return false;
         }
         pause_for(pause);
@@ -263,10 +270,13 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
                                     static_cast<short>(end == &to_child ? POLLOUT : POLLIN), 0};
             }
         }
-        const int wait = milliseconds_until(deadline);
-        if (wait == 0) {
+        int wait = milliseconds_until(deadline);
+        if (wait == 0 || is_cancelled(limits)) {
             timed_out = true;
             break;
+        }
+        if (limits.cancelled != nullptr) {
+            wait = std::min(wait, cancel_poll_milliseconds);
         }
         if (poll(watched.data(), count, wait) < 0) {
             continue;  // EINTR: look at the clock again
@@ -293,7 +303,7 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         }
     }
     if (!timed_out) {
-        timed_out = !wait_for_exit(pid, deadline);
+        timed_out = !wait_for_exit(pid, deadline, limits);
     }
     // Ends whatever the child left running in its group, on a timeout the
     // child too; the zombie child keeps the group id from being reused.

@@ -5,6 +5,7 @@
 // the command does, the call returns within the limit and a moment.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct child_limits {
     std::size_t err_cap;     // bytes kept of standard error
     double cpu_seconds = 0;  // CPU-time limit (user + system, as cpu_seconds below); 0: none
     std::uint64_t memory_bytes = 0;  // address-space limit of each process it starts; 0: none
+    // Once set, the run ends as at the time limit (its result is not wanted),
+    // within a few milliseconds; null: never.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 enum class child_end {

@@ -47,6 +47,12 @@ struct failure_report {
 
 void write_report(std::FILE* out, const failure_report& report);
 
+// The report's line on the shrinking: from how many bytes to how many in how
+// many steps, or why nothing changed; `finished` false when the --shrink-time
+// limit stopped it.
+[[nodiscard]] std::string shrink_note(std::size_t original, std::size_t smallest, std::size_t steps,
+                                      bool finished);
+
 // Bytes as a reader can see them: a carriage return as \r, a tab as \t, a
 // backslash as \\, other control bytes and bytes above 126 as \xNN.
 [[nodiscard]] std::string visible_text(std::string_view text);

@@ -7,6 +7,7 @@
 // The programs come from the generated playground_programs.hpp, written from
 // the programs' registration (add_suite_program): each with its run and
 // picture entry points and its picture's limits (formats in web/README.md).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,39 +38,88 @@ constexpr std::uint32_t most_picture_input = 64 * 1024;
 }
 
 // What a run writes to one stream: the first capture_limit bytes are kept
-// for the page, the rest only counted, so a trace of many gigabytes costs
-// time but no memory. The stream reports every write as done, so the
-// program's status is the one it has on the console.
+// for the page, and of the rest the last tail_limit bytes (the answer and the
+// error at the end of a long trace), the bytes between only counted, so a
+// trace of many gigabytes costs time but no memory. The stream reports every
+// write as done, so the program's status is the one it has on the console.
 constexpr std::size_t capture_limit = std::size_t{64} << 20;
+constexpr std::size_t tail_limit = std::size_t{64} << 10;
 
 struct capture {
     char* data = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
-    double total = 0;  // bytes written, kept or not; a double reaches JS as is
+    bool head_closed = false;  // the head is full, or could not grow: the rest goes to the tail
+    char* tail = nullptr;      // a ring of tail_limit bytes once the head is closed
+    std::size_t tail_size = 0;
+    std::size_t tail_end = 0;  // where the next byte of the ring goes
+    double total = 0;          // bytes written, kept or not; a double reaches JS as is
 };
+
+// Keeps the last tail_limit bytes written after the head closed. A ring
+// that cannot be allocated keeps nothing: the page shows the cut output
+// without its end.
+void keep_tail(capture* sink, const char* bytes, std::size_t count) {
+    if (sink->tail == nullptr) {
+        sink->tail = static_cast<char*>(std::malloc(tail_limit));
+        if (sink->tail == nullptr) {
+            return;
+        }
+    }
+    if (count >= tail_limit) {
+        std::memcpy(sink->tail, bytes + (count - tail_limit), tail_limit);
+        sink->tail_size = tail_limit;
+        sink->tail_end = 0;
+        return;
+    }
+    const std::size_t first =
+        count < tail_limit - sink->tail_end ? count : tail_limit - sink->tail_end;
+    std::memcpy(sink->tail + sink->tail_end, bytes, first);
+    std::memcpy(sink->tail, bytes + first, count - first);
+    sink->tail_end = (sink->tail_end + count) % tail_limit;
+    sink->tail_size = sink->tail_size + count < tail_limit ? sink->tail_size + count : tail_limit;
+}
+
+// Puts the ring in order, oldest byte first, once the run has ended.
+void straighten_tail(capture* sink) {
+    if (sink->tail != nullptr && sink->tail_size == tail_limit && sink->tail_end != 0) {
+        std::rotate(sink->tail, sink->tail + sink->tail_end, sink->tail + tail_limit);
+    }
+    sink->tail_end = sink->tail_size % tail_limit;
+}
 
 ssize_t capture_write(void* cookie, const char* bytes, std::size_t count) {
     auto* sink = static_cast<capture*>(cookie);
     sink->total += static_cast<double>(count);
-    std::size_t keep = count < capture_limit - sink->size ? count : capture_limit - sink->size;
-    if (sink->size + keep > sink->capacity) {
-        std::size_t capacity = sink->capacity == 0 ? 4096 : sink->capacity;
-        while (capacity < sink->size + keep) {
-            capacity *= 2;
+    std::size_t keep = 0;
+    if (!sink->head_closed) {
+        keep = count < capture_limit - sink->size ? count : capture_limit - sink->size;
+        if (sink->size + keep > sink->capacity) {
+            std::size_t capacity = sink->capacity == 0 ? 4096 : sink->capacity;
+            while (capacity < sink->size + keep) {
+                capacity *= 2;
+            }
+            capacity = capacity < capture_limit ? capacity : capture_limit;
+            char* grown = static_cast<char*>(std::realloc(sink->data, capacity));
+            if (grown == nullptr) {
+                // Nothing more joins the head, so it never has a hole in it.
+                keep = 0;
+                sink->head_closed = true;
+            } else {
+                sink->data = grown;
+                sink->capacity = capacity;
+            }
         }
-        capacity = capacity < capture_limit ? capacity : capture_limit;
-        char* grown = static_cast<char*>(std::realloc(sink->data, capacity));
-        if (grown == nullptr) {
-            keep = 0;  // the page shows total > size as a cut output
-        } else {
-            sink->data = grown;
-            sink->capacity = capacity;
+        if (keep != 0) {
+            std::memcpy(sink->data + sink->size, bytes, keep);
+            sink->size += keep;
+        }
+        if (sink->size == capture_limit) {
+            sink->head_closed = true;
         }
     }
-    if (keep != 0) {
-        std::memcpy(sink->data + sink->size, bytes, keep);
-        sink->size += keep;
+    if (keep < count) {
+        keep_tail(sink, bytes + keep, count - keep);
     }
     return static_cast<ssize_t>(count);
 }
@@ -89,8 +139,10 @@ const capture& kept_stream(int stream) {
 }
 
 void release_last() {
-    std::free(last_out.data);
-    std::free(last_err.data);
+    for (const capture* sink : {&last_out, &last_err}) {
+        std::free(sink->data);
+        std::free(sink->tail);
+    }
     last_out = capture{};
     last_err = capture{};
 }
@@ -118,6 +170,8 @@ void release_last() {
             std::fclose(stream);
         }
     }
+    straighten_tail(&last_out);
+    straighten_tail(&last_err);
     return status;
 }
 
@@ -213,6 +267,16 @@ EMSCRIPTEN_KEEPALIVE std::size_t playground_stream_size(int stream) {
 
 EMSCRIPTEN_KEEPALIVE double playground_stream_total(int stream) {
     return kept_stream(stream).total;
+}
+
+// The last bytes of a stream longer than its kept start, oldest first, and
+// their number (0 when the start holds the whole stream).
+EMSCRIPTEN_KEEPALIVE const char* playground_stream_tail(int stream) {
+    return kept_stream(stream).tail;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t playground_stream_tail_size(int stream) {
+    return kept_stream(stream).tail_size;
 }
 
 }  // extern "C"

@@ -31,6 +31,11 @@
       but area_election's one warning line; suite_gen PROGRAM --seed S
       --shape X --size Z writes the input a report names by them.
 
+  check_tools.py reports BIN_DIR FAULTY
+      The line under "no difference" says what was covered (shapes, sizes,
+      how far the inputs reach, their bytes), for generated cases and files;
+      a run that the --shrink-time limit cut short is no verdict.
+
   check_tools.py files BIN_DIR
       The tools' lines about files: a file of --inputs that cannot be read
       and a --save file that cannot be written are named with the reason;
@@ -274,12 +279,82 @@ def without_generation(options):
     return kept
 
 
+COVERED = re.compile(rb"  covered: all \d+ shapes; [^\n]+; \d+ to \d+ bytes\n")
+
+
 def check_agree(bin_dir, program, cases, command):
     proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, "--", *command])
-    expect(proc.returncode == 0 and proc.stdout == b"%s: no difference in %s cases\n"
-           % (program.encode(), cases.encode()),
+    first = b"%s: no difference in %s cases\n" % (program.encode(), cases.encode())
+    expect(proc.returncode == 0 and proc.stdout.startswith(first) and
+           COVERED.fullmatch(proc.stdout[len(first):]),
            "suite_check finds a difference (status %d):\n%s%s"
            % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
+
+
+def check_reports(bin_dir, faulty):
+    """What suite_check says of a run: the summary of what was covered, the
+    shrink line when the --shrink-time limit cuts the runs it started."""
+    suite_check = os.path.join(bin_dir, "suite_check")
+    with tempfile.TemporaryDirectory() as work:
+        # Files, whose measures are fixed; one of them not in the form
+        # suite_gen writes (two spaces).
+        for program, files, covered in [
+                ("area_election", [b"3\n0 1\n1 2\n-1 -1\n1\n0\n", b"1\n-1 -1\n1\n0\n",
+                                   b"4\n0 1\n-1 -1\n2\n0 1\n"],
+                 b"1 to 4 areas, up to 2 rounds; 12 to 20 bytes"),
+                ("leaf_word_linked", [b"a\nb L\nc LR\n"], b"depth 2, up to 3 lines; 11 bytes"),
+                ("submatrix_classes", [b"2 1\n1 2\n3 4\n0 0 1 1\n"],
+                 b"side 2, up to 1 query; 20 bytes"),
+                ("multiset_merge", [b"1 0 0\n0\n", b"1  0 0\n0\n", b"2 3 1\n1 7\n0\n0 1\n"],
+                 b"1 to 2 multisets, up to 1 operation; 1 file not in the form suite_gen "
+                 b"writes; 8 to 16 bytes")]:
+            folder = os.path.join(work, program)
+            os.mkdir(folder)
+            for i, data in enumerate(files):
+                with open(os.path.join(folder, "%d.in" % i), "wb") as f:
+                    f.write(data)
+            proc = run([suite_check, program, "--inputs", folder, "--",
+                        os.path.join(bin_dir, program)])
+            stdout = b"%s: no difference in %d case%s\n  covered: %s\n" % (
+                program.encode(), len(files), b"" if len(files) == 1 else b"s", covered)
+            expect(proc.returncode == 0 and proc.stdout == stdout,
+                   "%s --inputs: status %d, and\n%s" % (program, proc.returncode,
+                                                        proc.stdout.decode("latin-1")))
+
+        # Generated cases: the shapes tried, the sizes and the reach.
+        for args, pattern in [
+                (["area_election", "--cases", "1"],
+                 rb"area_election: no difference in 1 case\n"
+                 rb"  covered: shape random; 1 area, up to 0 rounds; 12 bytes\n"),
+                (["area_election", "--cases", "3", "--shape", "path", "--size", "9"],
+                 rb"area_election: no difference in 3 cases\n"
+                 rb"  covered: shape path; 1 to [7-9] areas, up to \d rounds?; 12 to \d+ bytes\n"),
+                (["leaf_word_linked", "--shape", "deep", "--cases", "2", "--size", "200"],
+                 rb"leaf_word_linked: no difference in 2 cases\n"
+                 rb"  covered: shape deep; depth \d+ to \d{4,}, up to \d+ lines; \d+ to \d+ bytes\n"),
+                (["submatrix_classes", "--cases", "4"],
+                 rb"submatrix_classes: no difference in 4 cases\n"
+                 rb"  covered: shapes random, zeros, all-equal, extreme \(4 of \d+\); sides 1 to "
+                 rb"\d, up to \d+ quer(y|ies); \d+ to \d+ bytes\n")]:
+            proc = run([suite_check, *args, "--", os.path.join(bin_dir, args[0])])
+            expect(proc.returncode == 0 and re.fullmatch(pattern, proc.stdout),
+                   "%r: status %d, and\n%s" % (args, proc.returncode,
+                                               proc.stdout.decode("latin-1")))
+
+        # Every reduction that keeps the path deeper than 40 hangs: each run
+        # of one, started before the limit, reaches it well before its own
+        # --timeout, which is no verdict, so the shrinking stops with nothing
+        # taken.
+        proc = run([suite_check, "leaf_word_linked", "--shape", "deep", "--cases", "1",
+                    "--timeout", "4", "--shrink-time", "0.5", "--save",
+                    os.path.join(work, "deep.in"), "--", faulty, "leaf_word_linked",
+                    "loop_past_depth_40"])
+        lines = proc.stdout.split(b"\n")
+        expect(proc.returncode == 1 and lines[0].endswith(b" differs: too slow") and
+               re.fullmatch(rb"  not shrunk: the --shrink-time limit came before any reduction "
+                            rb"of its \d+ bytes was found to differ in the same way", lines[3]),
+               "a run cut short by --shrink-time (status %d):\n%s"
+               % (proc.returncode, proc.stdout.decode("latin-1")))
 
 
 def check_growth(bin_dir, program, verdict, runs, rest):
@@ -412,7 +487,8 @@ def check_files(bin_dir):
         proc = run([suite_check, "leaf_word", "--inputs", broken, "--",
                     os.path.join(bin_dir, "leaf_word")], timeout=60)
         expect(proc.returncode == 0 and
-               proc.stdout == b"leaf_word: no difference in 1 cases, 4 *.in entries skipped\n" and
+               proc.stdout == b"leaf_word: no difference in 1 case, 4 *.in entries skipped\n"
+               b"  covered: depth 0, up to 1 line; 2 bytes\n" and
                proc.stderr == b"".join(b"suite_check: skipping %s/broken/%s\n" % (shown, line)
                                        for line in [b"2.in: a symbolic link to nothing",
                                                     b"3.in: a loop of symbolic links",
@@ -567,6 +643,8 @@ def main(argv):
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
             check_files(argv[2])
+        elif len(argv) == 4 and argv[1] == "reports":
+            check_reports(argv[2], argv[3])
         elif len(argv) >= 4 and argv[1] == "closed-pipe":
             check_closed_pipe(argv[2], argv[3:])
         else:

@@ -5,6 +5,8 @@
 //
 //   area_election     tie_b_higher        rule B gives a tie to the higher id
 //                     crash_on_self_pair  killed by SIGSEGV on a pair a a
+//                     drop_last_edge      reads one pair too few: the last
+//                                         before -1 -1 is lost
 //   leaf_word         stop_at_byte_255    reads through a signed char, so a
 //                                         byte 255 looks like the end of input
 //   leaf_word_trace   tab_as_space        the trace takes a tab for a space
@@ -233,6 +235,23 @@ int submatrix_direct_sums(const std::string& text) {
     return print_classes(sums, total);
 }
 
+// The input without its last pair of areas, in the form the tools write.
+std::string without_last_edge(const std::string& text) {
+    const std::vector<std::int64_t> v = numbers(text);
+    std::size_t end = 1;
+    while (end + 1 < v.size() && v[end] != -1) {
+        end += 2;
+    }
+    std::string kept = std::to_string(v[0]) + "\n";
+    for (std::size_t at = 1; at + 2 < end; at += 2) {
+        kept += std::to_string(v[at]) + " " + std::to_string(v[at + 1]) + "\n";
+    }
+    for (std::size_t at = end; at < v.size(); ++at) {
+        kept += std::to_string(v[at]) + (at + 1 < v.size() ? " " : "\n");
+    }
+    return kept;
+}
+
 bool has_self_pair(const std::string& text) {
     const std::vector<std::int64_t> v = numbers(text);
     for (std::size_t at = 1; at + 1 < v.size() && v[at] != -1; at += 2) {
@@ -365,6 +384,9 @@ int main(int argc, char** argv) {
             std::raise(SIGSEGV);
         }
         return run_on(run_area_election, input);
+    }
+    if (program == "area_election" && fault == "drop_last_edge") {
+        return run_on(run_area_election, without_last_edge(input));
     }
     if (program == "leaf_word" && fault == "stop_at_byte_255") {
         return run_on(run_leaf_word, input.substr(0, input.find('\xff')));

@@ -16,6 +16,7 @@ import {createRequire} from "node:module";
 import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
+import zlib from "node:zlib";
 
 import {ready_text} from "../../web/site/js/inputs.js";
 
@@ -60,9 +61,15 @@ const types = {".html": "text/html; charset=utf-8", ".js": "text/javascript; cha
                ".out": "text/plain; charset=utf-8", ".png": "image/png",
                ".svg": "image/svg+xml"};
 
+// Paths the server answers late, in milliseconds, for the races of a slow network.
+const delayed = new Map();
+
 function serve(root) {
-    const server = http.createServer((request, response) => {
+    const server = http.createServer(async (request, response) => {
         const url = new URL(request.url, "http://127.0.0.1");
+        if (delayed.has(url.pathname)) {
+            await new Promise((resolve) => setTimeout(resolve, delayed.get(url.pathname)));
+        }
         const file = path.join(root, decodeURIComponent(url.pathname === "/" ? "/index.html"
                                                                                  : url.pathname));
         if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
@@ -71,7 +78,8 @@ function serve(root) {
             return;
         }
         response.writeHead(200, {"content-type": types[path.extname(file)] ??
-                                                 "application/octet-stream"});
+                                                 "application/octet-stream",
+                                 "cache-control": "no-store"});
         fs.createReadStream(file).pipe(response);
     });
     return new Promise((resolve) => {
@@ -559,6 +567,10 @@ async function test_program(page, base, options, program) {
             const err = Buffer.from(result.err.bytes ?? []).toString("utf8");
             check(result.status === 1 && new RegExp(`^${name}: [^\\n]+\\n$`).test(err),
                   `${label}: one error line and status 1`, JSON.stringify(err));
+        } else {
+            // (stderr may still warn, as area_election does of areas never reached)
+            check(result.status === 0, `${label}: not declared an error, so status 0`,
+                  `${result.status} ${shown(result.err.bytes ?? [])}`);
         }
         if (result.status !== 0) {
             check(result.picture_note.startsWith("No picture"),
@@ -699,14 +711,38 @@ async function test_line_endings_and_link(page, base, options, browser) {
         await other.close();
     }
 
+    // A ready input is named by the link, however large, and a link naming
+    // it opens it.
+    const costly = costly_index(program);
+    await page.select("#ready", String(costly));
+    await page.waitForFunction((k) => window.playground.address?.hash?.endsWith(`/${k}`), {},
+                               costly);
+    const named = await page.evaluate(() => location.hash);
+    const by_name = await browser.newPage();
+    try {
+        await open_page(by_name, base, named);
+        const opened = await by_name.evaluate(() => ({
+            program: document.getElementById("program").value,
+            chooser: document.getElementById("ready").value,
+            note: document.getElementById("link-note").textContent}));
+        check(named === `#${program}/${costly}` && opened.program === program &&
+              opened.chooser === String(costly) && !opened.note.includes("could not"),
+              "a ready input: the link names it, and opens it", `${named} ${JSON.stringify(opened)}`);
+    } finally {
+        await by_name.close();
+    }
+
     // An input too long for a link says so, and the address keeps the program.
-    await page.select("#ready", String(costly_index(program)));
+    const long_text = Array.from({length: 40000}, (_, i) => `${(i * 7919) % 100003} ${i}`)
+        .join("\n");
+    await type_input(page, long_text);
     await page.waitForFunction(() => window.playground.address?.fits === false);
     const note = await page.$eval("#link-note", (e) => e.textContent);
     const hash = await page.evaluate(() => location.hash);
-    check(note.startsWith("This input is too long for a link") && hash === `#${program}`,
-          "an input too long for a link: a note, and the program alone in the address",
-          `${note} ${hash}`);
+    check(/^This input is too long for a link \(its link would be \d+ characters long, at most 16384\)/
+              .test(note) && !note.includes("compressed") && hash === `#${program}`,
+          "an input too long for a link: a note giving the link's length, and the program " +
+          "alone in the address", `${note} ${hash}`);
 }
 
 // A file opened (NUL bytes, no final newline) and a file dropped run exactly
@@ -959,30 +995,68 @@ async function test_out_of_memory(page, base, options) {
                 run_console(options.bin, "leaf_word", Buffer.from(example.input)), null);
 }
 
-// An output past the view's limit is cut in the view and offered whole.
+// An output past the view's limit is cut in the view and offered whole; one
+// past what the page keeps keeps its first 64 MiB and its last 64 KiB, and
+// the view and the download show the cut between them, and the answer at the end.
 async function test_long_output(page, base, options) {
     const program = "leaf_word_trace";
     await open_page(page, base, `?program=${program}`);
-    const input = `a ${"L".repeat(17)}\nb\n`;
-    await type_input(page, input);
-    const before = await page.evaluate(() => window.playground.runs);
-    await page.click("#run");
-    await page.waitForFunction((n) => window.playground.runs > n, {timeout: 120000}, before);
-    const result = await page.evaluate(async () => {
-        const last = window.playground.last;
-        const sha = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", last.out)),
-                               (b) => b.toString(16).padStart(2, "0")).join("");
-        return {length: last.out.length, total: last.out_total, sha,
-                shown: document.getElementById("stdout-text").textContent.length,
-                note: document.getElementById("stdout-note").textContent,
-                link: document.querySelector("#stdout-note a")?.download ?? null};
-    });
-    const expected = run_console(options.bin, program, Buffer.from(input)).out;
-    check(result.length === expected.length && result.sha === digest(expected),
-          `${program} long trace (${expected.length} bytes): whole output kept`);
-    check(result.shown === 2 * 1024 * 1024 && result.note.startsWith("The output is") &&
-          result.link === `${program}.out`, `${program} long trace: view cut, download offered`,
-          JSON.stringify(result));
+    for (const [what, input, whole] of [
+        ["a trace of 20 MB", `a ${"L".repeat(17)}\nb\n`, true],
+        ["the depth-20 trace of 170 MB", ready_text({make: "deep_chain", args: [20]}), false]]) {
+        await type_input(page, input);
+        const before = await page.evaluate(() => window.playground.runs);
+        await page.click("#run");
+        await page.waitForFunction((n) => window.playground.runs > n, {timeout: 120000}, before);
+        const result = await page.evaluate(async () => {
+            const last = window.playground.last;
+            const hex = async (bytes) => Array.from(
+                new Uint8Array(await crypto.subtle.digest("SHA-256", bytes)),
+                (b) => b.toString(16).padStart(2, "0")).join("");
+            const link = document.querySelector("#stdout-note a");
+            const download = link === null ? null
+                : new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+            const view = document.getElementById("stdout-text").textContent;
+            return {length: last.out.length, total: last.out_total, sha: await hex(last.out),
+                    tail: Array.from(last.out_tail), view_length: view.length,
+                    view_end: view.slice(-300), cut: document.querySelector("#stdout-text .cut")
+                        ?.textContent ?? null,
+                    note: document.getElementById("stdout-note").textContent,
+                    link: link?.download ?? null, download_length: download?.length ?? null,
+                    download_sha: download === null ? null : await hex(download),
+                    download_end: download === null ? null
+                        : new TextDecoder().decode(download.subarray(-300)),
+                    download_cut: download === null ? null : new TextDecoder().decode(
+                        download.subarray(last.out.length, last.out.length + 200))};
+        });
+        const expected = run_console(options.bin, program, Buffer.from(input)).out;
+        const last_line = expected.toString("latin1", expected.length - 200).trimEnd()
+            .split("\n").at(-1);
+        const label = `${program} ${what} (${expected.length} bytes)`;
+        if (whole) {
+            check(result.length === expected.length && result.sha === digest(expected) &&
+                  result.download_sha === digest(expected) && result.link === `${program}.out`,
+                  `${label}: kept whole, offered whole`);
+        } else {
+            const head = expected.subarray(0, 64 << 20);
+            const tail = expected.subarray(expected.length - (64 << 10));
+            check(result.total === expected.length && result.length === head.length &&
+                  result.sha === digest(head) && Buffer.from(result.tail).equals(tail),
+                  `${label}: the first 64 MiB and the last 64 KiB kept`,
+                  `${result.length} ${result.tail.length} of ${result.total}`);
+            check(result.link === `${program}-cut.out` &&
+                  result.download_length > head.length + tail.length &&
+                  result.download_cut.includes("bytes cut here") &&
+                  result.download_end.trimEnd().endsWith(last_line),
+                  `${label}: the download has both, the cut marked, and ends in the answer`,
+                  JSON.stringify({link: result.link, cut: result.download_cut.slice(0, 80)}));
+        }
+        check(result.view_length < 3 * 1024 * 1024 && result.cut?.includes("not shown") &&
+              result.view_end.trimEnd().endsWith(last_line) && result.note.startsWith("The output is"),
+              `${label}: the view shows its start and its end, the answer "${last_line}", the ` +
+              "cut marked between", JSON.stringify({cut: result.cut, end: result.view_end.slice(-60),
+                                                  note: result.note}));
+    }
 }
 
 // The page works from the keyboard: Tab reaches the controls in reading
@@ -1025,6 +1099,482 @@ async function test_keyboard(page, base, options) {
         list.filter((g) => g.style.opacity !== "" && g.style.opacity !== "1").length);
     check(pressed[0] === "true" && pressed.slice(1).every((p) => p === "false") && faded > 0,
           "keyboard: Enter on a class shows only its rectangles", `${pressed} ${faded} faded`);
+}
+
+// --- the third round: bytes a reader cannot see, links, races, overlaps ----
+
+// Bytes a reader cannot see or tell from another, each with the mark the
+// page draws for it: in the input view, the output view, the expected
+// output's view and the verdict, which points to the column and byte.
+const invisible_cases = [
+    ["a byte order mark", [0xef, 0xbb, 0xbf], "BOM"],
+    ["a no-break space", [0xc2, 0xa0], "NBSP"],
+    ["a narrow no-break space", [0xe2, 0x80, 0xaf], "NNBSP"],
+    ["an ideographic space", [0xe3, 0x80, 0x80], "U+3000"],
+    ["an en space", [0xe2, 0x80, 0x82], "U+2002"],
+    ["a zero-width space", [0xe2, 0x80, 0x8b], "ZWSP"],
+    ["a zero-width joiner", [0xe2, 0x80, 0x8d], "ZWJ"],
+    ["a word joiner", [0xe2, 0x81, 0xa0], "WJ"],
+    ["a left-to-right mark", [0xe2, 0x80, 0x8e], "LRM"],
+    ["a right-to-left override", [0xe2, 0x80, 0xae], "U+202E"],
+    ["a soft hyphen", [0xc2, 0xad], "SHY"],
+    ["the C1 control U+0085", [0xc2, 0x85], "U+0085"],
+    ["the C1 control U+009B", [0xc2, 0x9b], "U+009B"],
+    ["a space before the line end", [0x20], "SP"],
+];
+
+async function test_invisible_bytes(page, base, options) {
+    await open_page(page, base, "?program=leaf_word");
+    const marks_in = (selector) => page.$$eval(`${selector} .mark`, (list) =>
+        list.map((m) => m.dataset.mark));
+    for (const [what, bytes, mark] of invisible_cases) {
+        // "db" + the bytes + "a\n": the answer of leaf_word's example is "dba\n".
+        const data = [0x64, 0x62, ...bytes, 0x61, 0x0a];
+        const trailing = [0x64, 0x62, 0x61, ...bytes, 0x0a];
+        const sample = mark === "SP" ? trailing : data;
+        await page.evaluate((d) => window.playground.set_input(new Uint8Array(d), "marks.in"),
+                            sample);
+        const input_marks = await marks_in("#input-view");
+        if (mark === "NBSP") {
+            // The input view as the issue saw it: a BOM, a no-break space, a zero-width space.
+            await page.evaluate(() => window.playground.set_input(new TextEncoder().encode(
+                "\ufeffa\nb\u00a0L\nc R \n\u200bd LL\n"), "marks.in"));
+            await page.screenshot({path: path.join(options.screenshots, "invisible-bytes.png")});
+            await page.evaluate((d) => window.playground.set_input(new Uint8Array(d), "marks.in"),
+                                sample);
+        }
+        await page.evaluate((d) => window.playground.show_output(new Uint8Array(d)), sample);
+        const output_marks = await marks_in("#stdout-text");
+        const output_text = await page.$eval("#stdout-text", (e) => e.textContent);
+        check(input_marks.length === 1 && input_marks[0] === mark && output_marks.length === 1 &&
+              output_marks[0] === mark && Buffer.from(output_text).equals(Buffer.from(sample)),
+              `${what}: marked ${mark} in the input view and the output view, its bytes kept`,
+              `${input_marks} / ${output_marks}`);
+    }
+    // The expected output holds the character, the output does not.
+    await page.click("#grade summary");
+    await page.select("#ready", "0");
+    await run_on_page(page);
+    for (const [what, bytes, mark] of invisible_cases) {
+        const expected = mark === "SP" ? [0x64, 0x62, 0x61, ...bytes, 0x0a]
+            : [0x64, 0x62, ...bytes, 0x61, 0x0a];
+        const column = mark === "SP" ? 4 : 3;
+        await page.$eval("#expected", (box, text) => {
+            box.value = text;
+            box.dispatchEvent(new Event("input", {bubbles: true}));
+        }, Buffer.from(expected).toString("utf8"));
+        const seen = await page.evaluate(() => {
+            const v = document.getElementById("verdict");
+            return {view: [...document.querySelectorAll("#expected-view .mark")]
+                        .map((m) => m.dataset.mark),
+                    text: v.querySelector("p")?.textContent ?? v.textContent,
+                    at: v.querySelector(".difference-at")?.textContent ?? "",
+                    marked: [...v.querySelectorAll(".verdict-line")].map((line) =>
+                        [...line.querySelectorAll(".first-difference .mark")]
+                            .map((m) => m.dataset.mark).join(" "))};
+        });
+        check(seen.view.join(" ") === mark &&
+              seen.text.includes(`line 1, column ${column} (byte ${column})`) &&
+              seen.marked[0] === mark && seen.at.includes(mark === "SP" ? "a space at the end"
+                                                                        : mark),
+              `${what} in the expected output: marked in its view and in the verdict, which ` +
+              `points to column ${column}`, JSON.stringify(seen));
+        if (mark === "NBSP") {
+            await page.$eval("#verdict", (v) => v.scrollIntoView());
+            await page.screenshot({path: path.join(options.screenshots, "verdict.png")});
+        }
+    }
+}
+
+// A broken link keeps its address and says what is wrong until the user
+// changes something; a link whose ":" was percent-encoded still opens.
+async function test_broken_links(browser, base, options) {
+    const packed = (bytes) => Buffer.from(bytes).toString("base64url");
+    const good = zlib.deflateRawSync(Buffer.from("q\nr L\n"));
+    const cases = [
+        ["#leaf_word:AAAAAAAA", "The link's input for leaf_word could not be read"],
+        [`#leaf_word:${packed(good.subarray(0, good.length - 3))}`, "cut or damaged"],
+        [`#leaf_word:${packed(Buffer.concat([good, Buffer.from("junk")]))}`, "cut or damaged"],
+        ["#leaf_word:abc$def", "\"$\", character 4 of it, is not base64url"],
+        [`#no_such_program:${packed(good)}`, "The link names no program \"no_such_program\""],
+        ["#no_such_program", "The link names no program \"no_such_program\""],
+        [`#Leaf_word:${packed(good)}`, "the names are lower case: leaf_word"],
+        ["#leaf_word/99", "The link names ready input \"99\" of leaf_word"],
+    ];
+    const page = await browser.newPage();
+    try {
+        for (const [hash, message] of cases) {
+            await open_page(page, base, hash);
+            await new Promise((resolve) => setTimeout(resolve, 700));
+            const seen = await page.evaluate(() => ({
+                note: document.getElementById("link-note").textContent,
+                problem: document.getElementById("link-note").classList.contains("problem"),
+                hash: location.hash}));
+            if (hash.startsWith("#no_such_program:")) {
+                await page.screenshot({path: path.join(options.screenshots, "broken-link.png")});
+            }
+            check(seen.note.includes(message) && seen.note.includes("is shown instead") &&
+                  seen.problem && seen.hash === hash,
+                  `the link ${hash.slice(0, 40)}: "${message}", and the address left as it was`,
+                  JSON.stringify(seen));
+        }
+        await type_input(page, "q\n");
+        await page.waitForFunction(() => window.playground.address?.hash !== undefined);
+        const after = await page.evaluate(() => ({
+            note: document.getElementById("link-note").textContent, hash: location.hash}));
+        check(!after.note.includes("could not") && after.hash.startsWith("#leaf_word:"),
+              "after a broken link, an edit: the message goes and the address follows",
+              JSON.stringify(after));
+        await open_page(page, base, `#leaf_word%3A${packed(good)}`);
+        const opened = await page.evaluate(() => ({
+            chooser: document.getElementById("ready").value,
+            input: new TextDecoder().decode(window.playground.input_bytes()),
+            note: document.getElementById("link-note").textContent}));
+        check(opened.chooser === "link" && opened.input === "q\nr L\n" &&
+              !opened.note.includes("could not"),
+              "a link whose \":\" is percent-encoded opens its input", JSON.stringify(opened));
+    } finally {
+        await page.close();
+    }
+}
+
+// Copy link copies the link of what the page shows, right after an edit and
+// while a large input is being compressed, and the address is that link.
+async function test_copy_link(browser, base) {
+    const page = await browser.newPage();
+    await browser.defaultBrowserContext().overridePermissions(
+        base, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const bytes_of = (url) => {
+        const hash = decodeURIComponent(new URL(url).hash.slice(1));
+        return zlib.inflateRawSync(Buffer.from(hash.slice(hash.indexOf(":") + 1), "base64url"));
+    };
+    try {
+        await open_page(page, base, "?program=leaf_word");
+        await page.bringToFront();
+        await page.waitForFunction(() => window.playground.address !== undefined);
+        for (const [what, text] of [["an edit", "q\nr L\n"],
+                                    ["a large input", "a\nb L\n".repeat(150000)]]) {
+            // The click follows the edit at once, well within the address's 150 ms.
+            await page.evaluate((t) => {
+                const box = document.getElementById("input");
+                box.value = t;
+                box.dispatchEvent(new Event("input", {bubbles: true}));
+            }, text);
+            await page.click("#copy-link");
+            await page.waitForFunction(() => window.playground.copied !== undefined ||
+                                             /^Copy the address/.test(
+                                                 document.getElementById("link-note").textContent));
+            const copied = await page.evaluate(() => window.playground.copied);
+            const clip = await page.evaluate(() => navigator.clipboard.readText());
+            const href = await page.evaluate(() => location.href);
+            check(typeof copied === "string" && clip === copied && href === copied &&
+                  bytes_of(copied).equals(Buffer.from(text)),
+                  `Copy link right after ${what}: the link of what the page shows, in the address`,
+                  `${String(copied).slice(0, 100)} ${href.slice(0, 100)}`);
+            await page.evaluate(() => { delete window.playground.copied; });
+        }
+    } finally {
+        delayed.clear();
+        await page.close();
+    }
+}
+
+// Run waits for the input chosen: with the example of leaf_word two seconds
+// late, Run stays disabled, and the run after it answers for that example.
+async function test_slow_input(browser, base, options) {
+    const page = await browser.newPage();
+    try {
+        await open_page(page, base, "?program=area_election");
+        delayed.set("/examples/leaf_word.in", 2000);
+        await page.select("#program", "leaf_word");
+        await page.click("#run");
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const waiting = await page.evaluate(() => ({
+            disabled: document.getElementById("run").disabled, runs: window.playground.runs ?? 0,
+            stop: document.getElementById("stop").disabled}));
+        check(waiting.disabled && waiting.runs === 0 && waiting.stop,
+              "the input chosen still on its way: Run is disabled and nothing runs",
+              JSON.stringify(waiting));
+        const result = await run_on_page(page);
+        delayed.clear();
+        const example = fs.readFileSync(path.join(options.examples, "leaf_word.in"));
+        check(Buffer.from(result.input).equals(example), "then Run runs the input chosen");
+        compare_run("leaf_word's late example", result,
+                    run_console(options.bin, "leaf_word", example), null);
+    } finally {
+        await page.close();
+    }
+}
+
+// No text of a picture overlaps another, and none overlaps an area or a
+// node other than its own: on the boxes the browser lays out.
+async function overlaps_in_picture(page, node_selector, own_label) {
+    return page.evaluate((nodes_of, own) => {
+        const box = (e) => e.getBoundingClientRect();
+        // Closer than a pixel is touching, which reads as one word ("×2round 1").
+        const cross = (a, b) => a.left < b.right + 1 && b.left < a.right + 1 &&
+                                a.top < b.bottom + 1 && b.top < a.bottom + 1;
+        const found = [];
+        for (const svg of document.querySelectorAll("#picture svg")) {
+            const texts = [...svg.querySelectorAll("text")]
+                .filter((t) => t.getAttribute("display") !== "none" && t.textContent !== "");
+            const boxes = texts.map(box);
+            for (let i = 0; i < texts.length; ++i) {
+                for (let j = i + 1; j < texts.length; ++j) {
+                    if (cross(boxes[i], boxes[j])) {
+                        found.push(`"${texts[i].textContent}" over "${texts[j].textContent}"`);
+                    }
+                }
+            }
+            for (const n of svg.querySelectorAll(nodes_of)) {
+                const shape = box(n.querySelector(own.shape));
+                texts.forEach((t, i) => {
+                    const is_own = t.parentNode === n && t.matches(own.label);
+                    if (!is_own && cross(boxes[i], shape)) {
+                        found.push(`"${t.textContent}" over ${n.dataset.path ?? n.dataset.area}`);
+                    }
+                });
+            }
+        }
+        return found;
+    }, node_selector, own_label);
+}
+
+// Random trees: every node labelled, as the heap builds give them, with positions.
+function random_tree(seed, size, depth) {
+    let state = seed;
+    const random = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const paths = new Set([""]);
+    while (paths.size < size) {
+        const from = [...paths][Math.floor(random() * paths.size)];
+        if (from.length < depth) {
+            paths.add(from + (random() < 0.5 ? "L" : "R"));
+        }
+    }
+    const ordered = [...paths].sort((a, b) => a.length - b.length || a.localeCompare(b));
+    const position = (p) => [...p].reduce((i, c) => 2 * i + (c === "R" ? 1 : 0), 1);
+    return {nodes: ordered.map((p, i) => ({
+        path: p, position: position(p), label: String.fromCharCode(97 + (i % 26)),
+        leaf: !paths.has(p + "L") && !paths.has(p + "R")}))};
+}
+
+async function test_leaf_labels(page, base, options) {
+    await open_page(page, base, "?program=leaf_word");
+    // A leaf's shape is its green square, drawn before its circle.
+    const own = {shape: "rect, circle", label: ":not(.position)"};
+    const input = "a\nb L\nc LR\nd LRR\ne R\nf RL\ng RLL\n";
+    const result = await run_on_page(page, null, 120000, input);
+    compare_run("leaf_word a / b L / c LR / d LRR / e R / f RL / g RLL", result,
+                run_console(options.bin, "leaf_word", Buffer.from(input)), null);
+    const on_run = await overlaps_in_picture(page, ".tree-node", own);
+    check(on_run.length === 0, "leaf_word a / b L / ... / g RLL: no label over another or a node",
+          on_run.slice(0, 6).join(", "));
+    await page.$eval("#picture", (p) => p.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, "leaf-positions.png")});
+    for (const [seed, size, depth] of [[1, 102, 12], [2, 60, 7], [3, 200, 10], [4, 30, 12],
+                                       [5, 511, 12], [6, 15, 3]]) {
+        const data = random_tree(seed, size, depth);
+        const note = await page.evaluate((d) => window.playground.draw_picture("leaf_word", d).note,
+                                         data);
+        const found = await overlaps_in_picture(page, ".tree-node", own);
+        check(note === null && found.length === 0,
+              `a random tree of ${size} nodes, depth ${depth}: no label over another label or ` +
+              "a node", `${note} ${found.length}: ${found.slice(0, 6).join(", ")}`);
+    }
+}
+
+// Random graphs through the program: repeated pairs, pairs a a (one on a
+// column's top area), more candidates than colours.
+function random_graph(seed, n, pairs, candidates) {
+    let state = seed;
+    const random = (k) => Math.floor(((state = (state * 1103515245 + 12345) % 2147483648) /
+                                      2147483648) * k);
+    const lines = [String(n)];
+    for (let i = 0; i < pairs; ++i) {
+        const a = random(n), b = random(5) === 0 ? a : random(n);
+        lines.push(`${a} ${b}`);
+        if (random(6) === 0) {
+            lines.push(`${a} ${b}`);
+        }
+    }
+    // the headquarters and their neighbours loop, so loops sit on top areas
+    const hq = [];
+    while (hq.length < candidates) {
+        const area = random(n);
+        if (!hq.includes(area)) {
+            hq.push(area);
+        }
+    }
+    lines.push(`${hq[0]} ${hq[0]}`, `${hq[0]} ${hq[0]}`, `${hq[1]} ${hq[1]}`);
+    lines.push("-1 -1", String(candidates), hq.join(" "), "");
+    return lines.join("\n");
+}
+
+async function test_area_labels(page, base, options) {
+    await open_page(page, base, "?program=area_election");
+    const own = {shape: "circle", label: ":not(.holder)"};
+    for (const [seed, n, pairs, candidates] of [[1, 40, 60, 3], [2, 120, 200, 12],
+                                               [3, 400, 1600, 5], [4, 250, 500, 14],
+                                               [5, 60, 150, 2], [6, 300, 900, 11],
+                                               [7, 80, 90, 4]]) {
+        const input = random_graph(seed, n, pairs, candidates);
+        const label = `area_election on a random graph of ${n} areas, ${candidates} candidates`;
+        const result = await run_on_page(page, null, 120000, input);
+        compare_run(label, result, run_console(options.bin, "area_election", Buffer.from(input)),
+                    null);
+        if (result.status !== 0) {
+            continue;
+        }
+        const found = await overlaps_in_picture(page, ".area", own);
+        check(found.length === 0, `${label}: no text over another text or an area`,
+              `${found.length}: ${found.slice(0, 6).join(", ")}`);
+        if (candidates > 10) {
+            const tags = await page.evaluate(() => {
+                const data = window.playground.last_picture;
+                const wrong = [];
+                document.querySelectorAll("#picture .panel").forEach((panel, i) => {
+                    const rule = i === 0 ? data.rule_a : data.rule_b;
+                    panel.querySelectorAll(".area").forEach((a) => {
+                        const holder = rule[Number(a.dataset.area)];
+                        const tag = a.querySelector(".holder")?.textContent ?? "";
+                        if (tag !== (holder < 0 ? "" : `c${holder}`)) {
+                            wrong.push(`${a.dataset.area}: ${tag} for ${holder}`);
+                        }
+                    });
+                });
+                return wrong;
+            });
+            check(tags.length === 0, `${label}: each area names its holder`, tags.join(", "));
+            if (n === 120) {
+                await page.$eval("#picture", (p) => p.scrollIntoView());
+                await page.screenshot({path: path.join(options.screenshots,
+                                                       "area_election-candidates.png")});
+            }
+        }
+    }
+    // A loop on a column's top area, as the issue saw it.
+    // (round 1's column is the tallest, area 1 its top, "1 1" twice its loop)
+    const loop = "4\n0 1\n0 2\n0 3\n1 1\n1 1\n-1 -1\n1\n0\n";
+    await run_on_page(page, null, 120000, loop);
+    const found = await overlaps_in_picture(page, ".area", own);
+    await page.$eval("#picture", (p) => p.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, "area-loop.png")});
+    check(found.length === 0, "area_election with a loop ×2 on a column's top area: it clears " +
+          "the column heading", found.join(", "));
+}
+
+// Edit as text says exactly what it does to the bytes, and does that.
+async function test_edit_as_text(page, base) {
+    await open_page(page, base, "?program=leaf_word");
+    const cases = [
+        ["a lone CR", "a\rb L\n", "1 lone carriage return becomes a line end (LF)", "a\nb L\n"],
+        ["a NUL", "a\0\nb L\n", "Editing as text keeps every byte.", "a\0\nb L\n"],
+        ["a byte 0xFF", Buffer.from([0x61, 0xff, 0x0a]),
+         "1 byte that is not UTF-8 becomes a U+FFFD (the bytes EF BF BD each)",
+         Buffer.from([0x61, 0xef, 0xbf, 0xbd, 0x0a])],
+        ["CR LF and one LF", "a\r\nb L\r\nc R\n", "1 LF line end becomes CR LF",
+         "a\r\nb L\r\nc R\r\n"],
+        ["a lone CR among CR LF", "a\r\nb L\rc R\r\n",
+         "1 lone carriage return becomes a line end (CR LF)", "a\r\nb L\r\nc R\r\n"],
+    ];
+    for (const [what, given, note, after] of cases) {
+        await page.evaluate((d) => window.playground.set_input(new Uint8Array(d), "held.in"),
+                            Array.from(Buffer.from(given)));
+        const said = await page.$eval("#input-exact .edit-effect", (e) => e.textContent);
+        await page.click("#input-exact button");
+        const bytes = Buffer.from(await page.evaluate(() =>
+            Array.from(window.playground.input_bytes())));
+        check(said.includes(note) && bytes.equals(Buffer.from(after)),
+              `Edit as text on ${what}: the note says "${note}", and so it is`,
+              `${said} / ${shown(bytes)}`);
+    }
+    // Above 1 MiB the bytes are held as they are, and editing is not offered.
+    await page.evaluate(() => window.playground.set_input(
+        new TextEncoder().encode("a\nb L\n".repeat(200000))));
+    const large = await page.evaluate(() => ({
+        readonly: document.getElementById("input").readOnly,
+        disabled: document.querySelector("#input-exact button").disabled,
+        note: document.querySelector("#input-exact .edit-effect").textContent,
+        box: document.getElementById("input").value.length}));
+    check(large.readonly && large.disabled && large.note.includes("offered up to 1.0 MiB") &&
+          large.box < 1000, "an input of 1.2 MB: held as bytes, editing as text not offered",
+          JSON.stringify(large));
+}
+
+// Pasted text with CR LF: its line ends kept (the choice switches) when it
+// is the box's whole text, else a note says what became of them.
+async function test_paste(page, base) {
+    await open_page(page, base, "?program=leaf_word");
+    const paste = (text, keep) => page.$eval("#input", (box, t, k) => {
+        box.value = k;
+        box.setSelectionRange(box.value.length, box.value.length);
+        box.dispatchEvent(new Event("input", {bubbles: true}));
+        const data = new DataTransfer();
+        data.setData("text/plain", t);
+        box.dispatchEvent(new ClipboardEvent("paste", {clipboardData: data, bubbles: true,
+                                                       cancelable: true}));
+    }, text, keep);
+    const state = () => page.evaluate(() => ({
+        ending: document.querySelector("input[name=input-ending]:checked").value,
+        note: document.getElementById("input-ending-note").textContent,
+        hidden: document.getElementById("input-ending-note").hidden,
+        bytes: Array.from(window.playground.input_bytes())}));
+    await page.click("#ending-lf");
+    await paste("a\r\nb L\r\n", "");
+    const whole = await state();
+    check(whole.ending === "crlf" && !whole.hidden && whole.note.includes("CR LF now") &&
+          Buffer.from(whole.bytes).equals(Buffer.from("a\r\nb L\r\n")),
+          "CR LF text pasted into an empty box under LF: the choice becomes CR LF, and says so",
+          JSON.stringify(whole));
+    await page.click("#ending-lf");
+    await paste("b L\r\nc R\r\n", "a\n");
+    const part = await state();
+    check(part.ending === "lf" && part.note.includes("2 CR LF line ends are LF here") &&
+          Buffer.from(part.bytes).equals(Buffer.from("a\nb L\nc R\n")),
+          "CR LF text pasted after LF lines: they are LF, and the note says so",
+          JSON.stringify(part));
+}
+
+// The downloaded pictures carry their key: the candidates' colours and the
+// rules, the leaves and the word's path.
+async function test_download_key(page, base) {
+    for (const [program, wanted] of [
+        ["area_election", ["candidate 0 (headquarters 0)", "Rule A: an area goes to",
+                           "Rule B: an area goes to"]],
+        ["leaf_word", ["a leaf", "the path of the largest word", "heap position"]]]) {
+        await open_page(page, base, `?program=${program}`);
+        await run_on_page(page, 0);
+        const key = await page.evaluate(async () => {
+            const svg = await (await fetch(document.getElementById("download-svg").href)).text();
+            const parsed = new DOMParser().parseFromString(svg, "image/svg+xml");
+            return [...parsed.querySelectorAll(".key text")].map((t) => t.textContent).join(" | ");
+        });
+        check(wanted.every((w) => key.includes(w)),
+              `${program}: the downloaded SVG has the key (${wanted.join("; ")})`, key);
+    }
+    await open_page(page, base, "?program=submatrix_classes");
+    await run_on_page(page, null, 120000, "1 1\n5\n0 0 0 0\n");
+    const heading = await page.$eval("#picture .beside h3", (e) => e.textContent);
+    check(heading === "1 class of equal sums", "submatrix_classes: \"1 class of equal sums\"",
+          heading);
+}
+
+// The page writes to its test hook and never reads from it.
+function test_hook_written_only() {
+    const folder = path.join(web_dir, "site", "js");
+    const reads = [];
+    for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".js") && f !== "hook.js")) {
+        const text = fs.readFileSync(path.join(folder, file), "utf8");
+        for (const match of text.matchAll(/\bhook\.(?!js\b)\w+(?:\.\w+)*(\s*=(?!=))?/g)) {
+            if (match[1] === undefined) {
+                reads.push(`${file}: ${match[0]}`);
+            }
+        }
+        if (/window\.playground/.test(text)) {
+            reads.push(`${file}: window.playground`);
+        }
+    }
+    check(reads.length === 0, "the page only writes to its test hook", reads.join(", "));
 }
 
 async function main() {
@@ -1086,6 +1636,16 @@ async function main() {
         await test_out_of_memory(page, base, options);
         await test_long_output(page, base, options);
         await test_keyboard(page, base, options);
+        await test_invisible_bytes(page, base, options);
+        await test_broken_links(browser, base, options);
+        await test_copy_link(browser, base);
+        await test_slow_input(browser, base, options);
+        await test_leaf_labels(page, base, options);
+        await test_area_labels(page, base, options);
+        await test_edit_as_text(page, base);
+        await test_paste(page, base);
+        await test_download_key(page, base);
+        test_hook_written_only();
         check(icon_served.length > 0 && failed_requests.length === 0,
               "the page has its icon, and no request failed", failed_requests.join(", "));
     } finally {

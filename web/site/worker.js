@@ -3,7 +3,8 @@
 //
 // in:  {type: "run", id, program, input: Uint8Array}
 // out: {type: "ready", limits: {program: {name: most}}, most_input}
-//      {type: "result", id, program, status, out, err, out_total, err_total, seconds,
+//      {type: "result", id, program, status, out, err, out_tail, err_tail, out_total,
+//       err_total, seconds,
 //       picture: string | null, picture_note: string | null}
 //      {type: "out_of_memory", id, program}: the module's memory cannot hold the
 //       input (its malloc failed); the page gives the program's out-of-memory result
@@ -57,6 +58,8 @@ function call(m, fn, program, input) {
         status,
         out: copy_bytes(m, m._playground_stream_data(1), m._playground_stream_size(1)),
         err: copy_bytes(m, m._playground_stream_data(2), m._playground_stream_size(2)),
+        out_tail: copy_bytes(m, m._playground_stream_tail(1), m._playground_stream_tail_size(1)),
+        err_tail: copy_bytes(m, m._playground_stream_tail(2), m._playground_stream_tail_size(2)),
         out_total: m._playground_stream_total(1),
         err_total: m._playground_stream_total(2),
     };
@@ -102,5 +105,6 @@ self.onmessage = async (event) => {
     const seconds = (performance.now() - started) / 1000;
     const picture = picture_of(m, request.program, request.input, run);
     self.postMessage({type: "result", id: request.id, program: request.program, seconds, ...run,
-                      ...picture}, [run.out.buffer, run.err.buffer]);
+                      ...picture},
+                     [run.out.buffer, run.err.buffer, run.out_tail.buffer, run.err_tail.buffer]);
 };

@@ -19,6 +19,15 @@ function deep_chain(depth) {
 // The root and one node `depth` letters below it, the nodes between unlabelled.
 const path_below = (depth) => `a\nb ${path_of(depth)}\n`;
 
+// Every node of a path `depth` letters down labelled, the root first.
+function labelled_path(depth) {
+    const lines = [];
+    for (let d = 0; d <= depth; ++d) {
+        lines.push(`${String.fromCharCode(97 + (d % 26))}${d === 0 ? "" : " " + path_of(d)}`);
+    }
+    return lines.join("\n") + "\n";
+}
+
 // A path of n areas with the one headquarters at an end: a round per area.
 function long_path(n) {
     const lines = [String(n)];
@@ -86,7 +95,7 @@ function big_merge(values, operations) {
     return lines.join("\n") + "\n";
 }
 
-const makers = {deep_chain, path_below, long_path, grid_areas, big_matrix, big_merge};
+const makers = {deep_chain, path_below, labelled_path, long_path, grid_areas, big_matrix, big_merge};
 
 // The text of a ready input: its own, or what its maker builds.
 export function ready_text(input) {

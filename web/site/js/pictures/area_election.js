@@ -15,13 +15,15 @@
 // and the steps replay the rounds: the areas colour as their round decides
 // them, and the details list that round's votes.
 import {accent, caption, colour, fail, html, integer, integers, is_object, legend, limit, list,
-        muted, node, optional, palette, picture, text_on, too_large} from "./common.js";
+        muted, node, optional, palette, picture, show_element, text_on, too_large}
+    from "./common.js";
 
 const radius = 13;
 const stub = radius + 5;   // the straight run out of an area
 const dx = 84;             // between columns
 const dy = 36;             // between the areas of a column
-const top = 48;
+const top = 48;            // the areas start below the column headings
+const loop_room = 28;      // and lower when a loop rises above an area
 const left = 36;           // room for a loop left of the first column
 
 // The areas by column: columns[c] is the list of areas in column c, top to
@@ -62,7 +64,8 @@ function edge_path(a, b, at, column_of, columns, bow) {
         };
         return {d: `M ${at_angle(100, radius)} C ${at_angle(95, radius + 24)} ` +
                    `${at_angle(165, radius + 24)} ${at_angle(160, radius)}`,
-                label: {x: p.x - 30, y: p.y - 24}};
+                places: [{x: p.x - 30, y: p.y - 24}, {x: p.x - 38, y: p.y - 8},
+                         {x: p.x - 20, y: p.y - 38}]};
     }
     let from = p, to = q, ca = column_of(a), cb = column_of(b);
     if (ca === cb) {
@@ -70,9 +73,11 @@ function edge_path(a, b, at, column_of, columns, bow) {
         const x = p.x + stub;
         const out = stub + 8 + bow;
         const y1 = Math.min(p.y, q.y), y2 = Math.max(p.y, q.y);
+        const bow_x = x + 0.75 * (out - stub) + 4;
         return {d: `M ${p.x} ${p.y} H ${x} C ${p.x + out} ${p.y} ${p.x + out} ${q.y} ${x} ${q.y} ` +
                    `H ${q.x}`,
-                label: {x: x + 0.75 * (out - stub) + 4, y: (y1 + y2) / 2 + 4}};
+                places: [0.5, 0.3, 0.7, 0.15, 0.85].map((t) => ({
+                    x: bow_x + 8, y: y1 + (y2 - y1) * t + 4}))};
     }
     if (ca > cb) {
         [from, to, ca, cb] = [q, p, cb, ca];
@@ -94,8 +99,46 @@ function edge_path(a, b, at, column_of, columns, bow) {
         const x1 = s.x + stub, x2 = e.x - stub, mid = (x1 + x2) / 2;
         d += ` H ${x1} C ${mid} ${s.y} ${mid} ${e.y} ${x2} ${e.y} H ${e.x}`;
     }
-    const s = points[0], e = points[1];
-    return {d, label: {x: (s.x + e.x) / 2, y: (s.y + e.y) / 2 - 4}};
+    // Along each bend between columns, its middle first.
+    const places = [];
+    for (const t of [0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9]) {
+        for (let i = 0; i + 1 < points.length; ++i) {
+            const s = points[i], e = points[i + 1];
+            const x1 = s.x + stub, x2 = e.x - stub;
+            const y = s.y + (e.y - s.y) * (3 * t * t - 2 * t * t * t);
+            places.push({x: x1 + (x2 - x1) * t, y: y - 4});
+        }
+    }
+    return {d, places};
+}
+
+// Boxes of text, estimated from its length (DejaVu Sans, at most 8 units a
+// character at 11 bold), as [left, top, right, bottom] around an anchor.
+const text_box = (x, y, text, anchor = "middle", size = 11) => {
+    const width = text.length * size * 0.73 + 2;
+    const left_x = anchor === "middle" ? x - width / 2 : anchor === "end" ? x - width : x;
+    return [left_x, y - size, left_x + width, y + 0.3 * size];
+};
+const overlaps = (a, b) => a[0] < b[2] + 1 && b[0] < a[2] + 1 && a[1] < b[3] + 1 && b[1] < a[3] + 1;
+
+// The place of each count label: the first of its edge's places where it
+// overlaps no area, heading, tag or label placed before it (or its first).
+function place_labels(paths, taken) {
+    for (const edge of paths) {
+        if (edge.count < 2) {
+            continue;
+        }
+        const text = `×${edge.count}`;
+        // Its places, then the same a line or more above and below.
+        const tries = [0, 14, -14, 28, -28, 42, -42].flatMap((shift) =>
+            edge.places.map((p) => ({x: p.x, y: p.y + shift})));
+        const free = tries.find((p) => {
+            const box = text_box(p.x, p.y, text);
+            return !taken.some((t) => overlaps(box, t));
+        }) ?? edge.places[0];
+        edge.label = free;
+        taken.push(text_box(free.x, free.y, text));
+    }
 }
 
 // The core's elections, by area; each tally a list of [candidate, votes].
@@ -115,6 +158,13 @@ function elections_of(data, n) {
     });
     return new Map(elections.map((e) => [e.area, e]));
 }
+
+const rule_a_text = "Rule A: an area goes to the candidate with the fewest votes, each " +
+                    "neighbour voting for the candidate it holds under rule A; a tie goes to " +
+                    "the higher id.";
+const rule_b_text = "Rule B: an area goes to the candidate with the most votes, each " +
+                    "neighbour voting for the candidate it holds under rule B; a tie goes to " +
+                    "the lower id.";
 
 const votes_text = (tally) => tally.length === 0 ? "no votes"
     : tally.map(([c, v]) => `candidate ${c}: ${v} ${v === 1 ? "vote" : "votes"}`).join(", ");
@@ -175,13 +225,15 @@ export function draw(data, limits) {
     }
     const {columns, column_of, undecided} = columns_of(n, round, neighbours);
     const tallest = Math.max(1, ...columns.map((m) => m.length));
+    // A loop rises above its area: room for it under the headings.
+    const top_y = top + (edges.some(([a, b]) => a === b) ? loop_room : 0);
     const at = new Array(n);
     columns.forEach((members, c) => members.forEach((area, index) => {
         at[area] = {x: left + radius + c * dx,
-                    y: top + radius + (index + (tallest - members.length) / 2) * dy};
+                    y: top_y + radius + (index + (tallest - members.length) / 2) * dy};
     }));
     const panel_width = left + (columns.length - 1) * dx + 2 * radius + dx / 2;
-    const panel_height = top + tallest * dy + 8;
+    const panel_height = top_y + tallest * dy + 8;
 
     // A picture wider than a laptop's page puts rule B under rule A.
     const stacked = 2 * panel_width > 1300;
@@ -206,15 +258,29 @@ export function draw(data, limits) {
         const bow = column_of(a) === column_of(b) && a !== b ? (bows++ % 5) * 7 : 0;
         return {a, b, count, ...edge_path(a, b, at, column_of, columns, bow)};
     });
+    // Colours repeat after ten candidates: then each area names its holder
+    // in a tag at its upper right, clear of the edges, which leave sideways.
+    const tagged = candidates > palette.length;
+    const tag_text = (c) => c < 0 ? "" : `c${c}`;
+    const heading_of = (c) => undecided && c === columns.length - 1 ? "no path" : `round ${c}`;
+    const taken = at.map(({x, y}) => [x - radius, y - radius, x + radius, y + radius]);
+    taken.push(text_box(left - 20, 16, "rule A", "start", 14));
+    if (round !== null) {
+        columns.forEach((_, c) => taken.push(text_box(left + radius + c * dx, 36, heading_of(c))));
+    }
+    if (tagged) {
+        const widest = `c${candidates - 1}`;
+        at.forEach(({x, y}) => taken.push(text_box(x + radius + 1, y - 4, widest, "start")));
+    }
+    place_labels(paths, taken);
     for (const [panel, rule, label] of [[0, rules[0], "rule A"], [1, rules[1], "rule B"]]) {
         const shift = stacked ? `0,${panel * (panel_height + gap)}` : `${panel * (panel_width + gap)},0`;
         const g = node("g", {transform: `translate(${shift})`, class: "panel", "data-rule": label});
         g.append(node("text", {x: left - 20, y: 16, "font-weight": "bold", "font-size": 14}, label));
         if (round !== null) {
             columns.forEach((_, c) => {
-                const heading = undecided && c === columns.length - 1 ? "no path" : `round ${c}`;
                 g.append(node("text", {x: left + radius + c * dx, y: 36, "text-anchor": "middle",
-                                       fill: muted, "font-size": 11}, heading));
+                                       fill: muted, "font-size": 11}, heading_of(c)));
             });
         }
         for (const edge of paths) {
@@ -245,11 +311,18 @@ export function draw(data, limits) {
             const label = node("text", {x, y: y + 4, "text-anchor": "middle", "font-size": 11},
                                String(area));
             a.append(circle, label);
+            let tag = null;
+            if (tagged && rule[area] >= 0) {
+                tag = node("text", {x: x + radius + 1, y: y - 4, "font-size": 11, fill: "#1d232b",
+                                    stroke: "#fff", "stroke-width": 3, "paint-order": "stroke",
+                                    class: "holder"}, tag_text(rule[area]));
+                a.append(tag);
+            }
             for (const event of ["mouseenter", "focus"]) {
                 a.addEventListener(event, () => show_details(area));
             }
             g.append(a);
-            drawn_areas.push({area, rule, circle, label});
+            drawn_areas.push({area, rule, circle, label, tag});
         }
         svg.append(g);
     }
@@ -261,8 +334,11 @@ export function draw(data, limits) {
     const steps = round === null ? 0 : last_round + 1 + (undecided ? 1 : 0);
     function paint(step) {
         const whole = step >= steps - 1;
-        for (const {area, rule, circle, label} of drawn_areas) {
+        for (const {area, rule, circle, label, tag} of drawn_areas) {
             const decided = whole || (round[area] >= 0 && round[area] <= step);
+            if (tag !== null) {
+                show_element(tag, decided);
+            }
             const fresh = !whole && step > 0 && round[area] === step;
             const fill = decided ? colour(rule[area]) : "#f4f6f8";
             circle.setAttribute("fill", fill);
@@ -316,12 +392,16 @@ export function draw(data, limits) {
         }
         details.replaceChildren(...lines.map((line) => html("p", "", line)));
     }
-    return {elements: [legend(entries), box, details, caption(
-        (round === null ? "The data names no rounds: every area is in one column. "
-                        : "Columns are the rounds in which the areas were decided. ") +
+    const told = (round === null ? "The data names no rounds: every area is in one column. "
+                                 : "Columns are the rounds in which the areas were decided. ") +
         "A thick ring marks a headquarters; ×2 marks a pair the input gives twice, a loop a " +
         "pair of an area with itself" +
-        (candidates > palette.length ? "; colours repeat after ten candidates." : "."))],
+        (tagged ? "; colours repeat after ten candidates, so each area names its holder (c12 " +
+                  "is candidate 12)." : ".");
+    // The key of the downloaded picture, which has no legend beside it.
+    const key = {entries: entries.map(([fill, text]) => ({fill, text})),
+                 lines: [rule_a_text, rule_b_text, told]};
+    return {elements: [legend(entries), box, details, caption(told)], key,
             note: null,
             steps: steps > 1 ? {count: steps, label: step_label, show: show_round} : null};
 }

@@ -83,7 +83,11 @@ export function draw(data, limits) {
     if (by_path.has("")) {
         place("");
     }
-    const radius = 13, dx = 22, dy = 60, margin = 32, frame = 3;
+    // A position (at most 4 digits down to depth 12: 28 units at 11 px) sits
+    // under its node, between its two child edges; an edge's L or R sits
+    // half a level down, at least 1.5 slots from any node of the level above
+    // that is not the edge's own end, and 18 units to the side of its own.
+    const radius = 13, dx = 22, dy = 60, margin = 32, frame = 3, position_drop = 12;
     const width = margin * 2 + Math.max(0, x.size - 1) * dx + 2 * radius;
     const height = margin * 2 + depth * dy + 2 * radius;
     const svg = picture(width, height, word === null ? "the labelled tree"
@@ -132,13 +136,14 @@ export function draw(data, limits) {
                                     "font-size": 14, "font-weight": "bold"}, n.label);
         g.append(...(box === null ? [] : [box]), circle, label);
         if (position !== null) {
-            // Beside the node, on the side away from its parent's edge: the
-            // edges to the children leave below.
-            const left = n.path.endsWith("L");
-            g.append(node("text", {x: px(n.path) + (left ? -1 : 1) * (radius + frame + 2),
-                                   y: py(n.path) - radius + 6, "font-size": 11, fill: muted,
-                                   "text-anchor": left ? "end" : "start", class: "position"},
-                          String(position)));
+            // Under the node, centred, on a white halo over the edges to its
+            // children. Two nodes of one level are two slots apart, wider
+            // than any position a picture shows; the next level's nodes and
+            // the L and R of the edges between are clear of it (see below).
+            g.append(node("text", {x: px(n.path), y: py(n.path) + radius + frame + position_drop,
+                                   "font-size": 11, fill: muted, "text-anchor": "middle",
+                                   stroke: "#fff", "stroke-width": 3, "paint-order": "stroke",
+                                   class: "position"}, String(position)));
         }
         svg.append(g);
         drawn.set(n.path, {g, circle, label, box, node: n});
@@ -195,11 +200,16 @@ export function draw(data, limits) {
         elements.push(caption(`${nodes.length - x.size} of the nodes have no labelled parent ` +
                               "in the data and are not drawn."));
     }
-    elements.push(caption(
-        (word === null || word_path === null ? "The data names no word. "
-            : `Largest word "${word}", read from the leaf at ${word_path || "the root"} up to ` +
-              "the root (blue). ") + "Green squares mark the leaves; L and R name the edges" +
-        (positions === null ? "." : ", the grey number beside a node its heap position, which the trace prints.")));
+    const told = (word === null || word_path === null ? "The data names no word. "
+        : `Largest word "${word}", read from the leaf at ${word_path || "the root"} up to ` +
+          "the root (blue). ") + "Green squares mark the leaves; L and R name the edges" +
+        (positions === null ? "."
+            : ", the grey number under a node its heap position, which the trace prints.");
+    elements.push(caption(told));
+    // The key of the downloaded picture, which has no caption beside it.
+    const key = {entries: [{fill: "#fff", stroke: "#2f7d32", text: "a leaf"},
+                           {fill: accent, stroke: accent, text: "the path of the largest word"}],
+                 lines: [told]};
     const step_label = (step) => step >= steps - 1 ? "the whole run"
         : step < stores.length
             ? `line storing "${stores[step].label}" at ${stores[step].path || "the root"}`
@@ -252,6 +262,6 @@ export function draw(data, limits) {
     }
     // A tree wider than its box scrolls to the word's leaf.
     const focus = word_path !== null && x.has(word_path) ? px(word_path) / width : null;
-    return {elements, note: null, focus, link_output,
+    return {elements, note: null, focus, link_output, key,
             steps: steps > 1 ? {count: steps, label: step_label, show: paint} : null};
 }

@@ -142,12 +142,13 @@ export function draw(data, limits) {
     });
     const side = html("div", "beside");
     const heading = html("h3", "", classes.length === 0 ? "No classes in the data"
-                                                          : `${classes.length} classes of equal sums`);
+        : `${classes.length} ${classes.length === 1 ? "class" : "classes"} of equal sums`);
     side.append(heading);
     if (max_class_count !== null && max_repeat !== null && mean !== null) {
         const result = html("p", "result-line");
         result.append(html("strong", "", `${classes.length} ${max_repeat} ${mean}`),
-                      ` — the result: ${classes.length} classes; ${max_repeat} of them the ` +
+                      ` — the result: ${classes.length} ` +
+                      `${classes.length === 1 ? "class" : "classes"}; ${max_repeat} of them the ` +
                       `largest, of ${max_class_count} ` +
                       `${max_class_count === 1 ? "query" : "queries"}; the mean of all sums ` +
                       `${mean}.`);
