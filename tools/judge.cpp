@@ -12,6 +12,7 @@
 
 #include "common/command_line.hpp"
 #include "tools/check_run.hpp"
+#include "tools/coverage.hpp"
 
 namespace {
 
@@ -343,6 +344,9 @@ void write_summary(std::FILE* out, const char* program, const judgement& result)
     if (result.cannot_start) {
         std::fprintf(out, "  cannot start: %s\n", result.start_problem.c_str());
     }
+    if (!result.covered.empty()) {
+        std::fprintf(out, "  covered: %s\n", result.covered.c_str());
+    }
     // Per shape, in the order the shapes first came.
     std::vector<std::pair<const char*, std::pair<std::uint64_t, std::uint64_t>>> shapes;
     std::string failing_files;
@@ -419,6 +423,7 @@ int judge_cases(check_state& state) {
     result.skipped = state.skipped;
     first_failures firsts;
     memory_answers known;
+    coverage covered = empty_coverage(state.program, state.files.empty());
     const clock_type::time_point started = clock_type::now();
     for (;;) {
         while (window.size() < 2 * std::size_t{state.jobs} && prepared < count &&
@@ -460,6 +465,9 @@ int judge_cases(check_state& state) {
                                     next.expected, known);
         clear_progress(state.progress);
         write_case_line(stdout, v, count);
+        add_case(
+            covered, next.source.structure ? &*next.source.structure : nullptr, run.input.size(),
+            next.source.plan ? std::optional<std::size_t>(next.source.plan->shape) : std::nullopt);
         record_case(result, firsts, std::move(v), next.source, run);
         window.pop_front();
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
@@ -474,6 +482,7 @@ int judge_cases(check_state& state) {
     // A file that could not be saved is said so in the summary; the status
     // stays what the judging found, as for the first difference.
     static_cast<void>(shrink_and_save(state, result, firsts, stem));
+    result.covered = coverage_text(state.program, covered);
     clear_progress(state.progress);
     result.seconds = std::chrono::duration<double>(clock_type::now() - started).count();
     std::fputc('\n', stdout);

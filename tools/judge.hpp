@@ -75,6 +75,7 @@ struct judgement {
     bool cannot_start = false;
     std::string start_problem{};  // why, when it cannot start
     std::uint64_t skipped = 0;    // entries of --inputs that are no file
+    std::string covered{};        // what the cases covered (coverage.hpp), or empty
 };
 
 // The first failing case of each kind, kept until every case is judged.
