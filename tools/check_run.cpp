@@ -257,7 +257,8 @@ child_result wait_for_run(check_state& state, std::uint64_t job) {
 
 case_run collect(check_state& state, const std::string& input, submitted&& sent) {
     child_result theirs = wait_for_run(state, sent.job);
-    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limits.seconds};
+    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limits.seconds,
+                    state.options.compare_stderr};
 }
 
 namespace {
@@ -547,7 +548,7 @@ int check_cases(check_state& state) {
         child_result theirs = wait_for_run(state, next.sent.job);
         window_bytes -= next.source.input.size();
         case_run run{std::move(next.source.input), std::move(next.sent.ours), std::move(theirs),
-                     next.sent.limits.seconds};
+                     next.sent.limits.seconds, state.options.compare_stderr};
         if (state.start_failed) {
             clear_progress(state.progress);
             return cannot_start(state);

@@ -46,14 +46,6 @@ std::uint64_t election_rounds(const area_instance& input) {
     return farthest;
 }
 
-std::uint64_t tree_depth(const leaf_instance& input) {
-    std::size_t deepest = 0;
-    for (const leaf_line& line : input.lines) {
-        deepest = std::max(deepest, line.path.size());
-    }
-    return deepest;
-}
-
 // "6 areas" or "1 to 6 areas"; the singular for exactly one.
 std::string counted(std::uint64_t least, std::uint64_t most, const char* one, const char* many) {
     char text[100];
@@ -105,7 +97,11 @@ std::string shapes_text(const tool_program& program, const std::vector<bool>& tr
     const shape_list shapes = program_shapes(program);
     const auto count = static_cast<std::size_t>(std::count(tried.begin(), tried.end(), true));
     char text[60];
-    if (count == shapes.size()) {
+    // The errors shape is never in the series: all the others are all.
+    const std::size_t series = series_shape_count(shapes);
+    if (count == series &&
+        std::all_of(tried.begin(), tried.begin() + static_cast<std::ptrdiff_t>(series),
+                    [](bool t) { return t; })) {
         std::snprintf(text, sizeof text, "all %zu shapes", count);
         return text;
     }
@@ -130,7 +126,7 @@ instance_measure measure_instance(const instance& input) {
         return {area->n, election_rounds(*area)};
     }
     if (const auto* leaf = std::get_if<leaf_instance>(&input)) {
-        return {tree_depth(*leaf), leaf->lines.size()};
+        return {leaf_depth(*leaf), leaf_text_lines(*leaf)};
     }
     if (const auto* matrix = std::get_if<submatrix_instance>(&input)) {
         return {matrix->n, matrix->queries.size()};
@@ -158,6 +154,9 @@ void add_case(coverage& covered, const instance* input, std::uint64_t bytes,
     if (input == nullptr) {
         ++covered.unmeasured;
         return;
+    }
+    if (std::holds_alternative<error_instance>(*input)) {
+        return;  // bytes outside the grammar: no size to measure
     }
     const instance_measure measure = measure_instance(*input);
     const bool first_measured = covered.measured++ == 0;

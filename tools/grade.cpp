@@ -342,7 +342,8 @@ int run_grade(const grade_options& options) {
                 dead[s] = true;
                 start_errors[s] = theirs.start_error;
             }
-            case_run run{next.source.input, next.ours, std::move(theirs), next.limits.seconds};
+            case_run run{next.source.input, next.ours, std::move(theirs), next.limits.seconds,
+                         base.compare_stderr};
             case_verdict v =
                 judge_case(states[s], next.source, done, run, next.limits, next.expected, known[s]);
             record_case(results[s], firsts[s], std::move(v), next.source, run);

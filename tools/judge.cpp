@@ -41,6 +41,8 @@ verdict verdict_of_difference(difference_kind kind) {
             return verdict::too_slow;
         case difference_kind::endless_output:
             return verdict::endless_output;
+        case difference_kind::error_text:
+            return verdict::wrong_error_text;
     }
     return verdict::accepted;
 }
@@ -135,6 +137,12 @@ std::string detail_of(const case_verdict& v, const case_run& run, const child_li
             std::snprintf(text, sizeof text, "past the memory limit of %" PRIu64 " MiB",
                           limits.memory_bytes >> 20);
             return text;
+        case verdict::wrong_error_text: {
+            const std::size_t line = first_different_line(run.ours.err.kept, theirs.err.kept);
+            return "standard error line " + std::to_string(line) + ": expected " +
+                   shown_line(run.ours.err.kept, line) + ", got " +
+                   shown_line(theirs.err.kept, line);
+        }
         case verdict::cannot_start:
             return std::strerror(theirs.start_error);
     }
@@ -167,15 +175,15 @@ std::string file_name_of(const std::string& path) {
 
 const char* verdict_name(verdict kind) {
     constexpr std::array<const char*, verdict_count> names{
-        "accepted",     "wrong output", "wrong exit status",      "too slow",
-        "memory limit", "crash",        "output that never ends", "cannot start"};
+        "accepted", "wrong output",           "wrong exit status",    "too slow",    "memory limit",
+        "crash",    "output that never ends", "wrong standard error", "cannot start"};
     return names[static_cast<std::size_t>(kind)];
 }
 
 const char* verdict_slug(verdict kind) {
     constexpr std::array<const char*, verdict_count> slugs{
-        "accepted",     "wrong-output", "wrong-status",   "too-slow",
-        "memory-limit", "crash",        "endless-output", "cannot-start"};
+        "accepted", "wrong-output",   "wrong-status", "too-slow",    "memory-limit",
+        "crash",    "endless-output", "wrong-stderr", "cannot-start"};
     return slugs[static_cast<std::size_t>(kind)];
 }
 
@@ -234,7 +242,8 @@ case_verdict judge_case(check_state& state, const case_source& source, std::uint
             const child_result again = wait_for_job(
                 state.pool, submit_job(state.pool, child_job{&state.options.command, run.input,
                                                              roomier, true}));
-            const case_run second{run.input, run.ours, again, run.limit_seconds};
+            const case_run second{run.input, run.ours, again, run.limit_seconds,
+                                  run.compare_stderr};
             stop_reason ignored{};
             const bool caused = plain_verdict(second, roomier, ignored) != v.kind ||
                                 !same_difference(second, run) ||
@@ -460,7 +469,7 @@ int judge_cases(check_state& state) {
             return status_cannot_start;
         }
         case_run run{next.source.input, std::move(next.sent.ours), std::move(theirs),
-                     limits.seconds};
+                     limits.seconds, state.options.compare_stderr};
         case_verdict v = judge_case(state, next.source, result.cases.size() + 1, run, limits,
                                     next.expected, known);
         clear_progress(state.progress);

@@ -23,9 +23,10 @@ enum class verdict : std::uint8_t {
     memory_limit,
     crash,
     endless_output,
+    wrong_error_text,  // with --stderr
     cannot_start,
 };
-inline constexpr std::size_t verdict_count = 8;
+inline constexpr std::size_t verdict_count = 9;
 
 [[nodiscard]] const char* verdict_name(verdict kind);  // "wrong output"
 [[nodiscard]] const char* verdict_slug(verdict kind);  // "wrong-output", for file names

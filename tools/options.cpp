@@ -30,6 +30,7 @@ enum option_code : int {
     opt_save,
     opt_inputs,
     opt_shrink_time,
+    opt_stderr,
     opt_growth,
     opt_all,
     opt_no_shrink,
@@ -76,6 +77,7 @@ constexpr option check_own_options[] = {
     {"save", required_argument, nullptr, opt_save},
     {"inputs", required_argument, nullptr, opt_inputs},
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
+    {"stderr", no_argument, nullptr, opt_stderr},
     {"growth", no_argument, nullptr, opt_growth},
     {"all", no_argument, nullptr, opt_all},
     {"no-shrink", no_argument, nullptr, opt_no_shrink},
@@ -93,6 +95,7 @@ constexpr option grade_own_options[] = {
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
     {"no-shrink", no_argument, nullptr, opt_no_shrink},
     {"memory", required_argument, nullptr, opt_memory},
+    {"stderr", no_argument, nullptr, opt_stderr},
     {"out", required_argument, nullptr, opt_out},
     {"summary", no_argument, nullptr, opt_summary},
 };
@@ -317,6 +320,9 @@ std::string take_judge_option(int code, check_options& options, program_choice& 
                 options.memory_mib = *mib;
             }
             return message;
+        case opt_stderr:
+            options.compare_stderr = true;
+            return message;
         default:
             generated = true;
             return take_common_option(code, options.seed, choice);
@@ -441,6 +447,10 @@ check_options parse_check_options(int argc, char** argv) {
                 case opt_memory:
                     judge_only = true;
                     return take_judge_option(code, options, choice, generated);
+                case opt_stderr:
+                    options.compare_stderr = true;
+                    not_growth = true;
+                    return {};
                 default:
                     return take_judge_option(code, options, choice, generated);
             }
@@ -456,7 +466,7 @@ check_options parse_check_options(int argc, char** argv) {
         }
         options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
         if (error.empty() && options.growth && not_growth) {
-            error = "--growth takes no --cases, --jobs, --inputs or --shrink-time";
+            error = "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr";
         }
         if (error.empty() && options.growth && judge_only) {
             error = "--growth takes no --all, --no-shrink or --memory";
@@ -566,7 +576,8 @@ void print_gen_help(std::FILE* out) {
         "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
         "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
         "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
-        "shapes in turn unless --shape names one. Every input is answered with status 0.\n"
+        "shapes but errors in turn unless --shape names one. Every input is answered\n"
+        "with status 0, but those of --shape errors with status 1.\n"
         "\n"
         "  --seed S      the seed, a whole number (default 1)\n"
         "  --size N      the input's size (default 6; with --count, the largest)\n"
@@ -591,7 +602,7 @@ void print_check_help(std::FILE* out) {
     std::fputs(
         "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
         "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
-        "                   [--shrink-time SECONDS] [--no-shrink] [--memory MB]\n"
+        "                   [--shrink-time SECONDS] [--no-shrink] [--memory MB] [--stderr]\n"
         "                   [--all [--report FILE] [--junit FILE]] -- COMMAND [ARG...]\n"
         "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
         "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
@@ -601,8 +612,9 @@ void print_check_help(std::FILE* out) {
         "first difference it shrinks the input to the smallest that still differs in\n"
         "the same way, saves it and prints both answers. With --all it judges every\n"
         "case, prints a verdict for each and a summary, and shrinks and saves the first\n"
-        "failure of each kind. With --growth it measures instead how COMMAND's CPU time\n"
-        "grows with the size of one shape, against ours.\n"
+        "failure of each kind. --shape errors checks the handling of input errors,\n"
+        "which the other shapes never hold. With --growth it measures instead how\n"
+        "COMMAND's CPU time grows with the size of one shape, against ours.\n"
         "\n"
         "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
         "  --seed S             the seed of the series (default 1)\n"
@@ -622,6 +634,7 @@ void print_check_help(std::FILE* out) {
         "  --all                judge every case instead of stopping at the first failure\n"
         "  --report FILE        with --all, write the results as JSON to FILE\n"
         "  --junit FILE         with --all, write the results as JUnit XML to FILE\n"
+        "  --stderr             compare standard error byte for byte too\n"
         "  --growth             sizes N/16 to N of one shape (default: per program):\n"
         "                       a difference when COMMAND grows too fast\n"
         "  --help               print this text and exit\n"
@@ -642,7 +655,8 @@ void print_grade_help(std::FILE* out) {
     std::fputs(
         "Usage: suite_grade PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
         "                   [--inputs DIR] [--timeout SECONDS] [--memory MB] [--jobs J]\n"
-        "                   [--shrink-time SECONDS] [--no-shrink] --out DIR SUBMISSION...\n"
+        "                   [--shrink-time SECONDS] [--no-shrink] [--stderr]\n"
+        "                   --out DIR SUBMISSION...\n"
         "       suite_grade --summary [--out DIR] FOLDER...\n"
         "\n"
         "Judges every SUBMISSION (an executable or a script, a solution of PROGRAM) on\n"
@@ -663,6 +677,7 @@ void print_grade_help(std::FILE* out) {
         "  --jobs J             runs at once (default: the number of processors)\n"
         "  --shrink-time SECONDS  time for shrinking a failure (default 30; 0: none)\n"
         "  --no-shrink          no shrinking, as --shrink-time 0\n"
+        "  --stderr             compare standard error byte for byte too\n"
         "  --out DIR            the class folder, made if missing\n"
         "  --summary            gather the reports of FOLDER... into the class table\n"
         "  --help               print this text and exit\n"

@@ -38,6 +38,7 @@ struct check_options {
     std::string save;               // default PROGRAM-failure.in
     std::string inputs;             // a folder of *.in files, instead of generated cases
     double shrink_seconds = 30;     // 0: no shrinking (--no-shrink)
+    bool compare_stderr = false;    // --stderr
     bool growth = false;            // --growth: how the command's cost grows, not a series of cases
     bool all = false;               // --all: judge every case
     std::uint64_t memory_mib = 0;   // --memory; 0: no limit

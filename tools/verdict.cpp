@@ -153,7 +153,32 @@ void write_line_of(std::FILE* out, const char* whose, std::string_view text, std
                  line->newline ? "" : "  (no newline at end)");
 }
 
+// For a wrong standard error (--stderr): the first line where the standard
+// errors differ.
+void write_error_difference(std::FILE* out, const case_run& run) {
+    const std::string& ours = run.ours.err.kept;
+    const std::string& theirs = run.theirs.err.kept;
+    const std::size_t line = first_different_line(ours, theirs);
+    if (line == 0) {
+        std::fprintf(out,
+                     "\nthe standard outputs are the same; the standard errors agree in their "
+                     "first %zu bytes\n",
+                     ours.size());
+        return;
+    }
+    std::fprintf(out,
+                 "\nthe standard outputs are the same; first difference of standard error, "
+                 "line %zu:\n",
+                 line);
+    write_line_of(out, "ours:  ", ours, line, 0);
+    write_line_of(out, "theirs:", theirs, line, 0);
+}
+
 void write_difference(std::FILE* out, const case_run& run) {
+    if (classify(run) == difference_kind::error_text) {
+        write_error_difference(out, run);
+        return;
+    }
     const output_capture& ours = run.ours.out;
     const output_capture& theirs = run.theirs.out;
     if (same_output(ours, theirs)) {
@@ -209,7 +234,12 @@ difference_kind classify(const case_run& run) {
     if (theirs.status != run.ours.status) {
         return difference_kind::status;
     }
-    return same_output(run.ours.out, theirs.out) ? difference_kind::none : difference_kind::output;
+    if (!same_output(run.ours.out, theirs.out)) {
+        return difference_kind::output;
+    }
+    return run.compare_stderr && !same_output(run.ours.err, theirs.err)
+               ? difference_kind::error_text
+               : difference_kind::none;
 }
 
 bool same_difference(const case_run& a, const case_run& b) {
@@ -232,6 +262,8 @@ const char* difference_name(difference_kind kind) {
             return "too slow";
         case difference_kind::endless_output:
             return "output that never ends";
+        case difference_kind::error_text:
+            return "wrong standard error";
     }
     return "";
 }

@@ -139,15 +139,21 @@ VERDICTS = [
     ("python_1g", "leaf_word", ["--memory", "256", "--cases", "2", "--jobs", "1"],
      "memory limit", 1),
     ("mixed", "leaf_word", ["--cases", "24"], MIXED, 1),
+    ("stderr_line", "leaf_word", ["--stderr"], "wrong standard error", 1),
+    ("stderr_line", "leaf_word", [], "accepted", 0),
 ]
 
 
 def limits_of(options):
-    """The options of a table row that --inputs takes too: its limits."""
-    kept = []
-    for name, value in zip(options[::2], options[1::2]):
-        if name in ("--timeout", "--memory", "--jobs"):
-            kept += [name, value]
+    """The options of a table row that --inputs takes too: its limits and --stderr."""
+    kept, i = [], 0
+    while i < len(options):
+        if options[i] in ("--timeout", "--memory", "--jobs"):
+            kept += options[i:i + 2]
+            i += 1
+        elif options[i] == "--stderr":
+            kept.append(options[i])
+        i += 1
     return kept
 
 
@@ -163,6 +169,8 @@ def solution_command(faulty, bin_dir, solution, program):
         return [os.path.join(bin_dir, program)]
     if solution == "python_1g":
         return [sys.executable, "-S", "-c", TAKES_1G]
+    if solution == "stderr_line":  # our answer, and a line on standard error
+        return ["sh", "-c", "'%s'; echo note >&2" % os.path.join(bin_dir, program)]
     return [faulty, program, solution]
 
 
@@ -170,7 +178,7 @@ def check_verdicts(bin_dir, faulty, page):
     suite_check = os.path.join(bin_dir, "suite_check")
     with tempfile.TemporaryDirectory() as work:
         for solution, program, options, wanted, status in VERDICTS:
-            where = os.path.join(work, solution)
+            where = os.path.join(work, solution + "".join(options))
             os.mkdir(where)
             command = solution_command(faulty, bin_dir, solution, program)
             report_path = os.path.join(where, "report.json")
@@ -212,7 +220,8 @@ def check_verdicts(bin_dir, faulty, page):
                    "%s: the kinds of failure are %r, not %r" % (solution, failures, kinds))
             slugs = {"wrong output": "wrong-output", "wrong exit status": "wrong-status",
                      "too slow": "too-slow", "memory limit": "memory-limit", "crash": "crash",
-                     "output that never ends": "endless-output"}
+                     "output that never ends": "endless-output",
+                     "wrong standard error": "wrong-stderr"}
             for failure in failures:
                 file = os.path.join(where, "failure-%s.in" % slugs[failure["verdict"]])
                 expect(failure["saved_input"] == file and os.path.isfile(file),

@@ -12,11 +12,14 @@
           multiset, a value, one from the limit) makes every difference
           disappear, the reductions being made here from the file alone;
       and the report and the saved input are the same with --jobs 1 and
-      --jobs 4.
+      --jobs 4. An input of --shape errors loses single bytes instead. With
+      --shrink-time the shrinking stops at a time, so only the kind and the
+      saved input's difference are checked.
 
+  check_tools.py agree BIN_DIR PROGRAM CASES [OPTION...] -- COMMAND...
   check_tools.py agree BIN_DIR PROGRAM CASES COMMAND...
-      suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
-      installed program, a model).
+      suite_check PROGRAM --cases CASES [OPTION...] finds no difference with
+      COMMAND (our installed program, a model; --shape errors, --stderr).
 
   check_tools.py growth BIN_DIR PROGRAM VERDICT RUNS [OPTION...] -- COMMAND...
       suite_check PROGRAM --growth [OPTION...] -- COMMAND, RUNS times: each
@@ -29,7 +32,9 @@
       same files; the installed program answers every input with status 0,
       prints the .out file byte for byte and writes nothing to standard error
       but area_election's one warning line; suite_gen PROGRAM --seed S
-      --shape X --size Z writes the input a report names by them.
+      --shape X --size Z writes the input a report names by them; a test set
+      of --shape errors holds inputs answered with status 1, with the .out
+      and the one-line .err beside each.
 
   check_tools.py reports BIN_DIR FAULTY
       The line under "no difference" says what was covered (shapes, sizes,
@@ -103,47 +108,77 @@ def area_removals(data):
 
 
 def leaf_lines(data):
+    """The lines of a leaf-word input as (forgotten, label, path, tail, rows),
+    rows being the rows of one path letter (or none) that follow the line;
+    bytes before the first label are returned apart."""
     final_newline = data.endswith(b"\n")
+    first = re.search(rb"[a-z]", data)
+    lead, data = (data[:first.start()], data[first.start():]) if first else (data, b"")
     rows = data.split(b"\n")
     if final_newline:
         rows.pop()
     lines = []
     for row in rows:
-        label, rest = row[:1], row[1:]
+        if lines and row in (b"", b"L", b"R"):
+            lines[-1][4].append(row)
+            continue
+        last = max(i for i, c in enumerate(row) if 97 <= c <= 122)
+        forgotten, label, rest = row[:last], row[last:last + 1], row[last + 1:]
         if rest[:1] == b" " and rest[1:2] in (b"L", b"R"):
             rest = rest[1:]
         path = re.match(rb"[LR]*", rest).group(0)
-        lines.append((label, path, rest[len(path):]))
-    return lines, final_newline
+        lines.append((forgotten, label, path, rest[len(path):], []))
+    return lead, lines, final_newline
 
 
-def leaf_text(lines, final_newline):
-    rows = [label + (b" " + path if path else b"") + tail for label, path, tail in lines]
-    return b"\n".join(rows) + (b"\n" if final_newline else b"")
+def leaf_text(lead, lines, final_newline):
+    rows = []
+    for forgotten, label, path, tail, more in lines:
+        rows.append(forgotten + label + (b" " + path if path else b"") + tail)
+        rows += more
+    return lead + b"\n".join(rows) + (b"\n" if final_newline else b"")
 
 
 def leaf_sound(lines, limit):
-    paths = {path for _, path, _ in lines}
-    return bool(lines) and all(len(p) <= limit and (not p or p[:-1] in paths) for p in paths)
+    paths = {path for _, _, path, _, _ in lines}
+    return bool(lines) and all(
+        len(path) + sum(len(r) for r in more) <= limit for _, _, path, _, more in lines) and \
+        all(not p or p[:-1] in paths for p in paths)
+
+
+def some(count):
+    """The indices of a list to remove one at a time: all of a short one, the
+    first, middle and last of a long one (a chain of 10^4 rows whose fault
+    needs all of them)."""
+    return range(count) if count <= 50 else (0, count // 2, count - 1)
 
 
 def leaf_removals(data, limit):
-    lines, final_newline = leaf_lines(data)
+    lead, lines, final_newline = leaf_lines(data)
     candidates = []
     for i in range(len(lines)):
         candidates.append(lines[:i] + lines[i + 1:])
-    for node in sorted({path for _, path, _ in lines if path}):
+    for node in sorted({path for _, _, path, _, _ in lines if path}):
         # The node goes, its subtree moves up one level into its place.
-        candidates.append([(label, path[:len(node) - 1] + path[len(node):]
-                            if path.startswith(node) else path, tail)
-                           for label, path, tail in lines if path != node])
-    for i, (label, path, tail) in enumerate(lines):
+        candidates.append([(forgotten, label, path[:len(node) - 1] + path[len(node):]
+                            if path.startswith(node) else path, tail, more)
+                           for forgotten, label, path, tail, more in lines if path != node])
+    for i, (forgotten, label, path, tail, more) in enumerate(lines):
         for j in range(len(tail)):
-            candidates.append(lines[:i] + [(label, path, tail[:j] + tail[j + 1:])]
+            candidates.append(lines[:i] + [(forgotten, label, path, tail[:j] + tail[j + 1:], more)]
                               + lines[i + 1:])
-    for candidate in candidates:
-        if leaf_sound(candidate, limit):
-            yield leaf_text(candidate, final_newline)
+        for j in some(len(more)):
+            candidates.append(lines[:i] + [(forgotten, label, path, tail, more[:j] + more[j + 1:])]
+                              + lines[i + 1:])
+        if forgotten:
+            candidates.append(lines[:i] + [(b"", label, path, tail, more)] + lines[i + 1:])
+    texts = [leaf_text(lead, c, final_newline) for c in candidates if leaf_sound(c, limit)]
+    return texts + ([leaf_text(b"", lines, final_newline)] if lead else [])
+
+
+def byte_removals(data):
+    """An input outside the grammar loses any one byte."""
+    return [data[:i] + data[i + 1:] for i in range(len(data))]
 
 
 def submatrix_removals(data):
@@ -205,7 +240,9 @@ def multiset_removals(data):
         yield text(limit - 1, multisets, operations)
 
 
-def removals(program, data):
+def removals(program, data, options):
+    if "errors" in options:
+        return byte_removals(data)
     if program == "area_election":
         return list(area_removals(data))
     if program.startswith("leaf_word"):
@@ -224,7 +261,7 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
     solution = ["--", faulty, program, fault]
     reports = []
     with tempfile.TemporaryDirectory() as work:
-        for jobs in ("4", "1"):
+        for jobs in ("4", "1") if "--shrink-time" not in options else ("4",):
             saved = os.path.join(work, "failure-%s.in" % jobs)
             proc = run([suite_check, program, *options, "--jobs", jobs, "--save", saved,
                         *solution])
@@ -236,8 +273,8 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
                    "the report does not name a difference of kind %r:\n%s" % (kind, report))
             with open(saved, "rb") as f:
                 reports.append((report.replace(saved, "FILE"), f.read()))
-        expect(reports[0] == reports[1],
-               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[1][0]))
+        expect(len(reports) == 1 or reports[0] == reports[1],
+               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[-1][0]))
         report, smallest = reports[0]
         print(report)
 
@@ -251,7 +288,12 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
                "the saved input, checked again, does not differ in the same way:\n%s"
                % proc.stdout.decode("latin-1"))
 
-        smaller = removals(program, smallest)
+        if "--shrink-time" in options:
+            # A shrink bound by time stops where it stands, so neither the same
+            # result for any --jobs nor a minimal input is to be had.
+            print("shrinking bound by --shrink-time: neither minimality nor --jobs checked")
+            return
+        smaller = removals(program, smallest, options)
         if not smaller:
             print("the saved input has no element left to remove")
             return
@@ -275,18 +317,26 @@ def without_generation(options):
         if options[i] in ("--timeout", "--shrink-time"):
             kept += options[i:i + 2]
             i += 1
+        elif options[i] == "--stderr":
+            kept.append(options[i])
         i += 1
     return kept
 
 
 COVERED = re.compile(rb"  covered: all \d+ shapes; [^\n]+; \d+ to \d+ bytes\n")
+# The errors shape's inputs have bytes but no size.
+COVERED_ONE_SHAPE = re.compile(rb"  covered: shape [a-z0-9-]+(; [^\n]+)?; \d+ to \d+ bytes\n")
 
 
 def check_agree(bin_dir, program, cases, command):
-    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, "--", *command])
+    options = command[:command.index("--")] if "--" in command else []
+    command = command[len(options) + 1:] if "--" in command else command
+    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, *options, "--",
+                *command])
     first = b"%s: no difference in %s cases\n" % (program.encode(), cases.encode())
+    covered = COVERED if "--shape" not in options else COVERED_ONE_SHAPE
     expect(proc.returncode == 0 and proc.stdout.startswith(first) and
-           COVERED.fullmatch(proc.stdout[len(first):]),
+           covered.fullmatch(proc.stdout[len(first):]),
            "suite_check finds a difference (status %d):\n%s%s"
            % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
 
@@ -325,7 +375,8 @@ def check_reports(bin_dir, faulty):
         for args, pattern in [
                 (["area_election", "--cases", "1"],
                  rb"area_election: no difference in 1 case\n"
-                 rb"  covered: shape random; 1 area, up to 0 rounds; 12 bytes\n"),
+                 # a single case has the largest size
+                 rb"  covered: shape random; 6 areas, up to \d+ rounds?; \d+ bytes\n"),
                 (["area_election", "--cases", "3", "--shape", "path", "--size", "9"],
                  rb"area_election: no difference in 3 cases\n"
                  rb"  covered: shape path; 1 to [7-9] areas, up to \d rounds?; 12 to \d+ bytes\n"),
@@ -423,8 +474,24 @@ def check_generators(bin_dir, program):
                                        WARNING.fullmatch(proc.stderr)),
                    "%s writes to standard error on %s: %r" % (program, name, proc.stderr))
 
-    # A report's seed, shape and size make its case again: the first case of
-    # a series has the size 1 and the first shape.
+    # A test set of error inputs: each answered with status 1, its standard
+    # output and its one error line in the files beside it.
+    with tempfile.TemporaryDirectory() as work:
+        proc = run([suite_gen, program, "--shape", "errors", "--count", "12", "--out", work])
+        expect(proc.returncode == 0 and not proc.stderr,
+               "suite_gen --shape errors --count exits with %d: %s" % (proc.returncode, proc.stderr))
+        for i in range(1, 13):
+            stem = os.path.join(work, "%04d" % i)
+            with open(stem + ".in", "rb") as f:
+                ran = run([os.path.join(bin_dir, program)], input=f.read())
+            with open(stem + ".out", "rb") as f, open(stem + ".err", "rb") as g:
+                expect(ran.returncode == 1 and ran.stdout == f.read() and ran.stderr == g.read()
+                       and ran.stderr.count(b"\n") == 1,
+                       "%s.in of the errors shape: status %d, or not the .out and .err beside it"
+                       % (stem, ran.returncode))
+
+    # A report's seed, shape and size make its case again: a series of one
+    # case has the first shape and the largest size.
     with tempfile.TemporaryDirectory() as work:
         proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", "1", "--save",
                     os.path.join(work, "failure.in"), "--", "false"])

@@ -93,10 +93,22 @@ TEST(Plan, SizesGrowFromOneShapesTakeTurnsSeedsComeFromTheSeries) {
     for (std::uint64_t i = 0; i < sizes.size(); ++i) {
         const case_plan plan = plan_case(multiset, 9, i, sizes.size(), 5, std::nullopt);
         EXPECT_EQ(plan.size, sizes[i]);
-        EXPECT_EQ(plan.shape, i % program_shapes(multiset).size());
+        // The errors, last, are never in the turn.
+        EXPECT_EQ(plan.shape, i % (program_shapes(multiset).size() - 1));
         EXPECT_EQ(plan.seed, nth_random(9, i));
         EXPECT_EQ(plan_case(multiset, 9, i, sizes.size(), 5, 2).shape, 2u);
     }
+}
+
+// With fewer cases than sizes, the sizes spread from 1 to the largest.
+TEST(Plan, TheLastCaseHasTheLargestSize) {
+    const tool_program& multiset = *find_tool_program("multiset_merge");
+    const std::vector<std::uint32_t> sizes{1, 250, 500, 750, 1000};
+    for (std::uint64_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_EQ(plan_case(multiset, 9, i, sizes.size(), 1000, std::nullopt).size, sizes[i]);
+    }
+    EXPECT_EQ(plan_case(multiset, 9, 0, 1, 1000, std::nullopt).size, 1000u);
+    EXPECT_EQ(plan_case(multiset, 9, 6, 7, 7, std::nullopt).size, 7u);
 }
 
 bool is_unreached_warning(const std::string& err) {
@@ -122,7 +134,7 @@ void expect_answered(const tool_program& program, const instance& input, const c
 
 TEST(Generators, EveryShapeIsAnsweredWrittenTheSameTwiceAndReadBack) {
     for (const tool_program& program : tool_programs()) {
-        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+        for (std::size_t shape = 0; shape < series_shape_count(program_shapes(program)); ++shape) {
             for (const std::uint32_t size : {1u, 2u, 3u, 6u}) {
                 for (const std::uint64_t seed : {1ULL, 7ULL, 20261225ULL}) {
                     const std::string what = std::string(program.program->name) + " " +
@@ -139,9 +151,28 @@ TEST(Generators, EveryShapeIsAnsweredWrittenTheSameTwiceAndReadBack) {
     }
 }
 
+// Every input of the errors shape is answered with status 1 and one line on
+// standard error.
+TEST(Generators, EveryErrorInputIsAnsweredWithOneErrorLine) {
+    for (const tool_program& program : tool_programs()) {
+        const shape_list shapes = program_shapes(program);
+        ASSERT_TRUE(is_errors_shape(shapes, shapes.size() - 1)) << program.program->name;
+        for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+            const auto size = static_cast<std::uint32_t>(1 + seed % 7);
+            const std::string text =
+                input_text(generate_instance(program, shapes.size() - 1, size, seed));
+            const reference_result ours = run_reference(program, text);
+            EXPECT_EQ(ours.status, 1) << program.program->name << "\n" << visible_text(text);
+            EXPECT_EQ(std::count(ours.err.kept.begin(), ours.err.kept.end(), '\n'), 1)
+                << program.program->name << "\n"
+                << visible_text(text) << ours.err.kept;
+        }
+    }
+}
+
 TEST(Shrinking, EveryReductionOfAGeneratedInputIsAnsweredAndReadBack) {
     for (const tool_program& program : tool_programs()) {
-        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+        for (std::size_t shape = 0; shape < series_shape_count(program_shapes(program)); ++shape) {
             for (const std::uint32_t size : {1u, 3u}) {
                 const instance input = generate_instance(program, shape, size, 5);
                 const reduction_facts facts = reduction_facts_of(program, input);
@@ -174,12 +205,19 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         {"area_election", "3\n-1 -1\n0\n", false},          // no candidate
         {"area_election", "3\n\n-1 -1\n1\n0\n", false},     // two separators in a row
         {"area_election", "3\r\n-1 -1\n1\n0\n", false},     // a carriage return
-        {"area_election", "3\n-1 -1\n1\n0\n5\n", false},    // more than the grammar
+        {"area_election", "3\n-1 -1\n1\n0\n5\n", true},     // bytes never read
+        {"area_election", "3 0 1 -1 -1 1 0\n\r\n", true},   // one line, bytes never read
+        {"area_election", "3\n-1 -1\n1\n0", true},          // no newline at the end
+        {"area_election", "3\n-1 -1\n1\n0\r\n", false},     // a carriage return in a token
         {"leaf_word", "a\nbL\nc R\t\r", true},
-        {"leaf_word", "a\n\n\r\nb L\n", true},  // lines of ignored bytes
-        {"leaf_word", "b L\n", false},          // an unlabelled root
-        {"leaf_word", "a\nb La R\n", false},    // a second label on a line
-        {"leaf_word", "a\nb 1L\n", false},      // ignored bytes inside a line
+        {"leaf_word", "a\n\n\r\nb L\n", true},   // lines of ignored bytes
+        {"leaf_word", "b L\n", false},           // an unlabelled root
+        {"leaf_word", "a\nb La R\n", true},      // a second label on a line
+        {"leaf_word", "LR\na\nL\n\nR\n", true},  // rows going on, a lead
+        {"leaf_word", "a\nLL\n", false},         // a row of two letters
+        {"leaf_word", "a\n\n\n\r", true},        // an empty last row, then ignored bytes
+        {"leaf_word", "a\nL\nb LL\n", false},    // a line below a row's node
+        {"leaf_word", "a\nb 1L\n", false},       // ignored bytes inside a line
         {"leaf_word", "", false},
         {"leaf_word", "a\nb " + std::string(31, 'L') + "\n", false},
         {"leaf_word_linked", "a\nb " + std::string(31, 'L') + "\n", false},
@@ -197,6 +235,11 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         const std::optional<instance> parsed =
             parse_instance(*find_tool_program(c.program), c.text);
         EXPECT_EQ(parsed.has_value(), c.parsed) << c.program << ": " << visible_text(c.text);
+        if (parsed) {
+            // Written out again, it reads back the same.
+            EXPECT_EQ(parse_instance(*find_tool_program(c.program), input_text(*parsed)), parsed)
+                << c.program << ": " << visible_text(c.text);
+        }
     }
     // A deep path that fits only the linked build.
     std::string deep = "a\n";
@@ -229,6 +272,11 @@ TEST(Instances, HeavyWhereTheHeapArraysPassAQuarterOfASmallMachine) {
               (std::uint64_t{4} << 30) + (std::uint64_t{1} << 28));
     EXPECT_FALSE(heavy_instance(linked, *parse_instance(linked, leaf_chain(40))));
     EXPECT_FALSE(parse_instance(heap, leaf_chain(heap_max_depth + 1)));
+    // An error input stores what comes before the path that errs: a row of
+    // 30 letters is stored, the 31st letter stops the run.
+    EXPECT_FALSE(heavy_instance(heap, error_instance{"a\n" + std::string(31, 'L') + "\n"}));
+    EXPECT_TRUE(heavy_instance(heap, error_instance{"a\n" + std::string(30, 'L') + "\nb LL\n"}));
+    EXPECT_FALSE(heavy_instance(linked, error_instance{"a\n" + std::string(40, 'L') + "\n"}));
 }
 
 // The measures of the covered line: the size and the reach of each family,
@@ -604,7 +652,7 @@ TEST(Options, CheckCommandLines) {
          "one PROGRAM only, not also './mine' (the command goes after --)"},
         {{"leaf_word", "--shape", "grid", "--", "m"},
          "leaf_word has no shape 'grid': one of random, full, chain, listed, repeated, deep, "
-         "noise"},
+         "noise, mixed, errors"},
         {{"leaf_word", "--size", "31", "--", "m"}, "--size for leaf_word is at most 30, not 31"},
         {{"leaf_word", "--cases", "0", "--", "m"},
          "--cases takes a whole number from 1 to 100000000, not '0'"},
@@ -666,7 +714,7 @@ TEST(Options, GenCommandLines) {
          "--size for submatrix_classes is at most 1000, not 1001"},
         {{"multiset_merge", "--shape", "random", "--shape", "huge"},
          "multiset_merge has no shape 'huge': one of random, sorted, duplicates, empty, "
-         "limit-0, limit-1, large-values"},
+         "limit-0, limit-1, large-values, mixed, errors"},
         {{"leaf_word", "--timeout", "1"}, "unknown option --timeout (try --help)"},
     };
     for (const auto& [words, error] : errors) {
@@ -924,9 +972,9 @@ TEST(Options, GrowthCommandLines) {
         {{"leaf_word", "--growth", "--size", "31", "--", "m"},
          "--size for leaf_word is at most 30, not 31"},
         {{"leaf_word", "--growth", "--jobs", "2", "--", "m"},
-         "--growth takes no --cases, --jobs, --inputs or --shrink-time"},
+         "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr"},
         {{"leaf_word", "--cases", "5", "--growth", "--", "m"},
-         "--growth takes no --cases, --jobs, --inputs or --shrink-time"},
+         "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr"},
         {{"leaf_word", "--growth=1", "--", "m"}, "option --growth takes no value (try --help)"},
     };
     for (const auto& [words, error] : errors) {
