@@ -231,11 +231,11 @@ child_limits limits_for(const check_state& state, const reference_result& ours) 
     if (!options.all) {
         const double limit =
             options.timeout ? *options.timeout : std::max(default_limit_seconds, 10 * ours.seconds);
-        return {limit, output_cap, error_cap, 0, memory};
+        return {limit, their_output_cap(ours.out), error_cap, 0, memory};
     }
     const double cpu =
         options.timeout ? *options.timeout : std::max(default_limit_seconds, 10 * ours.cpu_seconds);
-    return {wall_cap_factor * cpu, output_cap, error_cap, cpu, memory};
+    return {wall_cap_factor * cpu, their_output_cap(ours.out), error_cap, cpu, memory};
 }
 
 submitted submit(check_state& state, const std::string& input, bool heavy) {
@@ -556,12 +556,14 @@ int check_cases(check_state& state) {
         ++checked;
         if (classify(run) != difference_kind::none) {
             // The later cases are not wanted: their runs would hold the
-            // workers the shrinking needs. Their inputs stay in the window
-            // until the pool has stopped.
+            // workers the shrinking needs, and our answers to them the
+            // memory. Their inputs stay in the window until the pool has
+            // stopped.
             for (auto later = window.begin() + 1; later != window.end(); ++later) {
                 if (later->source.unreadable.empty()) {
                     cancel_job(state.pool, later->sent.job);
                 }
+                later->sent.ours = {};
             }
             return report_failure(state, next.source, std::move(run), checked, count);
         }
@@ -601,6 +603,14 @@ int run_check(const check_options& options) {
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
-    start_pool(state.pool, state.jobs);
-    return options.all ? judge_cases(state) : check_cases(state);
+    const pool_start started = start_pool(state.pool, state.jobs);
+    if (started.error != 0) {
+        stop_pool(state.pool);
+        complain("cannot start job %u of %u: %s", started.started + 1, state.jobs,
+                 std::strerror(started.error));
+        return status_cannot_start;
+    }
+    const int status = options.all ? judge_cases(state) : check_cases(state);
+    end_stray_processes();
+    return status;
 }

@@ -273,7 +273,13 @@ int run_grade(const grade_options& options) {
     }
     first.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
-    start_pool(pool, jobs);
+    const pool_start pool_started = start_pool(pool, jobs);
+    if (pool_started.error != 0) {
+        stop_pool(pool);
+        complain("cannot start job %u of %u: %s", pool_started.started + 1, jobs,
+                 std::strerror(pool_started.error));
+        return status_not_written;
+    }
 
     const std::uint64_t count = first.files.empty() ? base.cases : first.files.size();
     std::vector<judgement> results(count_of);
@@ -308,6 +314,7 @@ int run_grade(const grade_options& options) {
                 entry.source.structure && heavy_instance(program, *entry.source.structure);
             entry.ours = run_reference(program, entry.source.input);
             entry.limits = limits_for(first, entry.ours);
+            widen_output_cap(entry.limits, entry.expected);
             for (std::size_t s = 0; s < count_of; ++s) {
                 if (dead[s]) {
                     entry.jobs.emplace_back();
@@ -403,6 +410,8 @@ int run_grade(const grade_options& options) {
         rows.push_back(row_of(names[s], result, report));
     }
     clear_progress(first.progress);
+    stop_pool(pool);
+    end_stray_processes();
     const int table = finish_table(program.program->name, rows, options.out_dir);
     return status != status_graded ? status : table;
 }

@@ -1,6 +1,7 @@
 #include "tools/job_pool.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -39,10 +40,17 @@ void work(job_pool& pool) {
 
 }  // namespace
 
-void start_pool(job_pool& pool, unsigned workers) {
+pool_start start_pool(job_pool& pool, unsigned workers) {
+    pool.workers.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) {
-        pool.workers.emplace_back(work, std::ref(pool));
+        // Under a limit of processes (ulimit -u) the thread cannot be made.
+        try {
+            pool.workers.emplace_back(work, std::ref(pool));
+        } catch (const std::system_error& failure) {
+            return {failure.code().value(), i};
+        }
     }
+    return {0, workers};
 }
 
 std::uint64_t submit_job(job_pool& pool, child_job job) {

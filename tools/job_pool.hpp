@@ -43,7 +43,13 @@ struct job_pool {
     std::vector<std::thread> workers;
 };
 
-void start_pool(job_pool& pool, unsigned workers);
+// 0, or the errno of the thread that could not be made (the pool then has
+// `started` workers, which stop_pool ends).
+struct pool_start {
+    int error;
+    unsigned started;
+};
+[[nodiscard]] pool_start start_pool(job_pool& pool, unsigned workers);
 [[nodiscard]] std::uint64_t submit_job(job_pool& pool, child_job job);
 // Waits for the job's result and hands it over.
 [[nodiscard]] child_result wait_for_job(job_pool& pool, std::uint64_t id);

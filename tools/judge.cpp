@@ -134,8 +134,16 @@ std::string detail_of(const case_verdict& v, const case_run& run, const child_li
             }
             return text;
         case verdict::memory_limit:
-            std::snprintf(text, sizeof text, "past the memory limit of %" PRIu64 " MiB",
-                          limits.memory_bytes >> 20);
+            if (v.like_case != 0) {
+                std::snprintf(text, sizeof text,
+                              "past the memory limit of %" PRIu64 " MiB, failing as case %" PRIu64
+                              " did",
+                              limits.memory_bytes >> 20, v.like_case);
+            } else {
+                std::snprintf(text, sizeof text,
+                              "past the memory limit of %" PRIu64 " MiB, peak %.1f MiB",
+                              limits.memory_bytes >> 20, static_cast<double>(v.peak_kib) / 1024);
+            }
             return text;
         case verdict::wrong_error_text: {
             const std::size_t line = first_different_line(run.ours.err.kept, theirs.err.kept);
@@ -205,6 +213,14 @@ bool expected_output(case_source& source, std::optional<std::string>& expected) 
     return true;
 }
 
+void widen_output_cap(child_limits& limits, const std::optional<std::string>& expected) {
+    if (expected) {
+        output_capture capture = empty_capture(output_cap);
+        capture_bytes(capture, expected->data(), expected->size());
+        limits.out_cap = std::max(limits.out_cap, their_output_cap(capture));
+    }
+}
+
 case_verdict judge_case(check_state& state, const case_source& source, std::uint64_t number,
                         case_run& run, const child_limits& limits,
                         const std::optional<std::string>& expected, memory_answers& known) {
@@ -234,7 +250,10 @@ case_verdict judge_case(check_state& state, const case_source& source, std::uint
                                 std::to_string(run.theirs.signal) + " " + run.theirs.err.kept;
         const auto answer = known.find(way);
         if (answer != known.end()) {
-            v.kind = answer->second ? verdict::memory_limit : v.kind;
+            if (answer->second.caused) {
+                v.kind = verdict::memory_limit;
+                v.like_case = answer->second.case_number;
+            }
         } else {
             // Alone: runs with this much room must not pile up.
             child_limits roomier = limits;
@@ -248,7 +267,7 @@ case_verdict judge_case(check_state& state, const case_source& source, std::uint
             const bool caused = plain_verdict(second, roomier, ignored) != v.kind ||
                                 !same_difference(second, run) ||
                                 again.peak_kib * 1024 > limits.memory_bytes;
-            known.emplace(way, caused);
+            known.emplace(way, memory_answer{caused, number});
             if (caused) {
                 v.kind = verdict::memory_limit;
                 peak = std::max(peak, again.peak_kib);
@@ -446,7 +465,12 @@ int judge_cases(check_state& state) {
             }
             const bool heavy =
                 entry.source.structure && heavy_instance(state.program, *entry.source.structure);
-            entry.sent = submit(state, entry.source.input, heavy);
+            reference_result ours = run_reference(state.program, entry.source.input);
+            child_limits limits = limits_for(state, ours);
+            widen_output_cap(limits, entry.expected);
+            const std::uint64_t job = submit_job(
+                state.pool, child_job{&state.options.command, entry.source.input, limits, heavy});
+            entry.sent = submitted{job, std::move(ours), limits};
             window_bytes += entry.source.input.size();
             ++prepared;
         }

@@ -50,6 +50,7 @@ struct case_verdict {
     double our_cpu_seconds = 0;
     double wall_seconds = 0;
     std::uint64_t peak_kib = 0;
+    std::uint64_t like_case = 0;  // a memory limit known from this case's run again
     double cpu_limit_seconds = 0;
     double wall_limit_seconds = 0;
     std::uint64_t input_bytes = 0;
@@ -90,10 +91,18 @@ struct first_failures {
 // saying why.
 [[nodiscard]] bool expected_output(case_source& source, std::optional<std::string>& expected);
 
+// The command's output is kept up to a margin past the expected output: a
+// teacher's NAME.out may be longer than our answer.
+void widen_output_cap(child_limits& limits, const std::optional<std::string>& expected);
+
 // Whether the memory limit caused a failure, by the way the run failed (its
 // kind, exit status, signal and standard error): a failure like one already
 // run again takes that one's answer.
-using memory_answers = std::map<std::string, bool>;
+struct memory_answer {
+    bool caused;
+    std::uint64_t case_number;  // the case that ran again
+};
+using memory_answers = std::map<std::string, memory_answer>;
 
 // The verdict of the command's run of case `number`: the expected output put
 // in place of ours when given, and a failure under --memory run again with

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/child_process.hpp"
 #include "tools/tool_programs.hpp"
 
 enum class tool_action { run, help, version, usage_error };
@@ -60,7 +61,9 @@ struct grade_options {
 };
 
 inline constexpr std::uint64_t most_cases = 100'000'000;
-inline constexpr unsigned most_jobs = 1024;
+// Each job runs one child at a time, and the table of live children holds
+// them all.
+inline constexpr unsigned most_jobs = most_children;
 inline constexpr double most_seconds = 86400;
 
 // argv as main gets it; getopt_long may reorder its pointers.

@@ -116,6 +116,18 @@ std::string their_end(const case_run& run) {
             std::snprintf(text, sizeof text, "killed by signal %d (%s)", theirs.signal,
                           strsignal(theirs.signal));
             break;
+        case child_end::output_held:
+            if (theirs.signal != 0) {
+                std::snprintf(text, sizeof text, "killed by signal %d (%s)", theirs.signal,
+                              strsignal(theirs.signal));
+            } else {
+                std::snprintf(text, sizeof text, "exit status %d", theirs.status);
+            }
+            std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text),
+                          ", but its output stayed open after %g s (a process it started "
+                          "held it), stopped",
+                          run.limit_seconds);
+            break;
         case child_end::timed_out:
             std::snprintf(text, sizeof text, "still %s after %g s, stopped",
                           capture_cut(theirs.out) ? "writing" : "running", run.limit_seconds);
@@ -222,6 +234,9 @@ difference_kind classify(const case_run& run) {
     switch (theirs.end) {
         case child_end::timed_out:
         case child_end::cpu_timed_out:
+        // A reader of its output waits for the end of it as long as the
+        // command's own end: the run did not end within the limit.
+        case child_end::output_held:
             return capture_cut(theirs.out) ? difference_kind::endless_output
                                            : difference_kind::too_slow;
         case child_end::signalled:

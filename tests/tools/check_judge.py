@@ -212,7 +212,11 @@ def check_verdicts(bin_dir, faulty, page):
                     expect(data["stopped_by"] == "wall clock" and data["cpu_seconds"] < 0.2,
                            "%s: not stopped by the wall clock: %r" % (solution, data))
                 if expected == "memory limit":
-                    expect(data["peak_kib"] > 256 * 1024 and "256 MiB" in data["difference"],
+                    # The first run again with room shows the peak; a later case that
+                    # fails the same way is said to fail as that one did.
+                    first = "failing as case" not in data["difference"]
+                    expect("256 MiB" in data["difference"] and
+                           (not first or data["peak_kib"] > 256 * 1024),
                            "%s: no peak past the limit: %r" % (solution, data))
             kinds.discard("accepted")
             failures = report["extra_data"]["failures"]

@@ -36,6 +36,21 @@
       of --shape errors holds inputs answered with status 1, with the .out
       and the one-line .err beside each.
 
+  check_tools.py hostile PART BIN_DIR HOSTILE
+      suite_check against the commands of HOSTILE (tests/support/
+      hostile_command.cpp), PART one of:
+        table   processes that leave the command's group and session, with
+                their streams closed or holding standard output, and one that
+                holds it from the group: the expected verdict and report line,
+                the same with --jobs 1 and 8, and no such process left after;
+        killed  suite_check killed by SIGKILL, then by SIGTERM, while commands
+                run and have left processes outside their group: none is left;
+        nproc   under a limit of processes (as another user, since root has
+                none): no thread, then no command, can be made; one line and
+                status 3 (skipped, status 77, when not root);
+        memory  an endless writer at --jobs 64: suite_check's peak memory is less
+                than 1 MiB a job above its peak against a sound solution.
+
   check_tools.py reports BIN_DIR FAULTY
       The line under "no difference" says what was covered (shapes, sizes,
       how far the inputs reach, their bytes), for generated cases and files;
@@ -56,10 +71,12 @@
 import os
 import re
 import resource
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from model_solution import parse_area_input
 
@@ -670,6 +687,187 @@ def check_files(bin_dir):
                                                       proc.stderr))
 
 
+# --------------------------------------------------------- hostile commands
+
+
+def processes_with(marker):
+    """The pids of the processes alive (not zombies) whose command line holds marker."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % name, "rb") as f:
+                words = f.read()
+            with open("/proc/%s/stat" % name, "rb") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        if marker.encode() in words and stat[stat.rfind(b")") + 2:][:1] != b"Z":
+            found.append(int(name))
+    return found
+
+
+def none_left(marker, seconds=20):
+    """True once no process holds marker: a bounded wait for a fact, not a timing.
+    What is left after `seconds` is killed, so that a failing test leaves nothing."""
+    end = time.monotonic() + seconds
+    while processes_with(marker) and time.monotonic() < end:
+        time.sleep(0.05)
+    left = processes_with(marker)
+    for pid in left:
+        os.kill(pid, signal.SIGKILL)
+    return not left
+
+
+def marker_of(what):
+    """A word no other test's process holds: no marker is a part of another."""
+    return "suite-check-test-%s.%d" % (what, os.getpid())
+
+
+def check_hostile_table(bin_dir, hostile):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
+    held = ("theirs: exit status 0, but its output stayed open after 1 s (a process it "
+            "started held it), stopped")
+    # One input with no reduction: one run, which the command ends well within the limit.
+    slow = ["--inputs", "ONE", "--timeout", "1"]
+    # name, options, command (MARKER in it replaced), status, first line, a line of the report
+    table = [
+        ("escape", ["--cases", "30"], [hostile, "escape", "MARKER", leaf_word], 0,
+         "leaf_word: no difference in 30 cases", None),
+        ("escape-shrunk", ["--cases", "5"], [hostile, "escape", "MARKER", "false"], 1,
+         "leaf_word: case 1 of 5 differs: wrong exit status", "theirs: exit status 1"),
+        ("hold", slow, [hostile, "hold", "MARKER", leaf_word], 1,
+         "leaf_word: case 1 of 1 differs: too slow", held),
+        ("hold-in-group", slow,
+         ["/bin/sh", "-c", '"$0" linger "$1" & exec "$2"', hostile, "MARKER", leaf_word], 1,
+         "leaf_word: case 1 of 1 differs: too slow", held),
+    ]
+    with tempfile.TemporaryDirectory() as work:
+        one = os.path.join(work, "one")
+        os.mkdir(one)
+        with open(os.path.join(one, "root.in"), "wb") as f:
+            f.write(b"a\n")
+        for name, options, command, status, first, line in table:
+            options = [one if word == "ONE" else word for word in options]
+            marker = marker_of(name)
+            command = [marker if word == "MARKER" else word for word in command]
+            reports = []
+            for jobs in ("1", "8"):
+                proc = run([suite_check, "leaf_word", *options, "--jobs", jobs, "--save",
+                            os.path.join(work, "failure.in"), "--", *command])
+                report = proc.stdout.decode("latin-1")
+                reports.append(report)
+                lines = report.split("\n")
+                expect(proc.returncode == status and lines[0] == first and
+                       (line is None or line in lines),
+                       "%s, --jobs %s: status %d, not %d, or not the report expected:\n%s%s"
+                       % (name, jobs, proc.returncode, status, report,
+                          proc.stderr.decode("latin-1")))
+                expect(none_left(marker, seconds=0),
+                       "%s, --jobs %s: processes the command started are left" % (name, jobs))
+            expect(reports[0] == reports[1],
+                   "%s: --jobs 1 and --jobs 8 differ:\n%s\n%s" % (name, reports[0], reports[1]))
+            print("%s: %s" % (name, first))
+
+
+def wait_for_processes(marker, seconds=20):
+    end = time.monotonic() + seconds
+    while not processes_with(marker) and time.monotonic() < end:
+        time.sleep(0.05)
+    return bool(processes_with(marker))
+
+
+def check_hostile_killed(bin_dir, hostile):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    for name, how in [("sigkill", signal.SIGKILL), ("sigterm", signal.SIGTERM)]:
+        lingering, escaped = marker_of(name), marker_of(name + "-escaped")
+        # Each run leaves a process outside its group, then lingers.
+        proc = subprocess.Popen([suite_check, "leaf_word", "--cases", "4", "--jobs", "2",
+                                 "--timeout", "100", "--", hostile, "escape", escaped, hostile,
+                                 "linger", lingering],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started = wait_for_processes(lingering) and wait_for_processes(escaped)
+        proc.send_signal(how)
+        proc.wait()
+        expect(started, "%s: the command did not start" % name)
+        expect(proc.returncode == -how, "%s: suite_check ended with %d" % (name, proc.returncode))
+        # By SIGKILL, only the commands die with suite_check (their parent-death
+        # signal); what they left outside their group is beyond its reach.
+        expect(none_left(lingering), "%s: the command outlives suite_check" % name)
+        if how == signal.SIGTERM:
+            expect(none_left(escaped), "%s: what the command started outlives suite_check"
+                   % name)
+        none_left(escaped, seconds=0)
+        print("%s: the commands are gone" % name)
+
+
+def check_hostile_nproc(bin_dir):
+    if os.geteuid() != 0 or not shutil.which("setpriv") or not shutil.which("prlimit"):
+        print("skipped: a limit of processes binds only a user without privileges, which "
+              "this test becomes through setpriv as root")
+        return 77
+    suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
+    # LeakSanitizer's check at the exit makes a thread of its own.
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    for limit, jobs, pattern in [
+            # The main thread and one worker, then the second worker fails.
+            (2, "8", rb"suite_check: cannot start job 2 of 8: Resource temporarily unavailable\n"),
+            # The main thread and its worker: the command cannot be made.
+            (2, "1", rb"suite_check: cannot start " + re.escape(leaf_word.encode()) +
+             rb": Resource temporarily unavailable\n")]:
+        proc = run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
+                    "--nproc=%d" % limit, suite_check, "leaf_word", "--cases", "3", "--jobs",
+                    jobs, "--", leaf_word], env=env)
+        expect(proc.returncode == 3 and not proc.stdout and re.fullmatch(pattern, proc.stderr),
+               "--nproc=%d, --jobs %s: status %d, %r, %r"
+               % (limit, jobs, proc.returncode, proc.stdout, proc.stderr))
+        print("--nproc=%d, --jobs %s: %s" % (limit, jobs, proc.stderr.decode().strip()))
+    return 0
+
+
+def check_hostile_memory(bin_dir, hostile):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
+    peaks = []
+    # AddressSanitizer's quarantine holds freed blocks back, which would count
+    # as the tool's memory; without the sanitizers the option is not read.
+    env = dict(os.environ, ASAN_OPTIONS="quarantine_size_mb=0:thread_local_quarantine_size_kb=0:"
+               + os.environ.get("ASAN_OPTIONS", ""))
+    with tempfile.TemporaryDirectory() as work:
+        for command, timeout, status, first in [
+                ([leaf_word], "30", 0, b"leaf_word: no difference in 64 cases\n"),
+                ([hostile, "write_forever"], "0.5", 1,
+                 b"leaf_word: case 1 of 64 differs: output that never ends\n")]:
+            proc = run([suite_check, "leaf_word", "--cases", "64", "--jobs", "64", "--timeout",
+                        timeout, "--shrink-time", "2", "--save", os.path.join(work, "f.in"),
+                        "--", *command], env=env)
+            expect(proc.returncode == status and proc.stdout.startswith(first),
+                   "%s: status %d:\n%s" % (command[-1], proc.returncode,
+                                           proc.stdout.decode("latin-1")))
+            # The largest peak of the children waited for so far: the second
+            # is the endless writer's when it is the larger.
+            peaks.append(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+    growth = (peaks[1] - peaks[0]) / 64
+    print("peak memory at --jobs 64: %d KiB against a solution, %d KiB against an endless "
+          "writer: %.0f KiB more a job" % (peaks[0], peaks[1], growth))
+    expect(growth < 1024, "an endless writer costs %.0f KiB more a job" % growth)
+
+
+def check_hostile(part, bin_dir, hostile):
+    if part == "table":
+        check_hostile_table(bin_dir, hostile)
+    elif part == "killed":
+        check_hostile_killed(bin_dir, hostile)
+    elif part == "nproc":
+        return check_hostile_nproc(bin_dir)
+    elif part == "memory":
+        check_hostile_memory(bin_dir, hostile)
+    else:
+        raise Failed("no part %r" % part)
+    return 0
 def closed_pipe_run(command, data):
     """The command's exit status and standard error, its standard output a
     pipe whose reading end is closed before it starts."""
@@ -710,6 +908,8 @@ def main(argv):
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
             check_files(argv[2])
+        elif len(argv) == 5 and argv[1] == "hostile":
+            return check_hostile(argv[2], argv[3], argv[4])
         elif len(argv) == 4 and argv[1] == "reports":
             check_reports(argv[2], argv[3])
         elif len(argv) >= 4 and argv[1] == "closed-pipe":

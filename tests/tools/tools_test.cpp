@@ -2,6 +2,7 @@
 // schedule, the generators and the shrinker's reductions against the
 // programs themselves, the child runner, the comparison, the command lines and
 // the shrinking loop.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -366,6 +369,101 @@ TEST(ChildProcess, CommandsThatCannotStartAreToldApart) {
     EXPECT_EQ(not_a_program.start_error, EACCES);
 }
 
+// A run ends when the command has ended and its output is closed. A command
+// that exits while a process it started holds its output open ends at the
+// wall-clock limit, as what it is.
+TEST(ChildProcess, OutputHeldOpenByABackgroundProcessIsToldApart) {
+    prepare_for_children();
+    const child_result held = run_shell("sleep 30 & echo early; exit 4", "", 2);
+    EXPECT_EQ(held.end, child_end::output_held);
+    EXPECT_EQ(held.status, 4);
+    EXPECT_EQ(held.out.kept, "early\n");
+    // Closed in time, it is an ordinary end.
+    const child_result closed = run_shell("sleep 0.1 & echo early", "", 10);
+    EXPECT_EQ(closed.end, child_end::exited);
+}
+
+// The processes alive (not zombies) whose command line holds `marker`.
+std::vector<pid_t> processes_with(const std::string& marker) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    while (const dirent* entry = proc ? readdir(proc) : nullptr) {
+        const std::string name = entry->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string dir = "/proc/" + name;
+        std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
+        const std::string words{std::istreambuf_iterator<char>(cmdline), {}};
+        std::ifstream stat_file(dir + "/stat");
+        const std::string stat{std::istreambuf_iterator<char>(stat_file), {}};
+        const std::size_t name_end = stat.rfind(')');
+        if (words.find(marker) != std::string::npos && name_end != std::string::npos &&
+            stat.compare(name_end, 3, ") Z") != 0) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    if (proc != nullptr) {
+        closedir(proc);
+    }
+    return found;
+}
+
+// A process that leaves the command's group and session, and no longer is
+// the command's descendant, is ended with the run all the same.
+TEST(ChildProcess, NothingTheCommandStartedOutlivesTheRun) {
+    prepare_for_children();
+    struct escape_case {
+        const char* mode;
+        double seconds;
+        child_end end;
+    };
+    const std::vector<escape_case> table{
+        {"escape", 30, child_end::exited},    // its streams on /dev/null
+        {"hold", 2, child_end::output_held},  // it holds standard output open
+    };
+    for (const escape_case& c : table) {
+        const std::string marker =
+            std::string("tools-test-") + c.mode + "-" + std::to_string(getpid());
+        const child_result run =
+            run_child({HOSTILE_COMMAND, c.mode, marker}, "", {c.seconds, 1 << 10, 1 << 10});
+        EXPECT_EQ(run.end, c.end) << c.mode;
+        const std::vector<pid_t> left = processes_with(marker);
+        EXPECT_TRUE(left.empty()) << c.mode << ": " << left.size() << " left";
+        for (const pid_t pid : left) {
+            kill(pid, SIGKILL);
+        }
+    }
+}
+
+TEST(ChildProcess, LimitsOfCpuTimeWallClockAndMemory) {
+    prepare_for_children();
+    struct limit_case {
+        std::vector<std::string> command;
+        child_limits limits;
+        child_end end;
+        int status;
+    };
+    constexpr std::uint64_t mib = 1 << 20;
+    const std::vector<limit_case> table{
+        // Past the CPU time long before the wall clock.
+        {{HOSTILE_COMMAND, "spin"}, {60, 1 << 10, 1 << 10, 0.2, 0}, child_end::cpu_timed_out, 0},
+        // Asleep: no CPU time, stopped by the wall clock.
+        {{"sleep", "30"}, {0.3, 1 << 10, 1 << 10, 0.2, 0}, child_end::timed_out, 0},
+        // Its allocation fails under the limit and succeeds without one.
+        {{HOSTILE_COMMAND, "allocate", "256"},
+         {60, 1 << 10, 1 << 10, 0, 64 * mib},
+         child_end::exited,
+         3},
+        {{HOSTILE_COMMAND, "allocate", "256"}, {60, 1 << 10, 1 << 10, 0, 0}, child_end::exited, 0},
+    };
+    for (const limit_case& c : table) {
+        const child_result run = run_child(c.command, "", c.limits);
+        EXPECT_EQ(run.end, c.end) << c.command[1];
+        EXPECT_EQ(run.status, c.status) << c.command[1] << ": " << run.err.kept;
+    }
+}
+
 // A cancelled run ends as at its time limit, however far that is.
 TEST(ChildProcess, ACancelledRunEndsAtOnce) {
     const std::atomic<bool> cancelled{true};
@@ -387,7 +485,7 @@ TEST(JobPool, CancellingAJobFreesItsWorker) {
     const std::vector<std::string> quick{"/bin/sh", "-c", "echo done"};
     auto input = std::make_unique<std::string>(std::size_t{1} << 20, 'x');
     job_pool pool;
-    start_pool(pool, 1);
+    ASSERT_EQ(start_pool(pool, 1).error, 0);
     const std::uint64_t running = submit_job(pool, {&sleeper, *input, {1000, 10, 10}, false});
     const std::uint64_t waiting = submit_job(pool, {&sleeper, *input, {1000, 10, 10}, false});
     const std::uint64_t next = submit_job(pool, {&quick, "", {1000, 10, 10}, false});
@@ -465,6 +563,9 @@ TEST(Verdict, EachRunHasOneKindOfDifference) {
         {run_with(0, "x", child_end::timed_out, 0, "x"), difference_kind::too_slow},
         {run_with(0, "x", child_end::timed_out, 0, "xxxxxxxxxx", 4),
          difference_kind::endless_output},
+        // It exited, but its output stayed open: a reader still waits.
+        {run_with(0, "x", child_end::output_held, 0, "x"), difference_kind::too_slow},
+        {run_with(0, "x", child_end::cpu_timed_out, 0, "x"), difference_kind::too_slow},
         // Past the cap the rest is compared by its count and hash.
         {run_with(0, "abcdef", child_end::exited, 0, "abcdeg", 4), difference_kind::output},
         {run_with(0, "abcdef", child_end::exited, 0, "abcdef", 4), difference_kind::none},
