@@ -310,8 +310,7 @@ int run_grade(const grade_options& options) {
                 unreadable_ahead = true;
                 break;
             }
-            const bool heavy =
-                entry.source.structure && heavy_instance(program, *entry.source.structure);
+            const bool heavy = runs_alone(first, entry.source);
             entry.ours = run_reference(program, entry.source.input);
             entry.limits = limits_for(first, entry.ours);
             widen_output_cap(entry.limits, entry.expected);

@@ -213,6 +213,12 @@ bool expected_output(case_source& source, std::optional<std::string>& expected) 
     return true;
 }
 
+bool runs_alone(const check_state& state, const case_source& source) {
+    const std::uint64_t memory = state.options.memory_mib << 20;
+    return (memory == 0 || memory > heavy_bytes) && source.structure &&
+           heavy_instance(state.program, *source.structure);
+}
+
 void widen_output_cap(child_limits& limits, const std::optional<std::string>& expected) {
     if (expected) {
         output_capture capture = empty_capture(output_cap);
@@ -463,8 +469,7 @@ int judge_cases(check_state& state) {
                 unreadable_ahead = true;
                 break;
             }
-            const bool heavy =
-                entry.source.structure && heavy_instance(state.program, *entry.source.structure);
+            const bool heavy = runs_alone(state, entry.source);
             reference_result ours = run_reference(state.program, entry.source.input);
             child_limits limits = limits_for(state, ours);
             widen_output_cap(limits, entry.expected);

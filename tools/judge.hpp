@@ -91,6 +91,11 @@ struct first_failures {
 // saying why.
 [[nodiscard]] bool expected_output(case_source& source, std::optional<std::string>& expected);
 
+// Whether the command's run of an input runs with no other beside it: a
+// heavy input (instance.hpp) does, unless --memory keeps each run below what
+// makes an input heavy.
+[[nodiscard]] bool runs_alone(const check_state& state, const case_source& source);
+
 // The command's output is kept up to a margin past the expected output: a
 // teacher's NAME.out may be longer than our answer.
 void widen_output_cap(child_limits& limits, const std::optional<std::string>& expected);
