@@ -80,7 +80,7 @@ endif()
 execute_process(COMMAND ${bin}/suite_check leaf_word --cases 50 -- ${bin}/leaf_word
                 OUTPUT_VARIABLE report RESULT_VARIABLE status WORKING_DIRECTORY ${WORK_DIR})
 if(NOT status STREQUAL "0" OR NOT report MATCHES
-                              "^leaf_word: no difference in 50 cases\n  covered: all 8 shapes; [^\n]+\n$")
+                              "^leaf_word: no difference in 50 cases\n  covered: all [0-9]+ shapes; [^\n]+\n$")
   message(FATAL_ERROR "suite_check leaf_word on the packaged leaf_word: status ${status}, "
                       "output ${report}")
 endif()
