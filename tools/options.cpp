@@ -645,7 +645,8 @@ void print_check_help(std::FILE* out) {
     std::fputs(
         "\n"
         "Exit status: 0 when no input shows a difference, 1 when one does (it is saved),\n"
-        "2 for a usage error, 3 when COMMAND cannot be started.\n"
+        "2 for a usage error, 3 when COMMAND cannot be started or what it needs to run\n"
+        "(a thread, a process, a pipe) cannot be had.\n"
         "\n"
         "Manual: man suite_check\n",
         out);
