@@ -37,9 +37,6 @@ std::string generate_error_text(const tool_program& program, std::uint32_t size,
     return generate_multiset_error(size, source);
 }
 
-// Arrays of more than a quarter of the memory of a small machine.
-constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
-
 }  // namespace
 
 instance generate_instance(const tool_program& program, std::size_t shape, std::uint32_t size,
