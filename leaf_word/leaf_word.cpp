@@ -1,6 +1,8 @@
+// leaf_word: the heap-indexed core instantiated with no_trace, whose hooks
+// compile away.
 #include "leaf_word/leaf_word.hpp"
 
-#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/heap_core.hpp"
 #include "leaf_word/trace_hooks.hpp"
 
 int run_leaf_word(console io) {

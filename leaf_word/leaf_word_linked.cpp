@@ -2,7 +2,7 @@
 // lettered binary tree, over linked nodes (linked_tree.hpp) created on demand
 // while each path is read. Only nodes on given paths exist, so depth costs
 // memory per node, not 2^depth. The reader walks its lines in batches
-// (line_walker.hpp) so that their cache misses overlap. After the input the
+// (linked_tree.hpp) so that their cache misses overlap. After the input the
 // tree is searched depth first, left before right, and each leaf word is
 // compared with the best one so far.
 //
@@ -17,12 +17,9 @@
 
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
-#include "leaf_word/largest_word.hpp"
 #include "leaf_word/leaf_facts.hpp"
-#include "leaf_word/line_chars.hpp"
-#include "leaf_word/line_walker.hpp"
+#include "leaf_word/leaf_task.hpp"
 #include "leaf_word/linked_tree.hpp"
-#include "leaf_word/unlabelled.hpp"
 
 namespace {
 
@@ -86,7 +83,7 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     }
 }
 
-// Walks the batch (line_walker.hpp) and empties it; a picture's facts get
+// Walks the batch (linked_tree.hpp) and empties it; a picture's facts get
 // the lines it stored. False when memory is short.
 [[nodiscard]] bool walk_batch_lines(node_pool* pool, line_batch* batch, walk_state* state,
                                     leaf_facts* facts) {
@@ -270,7 +267,7 @@ void remove_abandoned_path(node_pool* pool, std::uint32_t end) {
     }
 }
 
-// The path of an unlabelled node, for its error line (unlabelled.hpp).
+// The path of an unlabelled node, for its error line (leaf_task.hpp).
 [[nodiscard]] int report_unlabelled_node(console io, const node* nodes, std::uint32_t unlabelled) {
     if (nodes[unlabelled].parent == none) {
         return report_unlabelled(io, "");  // no path to allocate for

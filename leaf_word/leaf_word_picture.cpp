@@ -1,7 +1,7 @@
 // The console programs never call this file, so they never link it.
 #include "leaf_word/leaf_word_picture.hpp"
 
-#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/heap_core.hpp"
 #include "leaf_word/leaf_facts.hpp"
 #include "leaf_word/leaf_word.hpp"
 #include "leaf_word/picture_json.hpp"

@@ -9,7 +9,7 @@
 
 #include "common/console.hpp"
 #include "common/decimal.hpp"
-#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/heap_core.hpp"
 
 namespace {
 
