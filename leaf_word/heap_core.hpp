@@ -29,7 +29,6 @@
 #include "common/console.hpp"
 #include "common/grow_block.hpp"
 #include "leaf_word/heap_tree.hpp"
-#include "leaf_word/leaf_facts.hpp"
 #include "leaf_word/leaf_task.hpp"
 
 namespace {
@@ -90,20 +89,6 @@ struct current_line {
     return true;
 }
 
-// The place of heap node `position` in a picture; false, noted in *facts,
-// when the node lies deeper than a picture shows. Like all filling of facts
-// it is cold: the console programs never run it.
-[[nodiscard, gnu::cold]] inline bool heap_place(leaf_facts* facts, std::uint32_t position,
-                                                leaf_place* place) {
-    if (31 - __builtin_clz(position) > static_cast<int>(picture_max_depth)) {
-        note_too_large(facts, leaf_limit::depth);
-        return false;
-    }
-    heap_path(position, place->path);
-    place->position = position;
-    return true;
-}
-
 // 1 when the flag of `position` or of any node below it, down to the depth of
 // the tree, is set. path_len, the depth of `position`, is less than the depth
 // of the tree; the recursion reads the deepest level directly from one level
@@ -137,9 +122,9 @@ template <class trace_hooks>
 
 // Stores the current line's label at its node and brings the leaf flags up
 // to date. False when growth fails.
-template <class trace_hooks>
+template <class trace_hooks, class heap_record>
 [[nodiscard]] bool store_line(tree_arrays* t, const current_line* line, bool at_newline,
-                              const trace_hooks* trace, leaf_facts* facts) {
+                              const trace_hooks* trace, heap_record* recorder) {
     const std::uint32_t position = line->position;
     trace->store_begins(position, line->path_len, at_newline);
     if (depth_of(t) < line->path_len && !grow_arrays(t, line->path_len)) {
@@ -149,9 +134,7 @@ template <class trace_hooks>
     t->tree[position] = line->label;
     mark_labelled(&t->labelled, position);
     trace->label_stored(position, line->label);
-    if (leaf_place place; facts != nullptr && heap_place(facts, position, &place)) {
-        note_store(facts, &place, line->label);
-    }
+    recorder->line_stored(position, line->label);
     // A node on the deepest level has nothing below it. Elsewhere a set flag
     // below means the node is no leaf (flag 0); its own set flag means it was
     // a leaf and only got a new label (flag stays 1).
@@ -172,9 +155,9 @@ template <class trace_hooks>
 // status after an error line. Between two questions whether the trace's
 // output is lost (at a label, a space, a newline) only path letters are read,
 // at most heap_max_depth of them.
-template <class trace_hooks>
+template <class trace_hooks, class heap_record>
 [[nodiscard]] int read_lines(console io, tree_arrays* t, current_line* line,
-                             const trace_hooks* trace, leaf_facts* facts) {
+                             const trace_hooks* trace, heap_record* recorder) {
     // The line's node lives in locals while characters arrive, where the
     // compiler can keep it in registers; *line is filled for a store.
     std::uint32_t position = 0;
@@ -214,7 +197,7 @@ template <class trace_hooks>
         } else if (kind == char_kind::newline) {
             line->position = position;
             line->path_len = path_len;
-            if (!store_line(t, line, true, trace, facts)) {
+            if (!store_line(t, line, true, trace, recorder)) {
                 return report_out_of_memory(io);
             }
             ++line_number;
@@ -235,16 +218,16 @@ template <class trace_hooks>
 
 // Reads the whole input into *t, stores every line and checks the finished
 // tree. Returns 0, or the status after the error line.
-template <class trace_hooks>
+template <class trace_hooks, class heap_record>
 [[nodiscard]] int build_heap_tree(console io, tree_arrays* t, const trace_hooks* trace,
-                                  leaf_facts* facts) {
+                                  heap_record* recorder) {
     if (!allocate_arrays(t)) {
         return report_out_of_memory(io);
     }
     trace->start();
 
     current_line line{};
-    if (const int status = read_lines(io, t, &line, trace, facts); status != 0) {
+    if (const int status = read_lines(io, t, &line, trace, recorder); status != 0) {
         return status;
     }
     // The end of input stores the current line once more: a last line
@@ -252,7 +235,7 @@ template <class trace_hooks>
     if (!line.open) {
         return report_failure(io, "no label in the input");
     }
-    if (!store_line(t, &line, false, trace, facts)) {
+    if (!store_line(t, &line, false, trace, recorder)) {
         return report_out_of_memory(io);
     }
     if (trace->output_lost()) {
@@ -322,9 +305,9 @@ template <class trace_hooks>
 // The largest leaf word of a built tree, its leaves scanned in index order
 // (level by level, left to right). False when the buffer cannot be had. The
 // scan ends early once the trace's output is lost.
-template <class trace_hooks>
+template <class trace_hooks, class heap_record>
 [[nodiscard]] bool find_largest_word(const tree_arrays* t, const trace_hooks* trace,
-                                     largest_word* best, leaf_facts* facts) {
+                                     largest_word* best, heap_record* recorder) {
     // A leaf word has at most depth + 1 letters; one more byte for the zero.
     best->letters.reset(allocate_array<std::uint8_t>(depth_of(t) + 2u));
     if (!best->letters) {
@@ -340,9 +323,7 @@ template <class trace_hooks>
         if (offer_leaf_word(tree, i, letters, &word_len)) {
             best->leaf = i;
             trace->word_replaced(letters, word_len);
-            if (leaf_place place; facts != nullptr && heap_place(facts, i, &place)) {
-                note_replacement(facts, &place, letters, word_len);
-            }
+            recorder->word_replaced(i, letters, word_len);
         }
     }
     letters[word_len] = 0;
@@ -350,34 +331,31 @@ template <class trace_hooks>
     return true;
 }
 
-// The finished tree for a picture: every labelled node, in index order,
-// which is heap order, and the answer.
-[[gnu::cold]] inline void note_heap_tree(leaf_facts* facts, const tree_arrays* t,
-                                         const largest_word* best) {
-    if (depth_of(t) > picture_max_depth) {
-        note_too_large(facts, leaf_limit::depth);
-        return;
-    }
-    for (std::uint32_t i = 1; i < t->tree_size; ++i) {
-        if (leaf_place place; is_labelled(&t->labelled, i) && heap_place(facts, i, &place) &&
-                              !note_node(facts, &place, t->tree[i], t->if_leaf[i] == 1)) {
-            return;
-        }
-    }
-    if (leaf_place place; heap_place(facts, best->leaf, &place)) {
-        note_answer(facts, &place, best->letters.get(), best->length);
-    }
-}
+// The points at which a picture's run records what it draws, as the hooks the
+// core calls at each of them without asking whether it records, as it calls
+// the trace's. A recorder has every member of no_heap_record, whose members
+// are empty and compile away (the programs); the picture's recorder fills
+// its facts (leaf_word_picture.cpp).
+struct no_heap_record {
+    // Whether the run prints its answer: a picture's prints no answer.
+    static constexpr bool answers = true;
+    // A line's label stored at heap node `position`.
+    void line_stored(std::uint32_t, std::uint8_t) const {}
+    // The leaf's word, `length` letters, has replaced the largest word.
+    void word_replaced(std::uint32_t, const std::uint8_t*, std::uint32_t) const {}
+    // The finished tree and the answer.
+    void tree_finished(const tree_arrays*, const largest_word*) const {}
+};
 
 // Reads the tree, checks it and searches its leaves for the largest leaf
-// word. Without facts it prints that word, the program's answer; given a
-// record it fills *facts for a picture instead and prints no answer. Returns
+// word. The programs print that word, their answer; a picture's run records
+// the run instead and prints no answer. Returns
 // the exit status, after the one error line when the run fails; once the
 // trace's output is lost the run stops with the write error.
-template <class trace_hooks>
-[[nodiscard]] int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts) {
+template <class trace_hooks, class heap_record>
+[[nodiscard]] int run_heap_tree(console io, const trace_hooks* trace, heap_record* recorder) {
     tree_arrays t{};
-    if (const int status = build_heap_tree(io, &t, trace, facts); status != 0) {
+    if (const int status = build_heap_tree(io, &t, trace, recorder); status != 0) {
         return status;
     }
     trace->tree_dump(t.if_leaf.get(), t.tree_size);
@@ -385,17 +363,17 @@ template <class trace_hooks>
         return report_write_error(io);
     }
     largest_word best{};
-    if (!find_largest_word(&t, trace, &best, facts)) {
+    if (!find_largest_word(&t, trace, &best, recorder)) {
         return report_out_of_memory(io);
     }
     if (trace->output_lost()) {
         return report_write_error(io);
     }
     int status = 0;
-    if (facts != nullptr) {
-        note_heap_tree(facts, &t, &best);
-    } else {
+    if constexpr (heap_record::answers) {
         status = print_largest_word(io, &best);
+    } else {
+        recorder->tree_finished(&t, &best);
     }
     // The arrays go first, `tree` before `if_leaf`, then the word.
     t.tree.reset();

@@ -7,5 +7,6 @@
 
 int run_leaf_word(console io) {
     const no_trace trace{};
-    return run_heap_tree(with_name(io, leaf_word_about.name), &trace, nullptr);
+    const no_heap_record recorder{};
+    return run_heap_tree(with_name(io, leaf_word_about.name), &trace, &recorder);
 }

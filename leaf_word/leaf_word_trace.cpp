@@ -123,5 +123,6 @@ void text_trace::word_replaced(const std::uint8_t* word, std::uint32_t word_len)
 
 int run_leaf_word_trace(console io) {
     const text_trace trace{with_name(io, leaf_word_trace_about.name)};
-    return run_heap_tree(trace.io, &trace, nullptr);
+    const no_heap_record recorder{};
+    return run_heap_tree(trace.io, &trace, &recorder);
 }
