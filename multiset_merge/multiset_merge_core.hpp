@@ -262,7 +262,8 @@ template <class merge_record>
 }
 
 // "<sum> <distinct count>\n" of the final result.
-void print_answer(std::FILE* out, const std::uint32_t* result) {
+// (inline: a picture's instantiation of the core never calls it)
+inline void print_answer(std::FILE* out, const std::uint32_t* result) {
     std::uint64_t sum = 0;
     std::uint32_t unique_count = 0;
     sum_all_count_unique(result, &sum, &unique_count);

@@ -340,7 +340,9 @@ template <bool trace>
 // result line after a trace cut short by a failed write would count only
 // the sums the trace reached, so it is left out; the run then ends with the
 // write error.
-void print_classes(console io, const std::int64_t* sorted, std::int32_t k, std::int64_t mean) {
+// (inline: a picture's instantiation of the core never calls it)
+inline void print_classes(console io, const std::int64_t* sorted, std::int32_t k,
+                          std::int64_t mean) {
     const class_counts counts = group_sums<true>(io, sorted, k);
     if (output_failed(io)) {
         return;
