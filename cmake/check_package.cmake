@@ -79,7 +79,8 @@ if(NOT statuses STREQUAL "0;0" OR NOT answer MATCHES "^6 6\n")
 endif()
 execute_process(COMMAND ${bin}/suite_check leaf_word --cases 50 -- ${bin}/leaf_word
                 OUTPUT_VARIABLE report RESULT_VARIABLE status WORKING_DIRECTORY ${WORK_DIR})
-if(NOT status STREQUAL "0" OR NOT report STREQUAL "leaf_word: no difference in 50 cases\n")
+if(NOT status STREQUAL "0" OR NOT report MATCHES
+                              "^leaf_word: no difference in 50 cases\n  covered: all [0-9]+ shapes; [^\n]+\n$")
   message(FATAL_ERROR "suite_check leaf_word on the packaged leaf_word: status ${status}, "
                       "output ${report}")
 endif()

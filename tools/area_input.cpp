@@ -4,6 +4,7 @@
 #include <array>
 
 #include "tools/chunks.hpp"
+#include "tools/error_text.hpp"
 #include "tools/token_text.hpp"
 
 namespace {
@@ -19,12 +20,14 @@ enum area_shape : std::size_t {
     shape_many_candidates,
     shape_repeated_pairs,
     shape_self_pairs,
+    shape_mixed,
+    shape_errors,
 };
 
 // A complete graph has n (n - 1) / 2 edges: past this many areas, too many.
 constexpr std::uint32_t complete_most_areas = 400;
 
-constexpr std::array<shape_info, 10> shapes{{
+constexpr std::array<shape_info, 12> shapes{{
     {"random", "a random connected graph with repeated pairs and self-pairs"},
     {"path", "the path 0 - 1 - ... - n-1, one to three candidates"},
     {"star", "one area linked to every other"},
@@ -35,6 +38,8 @@ constexpr std::array<shape_info, 10> shapes{{
     {"many-candidates", "all areas but at most two are headquarters"},
     {"repeated-pairs", "a random tree, every pair given one to three times"},
     {"self-pairs", "a random connected graph with pairs a a"},
+    {"mixed", "unreached parts, pairs again, self-pairs, any layout"},
+    {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
 void turn_at_random(std::vector<area_edge>& edges, random_source& source) {
@@ -176,6 +181,34 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
             break;
         case shape_disconnected:
             return disconnected(n, source);
+        case shape_mixed: {
+            // Any of the rules above together: some parts may have no
+            // headquarters, pairs come again or turned, areas link to
+            // themselves, and every area may be a headquarters.
+            input = n > 1 && random_bit(source)
+                        ? disconnected(n, source)
+                        : area_instance{n, random_connected_graph(source, n, n - 1), {}};
+            const std::size_t edges = input.edges.size();
+            for (std::uint32_t again = random_below(source, n + 1); again != 0; --again) {
+                if (edges != 0 && random_bit(source)) {
+                    const area_edge e =
+                        input.edges[random_below(source, static_cast<std::uint32_t>(edges))];
+                    input.edges.push_back(random_bit(source) ? e : area_edge{e.b, e.a});
+                } else {
+                    const std::uint32_t a = random_below(source, n);
+                    input.edges.push_back({a, a});
+                }
+            }
+            shuffle(input.edges, source);
+            if (input.headquarters.empty()) {
+                input.headquarters = random_bit(source) ? distinct_sample(source, n, n)
+                                                        : some_headquarters(source, n, n);
+            }
+            input.layout = random_layout(source);
+            return input;
+        }
+        case shape_errors:
+            break;
     }
     if (shape == shape_repeated_pairs) {
         const std::vector<area_edge> once = input.edges;
@@ -201,7 +234,64 @@ area_instance generate_area(std::size_t shape, std::uint32_t size, random_source
     return input;
 }
 
+std::string generate_area_error(std::uint32_t size, random_source& source) {
+    area_instance input = generate_area(shape_random, size, source);
+    const std::uint32_t n = input.n;
+    const auto far = [&source](std::uint32_t from) { return from + random_below(source, 3); };
+    switch (random_below(source, 8)) {
+        case 0:
+            return "";
+        case 1:
+            input.n = 0;
+            break;
+        case 2:
+            input.headquarters.clear();
+            break;
+        case 3:
+            input.headquarters.resize(n + 1 + random_below(source, 2), 0);
+            break;
+        case 4:
+            if (!input.edges.empty()) {
+                area_edge& e = input.edges[random_below(
+                    source, static_cast<std::uint32_t>(input.edges.size()))];
+                (random_bit(source) ? e.a : e.b) = far(n);
+                break;
+            }
+            [[fallthrough]];
+        case 5:
+            input.headquarters[random_below(
+                source, static_cast<std::uint32_t>(input.headquarters.size()))] = far(n);
+            break;
+        case 6:
+            if (n > 1) {
+                if (input.headquarters.size() == 1) {
+                    input.headquarters.push_back(input.headquarters[0]);
+                } else {
+                    input.headquarters[1 +
+                                       random_below(source, static_cast<std::uint32_t>(
+                                                                input.headquarters.size() - 1))] =
+                        input.headquarters[0];
+                }
+                break;
+            }
+            [[fallthrough]];
+        default: {
+            // Cut anywhere before the last headquarters: n, 2 ids a pair, the
+            // terminator, k, the headquarters.
+            text_out out;
+            write_area_input(out, input);
+            const std::size_t tokens =
+                1 + 2 * input.edges.size() + 2 + 1 + input.headquarters.size();
+            return cut_after_token(out.text, 0, tokens - 1, source);
+        }
+    }
+    text_out out;
+    write_area_input(out, input);
+    return std::move(out.text);
+}
+
 void write_area_input(text_out& out, const area_instance& input) {
+    const std::size_t begin = out.text.size();
     put_line(out, {input.n});
     for (const area_edge& e : input.edges) {
         put_line(out, {e.a, e.b});
@@ -211,6 +301,9 @@ void write_area_input(text_out& out, const area_instance& input) {
     for (std::size_t i = 0; i < input.headquarters.size(); ++i) {
         put_unsigned(out, input.headquarters[i]);
         put_char(out, i + 1 == input.headquarters.size() ? '\n' : ' ');
+    }
+    if (out.sink == nullptr) {
+        apply_layout(out.text, begin, input.layout);
     }
 }
 
@@ -253,18 +346,21 @@ std::optional<area_instance> parse_area_input(std::string_view text) {
     }
     std::vector<std::uint32_t> sorted = input.headquarters;
     std::sort(sorted.begin(), sorted.end());
-    if (!tokens_ended(cursor) || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
         return std::nullopt;
     }
+    input.layout = layout_after(cursor);
     return input;
 }
 
-std::size_t area_candidate_count(const area_instance& input) {
+namespace {
+
+std::size_t structure_candidate_count(const area_instance& input) {
     return chunk_count(input.n) + chunk_count(input.edges.size()) +
            chunk_count(input.headquarters.size());
 }
 
-std::optional<area_instance> area_candidate(const area_instance& input, std::size_t index) {
+std::optional<area_instance> structure_candidate(const area_instance& input, std::size_t index) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.n))) {
         const index_span gone = chunk_at(input.n, walk.index);
@@ -300,5 +396,29 @@ std::optional<area_instance> area_candidate(const area_instance& input, std::siz
     }
     area_instance smaller = input;
     smaller.headquarters = without_span(input.headquarters, gone);
+    return smaller;
+}
+
+}  // namespace
+
+std::size_t area_candidate_count(const area_instance& input) {
+    return structure_candidate_count(input) + layout_candidates;
+}
+
+std::optional<area_instance> area_candidate(const area_instance& input, std::size_t index) {
+    const std::size_t structure = structure_candidate_count(input);
+    if (index >= structure) {
+        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
+        if (!layout) {
+            return std::nullopt;
+        }
+        area_instance simpler = input;
+        simpler.layout = *layout;
+        return simpler;
+    }
+    std::optional<area_instance> smaller = structure_candidate(input, index);
+    if (smaller) {
+        smaller->layout = input.layout;
+    }
     return smaller;
 }

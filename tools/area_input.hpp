@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/random_source.hpp"
 #include "tools/shape.hpp"
 #include "tools/text_out.hpp"
+#include "tools/token_text.hpp"
 
 struct area_edge {
     std::uint32_t a;
@@ -24,6 +26,7 @@ struct area_instance {
     std::uint32_t n = 1;
     std::vector<area_edge> edges;
     std::vector<std::uint32_t> headquarters;  // element i: candidate i's area
+    token_layout layout{};                    // separators, the end, bytes never read
     friend bool operator==(const area_instance&, const area_instance&) = default;
 };
 
@@ -35,17 +38,23 @@ extern const shape_list area_shapes;
 [[nodiscard]] area_instance generate_area(std::size_t shape, std::uint32_t size,
                                           random_source& source);
 
+// An input of the errors shape: empty, n or k of 0, k above n, an id not
+// below n, a headquarters given twice, or cut before its grammar ends.
+[[nodiscard]] std::string generate_area_error(std::uint32_t size, random_source& source);
+
 // n, one edge a line, "-1 -1", k, the headquarters on one line.
 void write_area_input(text_out& out, const area_instance& input);
 
 // The structure of a text in the form write_area_input writes (either
-// separator between tokens, any second half of the terminator); nothing for
+// separator between tokens, any second half of the terminator, the layout:
+// one line, no last newline, bytes after the last headquarters); nothing for
 // anything else.
 [[nodiscard]] std::optional<area_instance> parse_area_input(std::string_view text);
 
 // The shrinker's reductions, biggest first: drop areas (renumbering the rest,
 // with their edges and any candidate whose headquarters they were), drop
-// edges, drop candidates. Candidate `index` of area_candidate_count, or
+// edges, drop candidates, then bring the layout back to the writer's own
+// form (token_text.hpp). Candidate `index` of area_candidate_count, or
 // nothing where that reduction would leave no candidate.
 [[nodiscard]] std::size_t area_candidate_count(const area_instance& input);
 [[nodiscard]] std::optional<area_instance> area_candidate(const area_instance& input,

@@ -13,8 +13,10 @@
 #include <cstdarg>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 #include "common/command_line.hpp"
+#include "tools/coverage.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
 #include "tools/reference_run.hpp"
@@ -274,9 +276,10 @@ struct submitted {
 submitted submit(check_state& state, const std::string& input, bool heavy) {
     reference_result ours = run_reference(state.program, input);
     const double limit = limit_for(state, ours);
-    const std::uint64_t job =
-        submit_job(state.pool,
-                   child_job{&state.options.command, input, {limit, output_cap, error_cap}, heavy});
+    const std::uint64_t job = submit_job(
+        state.pool,
+        child_job{
+            &state.options.command, input, {limit, their_output_cap(ours.out), error_cap}, heavy});
     return {job, std::move(ours), limit};
 }
 
@@ -291,7 +294,8 @@ child_result wait_for_run(check_state& state, std::uint64_t job) {
 
 case_run collect(check_state& state, const std::string& input, submitted&& sent) {
     child_result theirs = wait_for_run(state, sent.job);
-    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit};
+    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit,
+                    state.options.compare_stderr};
 }
 
 int cannot_start(const check_state& state) {
@@ -300,62 +304,125 @@ int cannot_start(const check_state& state) {
     return status_cannot_start;
 }
 
+// The shrinker's runs: our answer, then the command's job, each bounded by
+// the shrinking's deadline. A run the deadline gave less than its own limit
+// and that reached it is no verdict. Each job reads its input where it is
+// kept here, so an entry stays, even dropped, until its job has ended.
+struct shrink_run {
+    std::string input;
+    reference_result ours{};
+    std::optional<std::uint64_t> job{};  // none when the deadline had come
+    double limit = 0;
+    bool limit_cut = false;
+};
+
+struct shrink_runs {
+    check_state& state;
+    bool heavy;
+    clock_type::time_point deadline;
+    std::unordered_map<std::uint64_t, shrink_run> out{};  // its entries do not move
+    std::vector<std::uint64_t> dropping{};                // dropped, their jobs maybe running
+    std::uint64_t next_ticket = 0;
+
+    ~shrink_runs();
+};
+
+void forget_dropped(shrink_runs& runs) {
+    if (runs.dropping.empty()) {
+        return;
+    }
+    wait_for_cancelled(runs.state.pool);
+    for (const std::uint64_t ticket : runs.dropping) {
+        runs.out.erase(ticket);
+    }
+    runs.dropping.clear();
+}
+
+shrink_runs::~shrink_runs() {
+    forget_dropped(*this);
+}
+
+shrink_runner runner_of(shrink_runs& runs) {
+    shrink_runner runner;
+    runner.start = [&runs](const std::string& input) {
+        forget_dropped(runs);
+        check_state& state = runs.state;
+        const std::uint64_t ticket = runs.next_ticket++;
+        shrink_run& run = runs.out.emplace(ticket, shrink_run{input}).first->second;
+        run.ours = run_reference(state.program, run.input);
+        const double own = limit_for(state, run.ours);
+        run.limit = limit_before(own, runs.deadline, clock_type::now());
+        run.limit_cut = run.limit < own;
+        if (run.limit > 0) {
+            run.job = submit_job(state.pool, child_job{&state.options.command,
+                                                       run.input,
+                                                       {run.limit, output_cap, error_cap},
+                                                       runs.heavy});
+        }
+        return ticket;
+    };
+    runner.ended = [&runs](std::uint64_t ticket, std::chrono::duration<double> patience) {
+        const shrink_run& run = runs.out.at(ticket);
+        return !run.job || job_finished(runs.state.pool, *run.job, patience);
+    };
+    runner.finish = [&runs](std::uint64_t ticket) -> std::optional<case_run> {
+        const auto found = runs.out.find(ticket);
+        shrink_run& run = found->second;
+        std::optional<case_run> result;
+        if (run.job) {
+            result = collect(runs.state, run.input, {*run.job, std::move(run.ours), run.limit});
+            if (run.limit_cut && result->theirs.end == child_end::timed_out) {
+                result.reset();
+            }
+        }
+        runs.out.erase(found);
+        return result;
+    };
+    runner.drop = [&runs](std::uint64_t ticket) {
+        const shrink_run& run = runs.out.at(ticket);
+        if (run.job) {
+            cancel_job(runs.state.pool, *run.job);
+        }
+        runs.dropping.push_back(ticket);
+    };
+    return runner;
+}
+
 std::string shrink_failing(check_state& state, const case_source& source, case_run& smallest) {
     std::optional<instance> start = source.structure;
     if (!start) {
         return "not shrunk: the input is not in a form the shrinker can take apart";
     }
     const bool heavy = heavy_instance(state.program, *start);
-    const run_batch run = [&state, heavy](const std::vector<std::string>& inputs) {
-        std::vector<submitted> sent;
-        for (const std::string& input : inputs) {
-            sent.push_back(submit(state, input, heavy));
-        }
-        std::vector<case_run> runs;
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            runs.push_back(collect(state, inputs[i], std::move(sent[i])));
-        }
-        return runs;
-    };
+    const auto deadline =
+        clock_type::now() + std::chrono::duration_cast<clock_type::duration>(
+                                std::chrono::duration<double>(state.options.shrink_seconds));
+    shrink_runs runs{state, heavy, deadline};
+    const shrink_runner runner = runner_of(runs);
     case_run start_run = smallest;
+    const std::size_t original = smallest.input.size();
     const std::string written = input_text(*start);
     if (written != smallest.input) {
         // A file of --inputs in another layout than the generators write.
-        case_run again = run({written})[0];
-        if (!same_difference(again, smallest)) {
+        std::optional<case_run> again = runner.finish(runner.start(written));
+        if (!again) {
+            return shrink_note(original, original, 0, false);
+        }
+        if (!same_difference(*again, smallest)) {
             return "not shrunk: written out again from its structure, the input no longer "
                    "differs in the same way";
         }
-        start_run = std::move(again);
+        start_run = std::move(*again);
     }
-    const std::size_t original = smallest.input.size();
     const shrink_progress progress = [&state](std::size_t steps, std::size_t bytes) {
         show_progress(state.progress, "shrinking: %zu step%s, %zu bytes", steps,
                       steps == 1 ? "" : "s", bytes);
     };
-    const auto deadline =
-        clock_type::now() + std::chrono::duration_cast<clock_type::duration>(
-                                std::chrono::duration<double>(state.options.shrink_seconds));
+    // Runs of a heavy input would wait for each other: none goes ahead.
     shrink_result shrunk = shrink_failure(state.program, std::move(*start), std::move(start_run),
-                                          state.jobs, deadline, run, progress);
+                                          heavy ? 1 : state.jobs, deadline, runner, progress);
     smallest = std::move(shrunk.run);
-    char note[300];
-    if (shrunk.steps == 0 && !shrunk.finished) {
-        std::snprintf(note, sizeof note,
-                      "not shrunk: the --shrink-time limit came before any reduction of its %zu "
-                      "bytes was found to differ in the same way",
-                      original);
-    } else if (shrunk.steps == 0) {
-        std::snprintf(note, sizeof note, "no reduction of its %zu bytes differs in the same way",
-                      original);
-    } else {
-        std::snprintf(note, sizeof note, "shrunk from %zu to %zu bytes in %zu step%s%s", original,
-                      smallest.input.size(), shrunk.steps, shrunk.steps == 1 ? "" : "s",
-                      shrunk.finished ? ""
-                                      : "; stopped at the --shrink-time limit, so it may not be "
-                                        "the smallest");
-    }
-    return note;
+    return shrink_note(original, smallest.input.size(), shrunk.steps, shrunk.finished);
 }
 
 // What --save may name: a new name, a regular file (emptied, then written)
@@ -441,7 +508,6 @@ bool save_allowed(const check_state& state) {
 
 int report_failure(check_state& state, const case_source& source, case_run run,
                    std::uint64_t number, std::uint64_t count) {
-    drop_waiting_jobs(state.pool);
     failure_report report{state.program.program->name, number, count, source.file, source.plan};
     if (source.plan) {
         report.shape_name = program_shapes(state.program)[source.plan->shape].name;
@@ -477,6 +543,7 @@ int check_cases(check_state& state) {
     std::uint64_t checked = 0;
     std::size_t window_bytes = 0;
     bool unreadable_ahead = false;
+    coverage covered = empty_coverage(state.program, state.files.empty());
     const clock_type::time_point started = clock_type::now();
     for (;;) {
         // Ahead of the runs, up to two cases a job, and past a few large
@@ -506,15 +573,28 @@ int check_cases(check_state& state) {
         child_result theirs = wait_for_run(state, next.sent.job);
         window_bytes -= next.source.input.size();
         case_run run{std::move(next.source.input), std::move(next.sent.ours), std::move(theirs),
-                     next.sent.limit};
+                     next.sent.limit, state.options.compare_stderr};
         if (state.start_failed) {
             clear_progress(state.progress);
             return cannot_start(state);
         }
         ++checked;
         if (classify(run) != difference_kind::none) {
+            // The later cases are not wanted: their runs would hold the
+            // workers the shrinking needs, and our answers to them the
+            // memory. Their inputs stay in the window until the pool has
+            // stopped.
+            for (auto later = window.begin() + 1; later != window.end(); ++later) {
+                if (later->source.unreadable.empty()) {
+                    cancel_job(state.pool, later->sent.job);
+                }
+                later->sent.ours = {};
+            }
             return report_failure(state, next.source, std::move(run), checked, count);
         }
+        add_case(
+            covered, next.source.structure ? &*next.source.structure : nullptr, run.input.size(),
+            next.source.plan ? std::optional<std::size_t>(next.source.plan->shape) : std::nullopt);
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
         show_progress(
             state.progress, "%" PRIu64 "/%" PRIu64 " cases, %.0f/s%s%s", checked, count,
@@ -524,12 +604,13 @@ int check_cases(check_state& state) {
         window.pop_front();
     }
     clear_progress(state.progress);
-    std::printf("%s: no difference in %" PRIu64 " cases", state.program.program->name, count);
+    std::printf("%s: no difference in %" PRIu64 " case%s", state.program.program->name, count,
+                count == 1 ? "" : "s");
     if (state.skipped != 0) {
         std::printf(", %" PRIu64 " *.in entr%s skipped", state.skipped,
                     state.skipped == 1 ? "y" : "ies");
     }
-    std::printf("\n");
+    std::printf("\n  covered: %s\n", coverage_text(state.program, covered).c_str());
     return status_no_difference;
 }
 
@@ -546,6 +627,14 @@ int run_check(const check_options& options) {
     }
     state.progress.on = isatty(STDERR_FILENO) != 0;
     prepare_for_children();
-    start_pool(state.pool, state.jobs);
-    return check_cases(state);
+    const pool_start started = start_pool(state.pool, state.jobs);
+    if (started.error != 0) {
+        stop_pool(state.pool);
+        complain("cannot start job %u of %u: %s", started.started + 1, state.jobs,
+                 std::strerror(started.error));
+        return status_cannot_start;
+    }
+    const int status = check_cases(state);
+    end_stray_processes();
+    return status;
 }

@@ -380,8 +380,14 @@ int run_growth(const check_options& options) {
     growth_state state{options, *options.program,
                        program_shapes(*options.program)[*options.shape].name};
     prepare_for_children();
-    start_pool(state.pool, 1);
+    const pool_start started = start_pool(state.pool, 1);
+    if (started.error != 0) {
+        std::fprintf(stderr, "suite_check: cannot start job 1 of 1: %s\n",
+                     std::strerror(started.error));
+        return status_cannot_start;
+    }
     const int status = run_series(state);
     stop_pool(state.pool);
+    end_stray_processes();
     return status;
 }

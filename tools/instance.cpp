@@ -1,5 +1,7 @@
 #include "tools/instance.hpp"
 
+#include "tools/chunks.hpp"
+
 namespace {
 
 // Lets std::visit take one lambda per family.
@@ -20,6 +22,21 @@ std::optional<instance> as_instance(std::optional<family_instance>&& value) {
                                    std::move(*value));
 }
 
+std::string generate_error_text(const tool_program& program, std::uint32_t size,
+                                random_source& source) {
+    switch (program.family) {
+        case input_family::area:
+            return generate_area_error(size, source);
+        case input_family::leaf:
+            return generate_leaf_error(size, program.leaf, source);
+        case input_family::submatrix:
+            return generate_submatrix_error(size, source);
+        case input_family::multiset:
+            break;
+    }
+    return generate_multiset_error(size, source);
+}
+
 // Arrays of more than a quarter of the memory of a small machine.
 constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
 
@@ -28,6 +45,9 @@ constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
 instance generate_instance(const tool_program& program, std::size_t shape, std::uint32_t size,
                            std::uint64_t seed) {
     random_source source = seeded_source(seed);
+    if (is_errors_shape(program_shapes(program), shape)) {
+        return error_instance{generate_error_text(program, size, source)};
+    }
     switch (program.family) {
         case input_family::area:
             return generate_area(shape, size, source);
@@ -48,6 +68,7 @@ std::string input_text(const instance& input) {
                    [&out](const leaf_instance& i) { write_leaf_input(out, i); },
                    [&out](const submatrix_instance& i) { write_submatrix_input(out, i); },
                    [&out](const multiset_instance& i) { write_multiset_input(out, i); },
+                   [&out](const error_instance& i) { out.text += i.text; },
                },
                input);
     return std::move(out.text);
@@ -83,6 +104,9 @@ reduction_facts reduction_facts_of(const tool_program& program, const instance& 
                           [](const multiset_instance& i) {
                               return reduction_facts{multiset_candidate_count(i), {}};
                           },
+                          [](const error_instance& i) {
+                              return reduction_facts{chunk_count(i.text.size()), {}};
+                          },
                       },
                       input);
 }
@@ -97,21 +121,35 @@ std::optional<instance> candidate(const tool_program& program, const instance& i
             },
             [&](const submatrix_instance& i) { return as_instance(submatrix_candidate(i, index)); },
             [&](const multiset_instance& i) { return as_instance(multiset_candidate(i, index)); },
+            [&](const error_instance& i) {
+                const index_span span = chunk_at(i.text.size(), index);
+                error_instance smaller = i;
+                smaller.text.erase(span.begin, span.end - span.begin);
+                return std::optional<instance>(std::move(smaller));
+            },
         },
         input);
 }
 
 bool heavy_instance(const tool_program& program, const instance& input) {
-    const leaf_instance* leaf = std::get_if<leaf_instance>(&input);
-    return leaf != nullptr && program.leaf.depth_limit != no_depth_limit &&
-           leaf_heap_bytes(*leaf) > heavy_bytes;
+    if (program.family != input_family::leaf || program.leaf.depth_limit == no_depth_limit) {
+        return false;
+    }
+    // A shrunk error input may store a path up to the limit before it errs.
+    const error_instance* text = std::get_if<error_instance>(&input);
+    const std::uint64_t bytes = text != nullptr ? leaf_text_heap_bytes(text->text)
+                                                : leaf_heap_bytes(std::get<leaf_instance>(input));
+    return bytes > heavy_bytes;
 }
 
 case_plan plan_case(const tool_program& program, std::uint64_t series_seed, std::uint64_t index,
                     std::uint64_t count, std::uint32_t max_size, std::optional<std::size_t> shape) {
-    const std::size_t shapes = program_shapes(program).size();
+    const std::size_t shapes = series_shape_count(program_shapes(program));
     // index * max_size stays far below 2^64: both are bounded by the options.
-    const auto size = static_cast<std::uint32_t>(1 + index * max_size / count);
+    const auto size =
+        static_cast<std::uint32_t>(count >= max_size ? 1 + index * max_size / count
+                                   : count == 1      ? max_size
+                                                     : 1 + index * (max_size - 1) / (count - 1));
     return {shape ? *shape : static_cast<std::size_t>(index % shapes), size,
             nth_random(series_seed, index)};
 }

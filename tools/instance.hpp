@@ -17,7 +17,15 @@
 #include "tools/submatrix_input.hpp"
 #include "tools/tool_programs.hpp"
 
-using instance = std::variant<area_instance, leaf_instance, submatrix_instance, multiset_instance>;
+// An input outside the grammar, as bytes: the errors shape's. Its reductions
+// drop bytes.
+struct error_instance {
+    std::string text;
+    friend bool operator==(const error_instance&, const error_instance&) = default;
+};
+
+using instance = std::variant<area_instance, leaf_instance, submatrix_instance, multiset_instance,
+                              error_instance>;
 
 [[nodiscard]] instance generate_instance(const tool_program& program, std::size_t shape,
                                          std::uint32_t size, std::uint64_t seed);
@@ -42,7 +50,7 @@ struct reduction_facts {
 // The shrinker's reductions of an instance, biggest first: candidate index
 // for index < facts.count (facts being reduction_facts_of the instance), or
 // nothing where that reduction does not apply. Every candidate is an input
-// the program answers.
+// the program answers (with status 1 for an error_instance).
 [[nodiscard]] std::optional<instance> candidate(const tool_program& program, const instance& input,
                                                 const reduction_facts& facts, std::size_t index);
 
@@ -51,8 +59,10 @@ struct reduction_facts {
 [[nodiscard]] bool heavy_instance(const tool_program& program, const instance& input);
 
 // One case of a series of `count` (suite_check's cases, suite_gen's files):
-// sizes grow from 1 to max_size over the series, the shapes take turns unless
-// one is fixed, and the case's seed is the index-th number of the series seed.
+// sizes grow from 1 to max_size over the series (spread evenly when there are
+// fewer cases than sizes, so that the last case has max_size), the shapes
+// but the errors take turns unless one is fixed, and the case's seed is the
+// index-th number of the series seed.
 struct case_plan {
     std::size_t shape;
     std::uint32_t size;

@@ -19,9 +19,10 @@ enum leaf_shape : std::size_t {
     shape_repeated,
     shape_deep,
     shape_noise,
+    shape_mixed,
 };
 
-constexpr std::array<shape_info, 7> shapes{{
+constexpr std::array<shape_info, 9> shapes{{
     {"random", "a random tree down to the depth, its lines in random order"},
     {"full", "every node down to the depth (at most 12), in random order"},
     {"chain", "one path down to the depth, its lines in random order"},
@@ -29,6 +30,8 @@ constexpr std::array<shape_info, 7> shapes{{
     {"repeated", "a random tree with lines given again, some with a new label"},
     {"deep", "a long path near depth 30, far past it for leaf_word_linked"},
     {"noise", "ignored bytes at line ends: CR, tab, digits, bytes above z"},
+    {"mixed", "second labels, rows going on, empty lines, bytes before"},
+    {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
 // The deepest the `full` shape goes: it has 2^(depth + 1) - 1 lines.
@@ -101,12 +104,55 @@ void by_depth(std::vector<leaf_line>& lines) {
     });
 }
 
+// The path letters of a line's rows (or of what it forgets).
+std::size_t letters_in(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return is_path_letter(kind_of(c)); }));
+}
+
+// The deepest node the input stores, the rows after the lines included.
 std::size_t deepest(const leaf_instance& input) {
     std::size_t depth = 0;
     for (const leaf_line& line : input.lines) {
-        depth = std::max(depth, line.path.size());
+        depth = std::max(depth, line.path.size() + letters_in(line.more));
     }
     return depth;
+}
+
+std::size_t row_count(const std::string& more) {
+    return static_cast<std::size_t>(std::count(more.begin(), more.end(), '\n'));
+}
+
+// The rows of `more` but those of `span` (indices of rows).
+std::string without_rows(const std::string& more, index_span span) {
+    std::string kept;
+    std::size_t row = 0;
+    std::size_t begin = 0;
+    while (begin < more.size()) {
+        const std::size_t end = more.find('\n', begin) + 1;
+        if (row < span.begin || row >= span.end) {
+            kept.append(more, begin, end - begin);
+        }
+        begin = end;
+        ++row;
+    }
+    return kept;
+}
+
+// Rows going on below a node at depth `depth`, at most `limit` deep: one
+// letter each, now and then an empty one.
+std::string random_rows(std::size_t depth, std::uint32_t limit, std::uint32_t most,
+                        random_source& source) {
+    std::string rows;
+    for (std::uint32_t i = random_below(source, most + 1); i != 0; --i) {
+        if (random_below(source, 4) == 0) {
+            rows += '\n';
+        } else if (depth < limit) {
+            rows += random_bit(source) ? "R\n" : "L\n";
+            ++depth;
+        }
+    }
+    return rows;
 }
 
 bool starts_with(const std::string& path, const std::string& prefix) {
@@ -148,6 +194,52 @@ leaf_instance contracted(const leaf_instance& input, const std::string& path) {
     return smaller;
 }
 
+// Without a final newline an empty last row is no row at all: the text ends
+// with the newline before it, as an input whose last line has its newline.
+void settle_end(leaf_instance& input) {
+    if (input.final_newline || input.lines.empty()) {
+        return;
+    }
+    std::string& more = input.lines.back().more;
+    if (!more.empty() && (more.size() == 1 || more[more.size() - 2] == '\n')) {
+        more.pop_back();
+        input.final_newline = true;
+    }
+}
+
+// The mixed shape: lines given again with a new label, lines that start with
+// a label and path they forget, rows going on below a line, ignored bytes at
+// line ends and before the first label.
+void mix_rules(leaf_instance& input, std::uint32_t depth, random_source& source) {
+    const auto distinct = static_cast<std::uint32_t>(input.lines.size());
+    for (std::uint32_t again = random_below(source, distinct + 1); again != 0; --again) {
+        leaf_line line = input.lines[random_below(source, distinct)];
+        line.label = static_cast<char>('a' + random_below(source, 26));
+        input.lines.push_back(line);
+    }
+    for (leaf_line& line : input.lines) {
+        if (random_below(source, 3) == 0) {
+            line.forgotten = static_cast<char>('a' + random_below(source, 26));
+            if (random_bit(source)) {
+                line.forgotten += ' ';
+            }
+            for (std::uint32_t letters = random_below(source, 3); letters != 0; --letters) {
+                line.forgotten += random_bit(source) ? 'R' : 'L';
+            }
+        }
+        if (random_below(source, 3) == 0) {
+            line.more = random_rows(line.path.size(), depth, 3, source);
+        }
+        if (random_below(source, 4) == 0) {
+            line.tail = noise_bytes[random_below(source, 4)];  // \r and \t
+        }
+    }
+    if (random_below(source, 3) == 0) {
+        constexpr std::array<const char*, 4> leads{"\n", "L\n", "\r\nRL\n", "LR"};
+        input.lead = leads[random_below(source, leads.size())];
+    }
+}
+
 }  // namespace
 
 const shape_list leaf_shapes{shapes};
@@ -161,6 +253,7 @@ leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_ru
         case shape_listed:
         case shape_repeated:
         case shape_noise:
+        case shape_mixed:
             input.lines = labelled(random_tree(depth, source).paths, source);
             break;
         case shape_full: {
@@ -181,8 +274,12 @@ leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_ru
             // Lines by depth, so the heap-indexed builds grow one level per
             // line and never scan a subtree: a path near the limit costs them
             // its arrays only.
+            // Past deep_far_from the lines go down deep_first levels only, and
+            // the rest of the chain is rows, so the input grows linearly.
+            const bool far_deep = rules.deep_far_from != 0 && size > rules.deep_far_from;
             const std::uint64_t wanted =
-                std::uint64_t{rules.deep_first} + std::uint64_t{rules.deep_step} * size;
+                far_deep ? rules.deep_first
+                         : std::uint64_t{rules.deep_first} + std::uint64_t{rules.deep_step} * size;
             const auto deep =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, rules.depth_limit));
             node_set tree = chain(deep, source);
@@ -193,6 +290,17 @@ leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_ru
             input.lines = labelled(tree.paths, source);
             by_depth(input.lines);
             input.final_newline = random_below(source, 4) != 0;
+            if (far_deep) {
+                // The chain goes on from its deepest line, a row a level.
+                const std::uint64_t far = size - rules.deep_far_from;
+                const std::uint64_t levels =
+                    std::uint64_t{rules.deep_step} * size + far * far * rules.deep_far_step;
+                std::string& rows = input.lines.back().more;
+                rows.reserve(2 * levels);
+                for (std::uint64_t level = levels; level != 0; --level) {
+                    rows += random_bit(source) ? "R\n" : "L\n";
+                }
+            }
             return input;
         }
     }
@@ -211,6 +319,9 @@ leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_ru
                 input.lines.push_back(line);
             }
         }
+        if (shape == shape_mixed) {
+            mix_rules(input, depth, source);
+        }
         if (shape == shape_noise) {
             for (leaf_line& line : input.lines) {
                 for (std::uint32_t bytes = random_below(source, 4); bytes != 0; --bytes) {
@@ -222,12 +333,85 @@ leaf_instance generate_leaf(std::size_t shape, std::uint32_t size, const leaf_ru
         shuffle(input.lines, source);
     }
     input.final_newline = random_below(source, 4) != 0;
+    settle_end(input);
     return input;
 }
 
+std::string generate_leaf_error(std::uint32_t size, const leaf_rules& rules,
+                                random_source& source) {
+    const std::uint32_t depth = std::max<std::uint32_t>(1, std::min(size, rules.depth_limit));
+    const bool limited = rules.depth_limit != no_depth_limit;
+    leaf_instance input;
+    input.final_newline = random_below(source, 4) != 0;
+    const std::uint32_t kind = random_below(source, limited ? 4 : 3);
+    switch (kind) {
+        case 0: {
+            // No label: nothing, or bytes that are none (path letters, newlines).
+            constexpr std::array<const char*, 4> texts{"", "\n", "L\nR\n", "LR 1\r\n\tX"};
+            return texts[random_below(source, texts.size())];
+        }
+        case 1:
+        case 2: {
+            // A random tree whose root (case 1) or an inner node (case 2)
+            // lost its lines, while a node below it keeps a label.
+            input.lines = labelled(random_tree(depth, source).paths, source);
+            if (input.lines.size() == 1) {
+                input.lines.push_back({input.lines[0].label, "L", {}});
+            }
+            std::vector<std::string> below;
+            for (const leaf_line& line : input.lines) {
+                if (!line.path.empty()) {
+                    below.push_back(line.path);
+                }
+            }
+            const std::string& deeper =
+                below[random_below(source, static_cast<std::uint32_t>(below.size()))];
+            const std::string gone =
+                kind == 2 && deeper.size() > 1
+                    ? deeper.substr(
+                          0,
+                          1 + random_below(source, static_cast<std::uint32_t>(deeper.size() - 1)))
+                    : std::string();
+            std::erase_if(input.lines,
+                          [&gone](const leaf_line& line) { return line.path == gone; });
+            shuffle(input.lines, source);
+            text_out out;
+            write_leaf_input(out, input);
+            return std::move(out.text);
+        }
+        default: {
+            // A path past the depth limit: a line of it, or a row of letters
+            // after the last line of a short chain; the run stops at the
+            // letter past the limit, so nothing deep is stored.
+            const std::uint32_t stored = random_below(source, 6);
+            input.lines = labelled(chain(stored, source).paths, source);
+            const std::uint32_t past = 1 + random_below(source, 3);
+            std::string letters;
+            for (std::uint32_t i = stored; i < rules.depth_limit + past; ++i) {
+                letters += random_bit(source) ? 'R' : 'L';
+            }
+            if (random_bit(source)) {
+                input.lines.push_back(
+                    {input.lines.back().label, input.lines.back().path + letters, {}});
+            } else {
+                input.lines.back().more = letters + '\n';
+            }
+            text_out out;
+            write_leaf_input(out, input);
+            return std::move(out.text);
+        }
+    }
+}
+
 void write_leaf_input(text_out& out, const leaf_instance& input) {
+    for (const char c : input.lead) {
+        put_char(out, c);
+    }
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const leaf_line& line = input.lines[i];
+        for (const char c : line.forgotten) {
+            put_char(out, c);
+        }
         put_char(out, line.label);
         if (!line.path.empty()) {
             put_char(out, ' ');
@@ -236,8 +420,16 @@ void write_leaf_input(text_out& out, const leaf_instance& input) {
         for (const char c : line.tail) {
             put_char(out, c);
         }
-        if (i + 1 < input.lines.size() || input.final_newline) {
+        const bool last = i + 1 == input.lines.size();
+        if (!last || input.final_newline || !line.more.empty()) {
             put_char(out, '\n');
+        }
+        // The last row's newline is the input's last one.
+        const std::size_t rows = last && !input.final_newline && !line.more.empty()
+                                     ? line.more.size() - 1
+                                     : line.more.size();
+        for (std::size_t at = 0; at < rows; ++at) {
+            put_char(out, line.more[at]);
         }
     }
 }
@@ -248,7 +440,8 @@ bool leaf_sound(const leaf_instance& input, std::uint32_t depth_limit) {
     }
     std::unordered_set<std::string> labelled_paths;
     for (const leaf_line& line : input.lines) {
-        if (line.path.size() > depth_limit) {
+        if (line.path.size() + letters_in(line.more) > depth_limit ||
+            letters_in(line.forgotten) > depth_limit) {
             return false;
         }
         labelled_paths.insert(line.path);
@@ -266,6 +459,10 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
     leaf_instance input;
     input.final_newline = !text.empty() && text.back() == '\n';
     std::size_t begin = 0;
+    while (begin < text.size() && kind_of(text[begin]) != char_kind::label) {
+        ++begin;
+    }
+    input.lead = std::string(text.substr(0, begin));
     while (begin < text.size()) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) {
@@ -273,14 +470,23 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
         }
         const std::string_view row = text.substr(begin, end - begin);
         begin = end + 1;
+        if (row.empty() || (row.size() == 1 && is_path_letter(kind_of(row[0])))) {
+            input.lines.back().more += row;  // a row going on from the line above
+            input.lines.back().more += '\n';
+            continue;
+        }
         if (std::none_of(row.begin(), row.end(), is_read)) {
             continue;  // only ignored bytes: the line stores the same node again
         }
         if (kind_of(row[0]) != char_kind::label) {
             return std::nullopt;
         }
-        leaf_line line{row[0], {}, {}};
-        std::size_t at = 1;
+        std::size_t at = row.size();
+        while (kind_of(row[at - 1]) != char_kind::label) {
+            --at;
+        }
+        leaf_line line{row[at - 1], {}, {}};
+        line.forgotten = std::string(row.substr(0, at - 1));
         if (at + 1 < row.size() && row[at] == ' ' && is_path_letter(kind_of(row[at + 1]))) {
             ++at;
         }
@@ -296,6 +502,7 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
     if (!leaf_sound(input, depth_limit)) {
         return std::nullopt;
     }
+    settle_end(input);  // rows of ignored bytes after it may have hidden the end
     return input;
 }
 
@@ -343,24 +550,35 @@ bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_sp
 }  // namespace
 
 leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
-    leaf_paths paths{{}, {}, 0, 0, leaf_sound(input, depth_limit)};
-    for (const leaf_line& line : input.lines) {
+    leaf_paths paths{{}, {}, 0, 0, leaf_sound(input, depth_limit), {}};
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const leaf_line& line = input.lines[i];
         if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
             paths.non_root.push_back(line.path);
         }
         paths.deepest = std::max(paths.deepest, line.path.size());
         paths.split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
+        if (!line.more.empty()) {
+            paths.with_rows.push_back(i);
+        }
     }
     return paths;
 }
 
 std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& paths) {
-    return 3 * chunk_count(input.lines.size()) + 2 * paths.non_root.size() +
-           chunk_count(paths.deepest) + paths.split_tails + (input.final_newline ? 0 : 1);
+    std::size_t rows = 0;
+    for (const std::size_t line : paths.with_rows) {
+        rows += chunk_count(row_count(input.lines[line].more));
+    }
+    return 4 * chunk_count(input.lines.size()) + 2 * paths.non_root.size() +
+           chunk_count(paths.deepest) + paths.split_tails + rows + (input.lead.empty() ? 0 : 1) +
+           (input.final_newline ? 0 : 1);
 }
 
-std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
-                                            std::size_t index, std::uint32_t depth_limit) {
+namespace {
+
+std::optional<leaf_instance> any_candidate(const leaf_instance& input, const leaf_paths& paths,
+                                           std::size_t index, std::uint32_t depth_limit) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.lines.size()))) {
         const index_span span = chunk_at(input.lines.size(), walk.index);
@@ -411,6 +629,24 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const le
             }
         }
     }
+    for (const std::size_t at : paths.with_rows) {
+        const std::string& more = input.lines[at].more;
+        const std::size_t rows = row_count(more);
+        if (walk.take(chunk_count(rows))) {
+            leaf_instance simpler = input;
+            simpler.lines[at].more = without_rows(more, chunk_at(rows, walk.index));
+            return simpler;
+        }
+    }
+    if (walk.take(chunk_count(input.lines.size()))) {
+        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
+                             &leaf_line::forgotten, std::string());
+    }
+    if (!input.lead.empty() && walk.take(1)) {
+        leaf_instance simpler = input;
+        simpler.lead.clear();
+        return simpler;
+    }
     if (input.final_newline) {
         return std::nullopt;
     }
@@ -419,6 +655,47 @@ std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const le
     return simpler;
 }
 
+}  // namespace
+
+std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
+                                            std::size_t index, std::uint32_t depth_limit) {
+    std::optional<leaf_instance> smaller = any_candidate(input, paths, index, depth_limit);
+    if (smaller) {
+        settle_end(*smaller);
+    }
+    return smaller;
+}
+
+std::size_t leaf_depth(const leaf_instance& input) {
+    return deepest(input);
+}
+
+std::size_t leaf_text_lines(const leaf_instance& input) {
+    std::size_t lines = input.lines.size();
+    for (const leaf_line& line : input.lines) {
+        lines += row_count(line.more);
+    }
+    return lines;
+}
+
 std::uint64_t leaf_heap_bytes(const leaf_instance& input) {
     return heap_tree_bytes(deepest(input));
+}
+
+std::uint64_t leaf_text_heap_bytes(std::string_view text) {
+    bool labelled = false;
+    std::size_t path = 0;
+    std::size_t stored = 0;
+    for (const char c : text) {
+        const char_kind kind = kind_of(c);
+        if (kind == char_kind::label) {
+            labelled = true;
+            path = 0;
+        } else if (labelled && is_path_letter(kind) && ++path > heap_max_depth) {
+            return heap_tree_bytes(stored);
+        } else if (labelled && kind == char_kind::newline) {
+            stored = std::max(stored, path);
+        }
+    }
+    return heap_tree_bytes(std::max(stored, path));
 }

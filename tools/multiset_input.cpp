@@ -4,6 +4,7 @@
 #include <array>
 
 #include "tools/chunks.hpp"
+#include "tools/error_text.hpp"
 #include "tools/token_text.hpp"
 
 namespace {
@@ -16,9 +17,11 @@ enum multiset_shape : std::size_t {
     shape_limit_0,
     shape_limit_1,
     shape_large_values,
+    shape_mixed,
+    shape_errors,
 };
 
-constexpr std::array<shape_info, 7> shapes{{
+constexpr std::array<shape_info, 9> shapes{{
     {"random", "up to four values each, small or 32-bit, a limit of 0 to 8"},
     {"sorted", "every multiset given in ascending order"},
     {"duplicates", "values 1 to 3 only, so results hold many equal values"},
@@ -26,6 +29,8 @@ constexpr std::array<shape_info, 7> shapes{{
     {"limit-0", "a limit of 0: every result is empty"},
     {"limit-1", "a limit of 1"},
     {"large-values", "values near 2^32, so sums pass 32 bits"},
+    {"mixed", "empty, equal, huge values, any limit, a a, any layout"},
+    {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
 // The places of the limit candidates.
@@ -37,6 +42,9 @@ std::uint32_t random_value(std::size_t shape, bool small, random_source& source)
             return 1 + random_below(source, 3);
         case shape_large_values:
             return UINT32_MAX - random_below(source, 16);
+        case shape_mixed:
+            return random_bit(source) ? 1 + random_below(source, 3)
+                                      : UINT32_MAX - random_below(source, 4);
         default:
             return small ? random_below(source, 20)
                          : static_cast<std::uint32_t>(next_random(source) >> 32);
@@ -94,11 +102,14 @@ multiset_instance generate_multiset(std::size_t shape, std::uint32_t size, rando
     const std::uint32_t m = std::max<std::uint32_t>(size, 1);
     multiset_instance input;
     input.limit = shape == shape_limit_0 ? 0 : shape == shape_limit_1 ? 1 : random_below(source, 9);
+    if (shape == shape_mixed && random_bit(source)) {
+        input.limit = random_bit(source) ? random_below(source, 2) : UINT32_MAX;
+    }
     const bool small = random_bit(source);
     for (std::uint32_t i = 0; i < m; ++i) {
         std::uint32_t count = random_below(source, shape == shape_duplicates ? 7 : 5);
-        if (shape == shape_empty && random_below(source, 3) != 0) {
-            count = 0;
+        if ((shape == shape_empty || shape == shape_mixed) && random_below(source, 3) != 0) {
+            count = shape == shape_mixed ? count * random_below(source, 2) : 0;
         }
         std::vector<std::uint32_t> values;
         for (std::uint32_t j = 0; j < count; ++j) {
@@ -111,12 +122,44 @@ multiset_instance generate_multiset(std::size_t shape, std::uint32_t size, rando
     }
     for (std::uint32_t ops = 1 + random_below(source, 2 * m + 2); ops != 0; --ops) {
         const std::uint32_t first = random_below(source, m);
-        input.operations.push_back({first, random_below(source, m)});
+        input.operations.push_back(
+            {first, shape == shape_mixed && random_bit(source) ? first : random_below(source, m)});
+    }
+    if (shape == shape_mixed) {
+        input.layout = random_layout(source);
     }
     return input;
 }
 
+std::string generate_multiset_error(std::uint32_t size, random_source& source) {
+    multiset_instance input = generate_multiset(shape_random, size, source);
+    const auto m = static_cast<std::uint32_t>(input.multisets.size());
+    text_out out;
+    switch (random_below(source, 4)) {
+        case 0:
+            return "";
+        case 1:
+        case 2: {
+            multiset_operation& op = input.operations[random_below(
+                source, static_cast<std::uint32_t>(input.operations.size()))];
+            (random_bit(source) ? op.first : op.second) = m + random_below(source, 3);
+            break;
+        }
+        default: {
+            write_multiset_input(out, input);
+            std::size_t tokens = 3 + 2 * input.operations.size();
+            for (const std::vector<std::uint32_t>& values : input.multisets) {
+                tokens += 1 + values.size();
+            }
+            return cut_after_token(out.text, 0, tokens - 1, source);
+        }
+    }
+    write_multiset_input(out, input);
+    return std::move(out.text);
+}
+
 void write_multiset_input(text_out& out, const multiset_instance& input) {
+    const std::size_t begin = out.text.size();
     put_line(out, {input.multisets.size(), input.limit, input.operations.size()});
     for (const std::vector<std::uint32_t>& values : input.multisets) {
         put_unsigned(out, values.size());
@@ -128,6 +171,9 @@ void write_multiset_input(text_out& out, const multiset_instance& input) {
     }
     for (const multiset_operation& op : input.operations) {
         put_line(out, {op.first, op.second});
+    }
+    if (out.sink == nullptr) {
+        apply_layout(out.text, begin, input.layout);
     }
 }
 
@@ -163,20 +209,20 @@ std::optional<multiset_instance> parse_multiset_input(std::string_view text) {
         }
         input.operations.push_back({*first, *second});
     }
-    if (!tokens_ended(cursor)) {
-        return std::nullopt;
-    }
+    input.layout = layout_after(cursor);
     return input;
 }
 
-std::size_t multiset_candidate_count(const multiset_instance& input) {
+namespace {
+
+std::size_t structure_candidate_count(const multiset_instance& input) {
     return chunk_count(input.operations.size()) + chunk_count(input.multisets.size()) +
            value_chunk_count(input) + limit_candidates + chunk_count(value_count(input)) +
            value_count(input) + 2 * input.operations.size();
 }
 
-std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
-                                                    std::size_t index) {
+std::optional<multiset_instance> structure_candidate(const multiset_instance& input,
+                                                     std::size_t index) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.operations.size()))) {
         multiset_instance smaller = input;
@@ -247,4 +293,29 @@ std::optional<multiset_instance> multiset_candidate(const multiset_instance& inp
     }
     chosen = 0;
     return simpler;
+}
+
+}  // namespace
+
+std::size_t multiset_candidate_count(const multiset_instance& input) {
+    return structure_candidate_count(input) + layout_candidates;
+}
+
+std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
+                                                    std::size_t index) {
+    const std::size_t structure = structure_candidate_count(input);
+    if (index >= structure) {
+        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
+        if (!layout) {
+            return std::nullopt;
+        }
+        multiset_instance simpler = input;
+        simpler.layout = *layout;
+        return simpler;
+    }
+    std::optional<multiset_instance> smaller = structure_candidate(input, index);
+    if (smaller) {
+        smaller->layout = input.layout;
+    }
+    return smaller;
 }

@@ -30,6 +30,7 @@ enum option_code : int {
     opt_save,
     opt_inputs,
     opt_shrink_time,
+    opt_stderr,
     opt_growth,
 };
 
@@ -70,6 +71,7 @@ constexpr option check_own_options[] = {
     {"save", required_argument, nullptr, opt_save},
     {"inputs", required_argument, nullptr, opt_inputs},
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
+    {"stderr", no_argument, nullptr, opt_stderr},
     {"growth", no_argument, nullptr, opt_growth},
 };
 constexpr auto check_long_options = long_options(check_own_options);
@@ -374,6 +376,10 @@ check_options parse_check_options(int argc, char** argv) {
                 case opt_growth:
                     options.growth = true;
                     return message;
+                case opt_stderr:
+                    options.compare_stderr = true;
+                    not_growth = true;
+                    return message;
                 default:
                     generated = true;
                     return take_common_option(code, options.seed, choice);
@@ -390,7 +396,7 @@ check_options parse_check_options(int argc, char** argv) {
         }
         options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
         if (error.empty() && options.growth && not_growth) {
-            error = "--growth takes no --cases, --jobs, --inputs or --shrink-time";
+            error = "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr";
         }
         if (error.empty() && !options.inputs.empty() && generated) {
             error = "--inputs takes no --cases, --seed, --size or --shape";
@@ -439,7 +445,8 @@ void print_gen_help(std::FILE* out) {
         "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
         "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
         "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
-        "shapes in turn unless --shape names one. Every input is answered with status 0.\n"
+        "shapes but errors in turn unless --shape names one. Every input is answered\n"
+        "with status 0, but those of --shape errors with status 1.\n"
         "\n"
         "  --seed S      the seed, a whole number (default 1)\n"
         "  --size N      the input's size (default 6; with --count, the largest)\n"
@@ -464,15 +471,17 @@ void print_check_help(std::FILE* out) {
     std::fputs(
         "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
         "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
-        "                   [--shrink-time SECONDS] -- COMMAND [ARG...]\n"
+        "                   [--shrink-time SECONDS] [--stderr] -- COMMAND [ARG...]\n"
         "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
         "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
         "\n"
         "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
         "standard output, byte for byte, and its exit status with our program's. On the\n"
         "first difference it shrinks the input to the smallest that still differs in\n"
-        "the same way, saves it and prints both answers. With --growth it measures\n"
-        "instead how COMMAND's CPU time grows with the size of one shape, against ours.\n"
+        "the same way, saves it and prints both answers. --shape errors checks the\n"
+        "handling of input errors, which the other shapes never hold. With --growth\n"
+        "it measures instead how COMMAND's CPU time grows with the size of one shape,\n"
+        "against ours.\n"
         "\n"
         "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
         "  --seed S             the seed of the series (default 1)\n"
@@ -484,6 +493,7 @@ void print_check_help(std::FILE* out) {
         "                       (default PROGRAM-failure.in)\n"
         "  --inputs DIR         check DIR/*.in in name order instead of generated inputs\n"
         "  --shrink-time SECONDS  time for shrinking (default 30)\n"
+        "  --stderr             compare standard error byte for byte too\n"
         "  --growth             sizes N/16 to N of one shape (default: per program):\n"
         "                       a difference when COMMAND grows too fast\n"
         "  --help               print this text and exit\n"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/child_process.hpp"
 #include "tools/tool_programs.hpp"
 
 enum class tool_action { run, help, version, usage_error };
@@ -38,12 +39,15 @@ struct check_options {
     std::string save;               // default PROGRAM-failure.in
     std::string inputs;             // a folder of *.in files, instead of generated cases
     double shrink_seconds = 30;
-    bool growth = false;  // --growth: how the command's cost grows, not a series of cases
+    bool compare_stderr = false;  // --stderr
+    bool growth = false;          // --growth: how the command's cost grows, not a series of cases
     std::vector<std::string> command;
 };
 
 inline constexpr std::uint64_t most_cases = 100'000'000;
-inline constexpr unsigned most_jobs = 1024;
+// Each job runs one child at a time, and the table of live children holds
+// them all.
+inline constexpr unsigned most_jobs = most_children;
 inline constexpr double most_seconds = 86400;
 
 // argv as main gets it; getopt_long may reorder its pointers.

@@ -18,6 +18,18 @@ struct output_capture {
 inline constexpr std::size_t output_cap = std::size_t{4} << 20;
 inline constexpr std::size_t error_cap = std::size_t{16} << 10;
 
+// The cap of a command's standard output, given our answer: all of ours and
+// a margin, enough to find the first line where they differ and to show it,
+// so that a command that writes without end costs little more than our
+// answer. Past our own cap, the same cap, so equal outputs are cut alike.
+inline constexpr std::size_t output_margin = std::size_t{64} << 10;
+
+[[nodiscard]] inline std::size_t their_output_cap(const output_capture& ours) {
+    return ours.total > ours.kept.size() || ours.cap - ours.kept.size() < output_margin
+               ? ours.cap
+               : ours.kept.size() + output_margin;
+}
+
 [[nodiscard]] inline output_capture empty_capture(std::size_t cap) {
     return output_capture{cap, {}, 0, 0xcbf29ce484222325ULL};
 }
@@ -26,6 +38,13 @@ inline void capture_bytes(output_capture& capture, const char* data, std::size_t
     capture.total += size;
     const std::size_t room = capture.cap - capture.kept.size();
     const std::size_t kept = size < room ? size : room;
+    const std::size_t wanted = capture.kept.size() + kept;
+    if (wanted > capture.kept.capacity()) {
+        // Doubling, but never past the cap.
+        const std::size_t doubled = 2 * capture.kept.capacity();
+        capture.kept.reserve(doubled > capture.cap ? capture.cap
+                                                   : (doubled > wanted ? doubled : wanted));
+    }
     capture.kept.append(data, kept);
     for (std::size_t i = kept; i < size; ++i) {
         capture.rest_hash =

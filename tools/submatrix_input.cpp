@@ -5,6 +5,7 @@
 #include <span>
 
 #include "tools/chunks.hpp"
+#include "tools/error_text.hpp"
 #include "tools/token_text.hpp"
 
 namespace {
@@ -17,9 +18,11 @@ enum submatrix_shape : std::size_t {
     shape_no_queries,
     shape_equal_sums,
     shape_many_queries,
+    shape_mixed,
+    shape_errors,
 };
 
-constexpr std::array<shape_info, 7> shapes{{
+constexpr std::array<shape_info, 9> shapes{{
     {"random", "values in -9 .. 9 or -99 .. 99, random queries"},
     {"zeros", "every value 0"},
     {"all-equal", "every value the same"},
@@ -27,6 +30,8 @@ constexpr std::array<shape_info, 7> shapes{{
     {"no-queries", "k = 0, answered with 0 0 0"},
     {"equal-sums", "values 0 and 1, queries drawn from two: many equal sums"},
     {"many-queries", "as many random queries as the matrix has cells, at most 262144"},
+    {"mixed", "0, 1, extreme values, reversed corners, any layout"},
+    {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
 constexpr std::uint32_t most_many_queries = 1U << 18;
@@ -107,6 +112,12 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
             case shape_equal_sums:
                 value = static_cast<std::int32_t>(random_below(source, 2));
                 break;
+            case shape_mixed:
+                value = random_bit(source) ? extremes[random_below(source, extremes.size())]
+                                           : static_cast<std::int32_t>(random_below(source, 3)) - 1;
+                break;
+            case shape_errors:
+                break;
         }
     }
     if (shape == shape_no_queries) {
@@ -123,10 +134,70 @@ submatrix_instance generate_submatrix(std::size_t shape, std::uint32_t size,
         input.queries.push_back(shape == shape_equal_sums ? pair[random_below(source, 2)]
                                                           : random_query(source, n));
     }
+    if (shape == shape_mixed) {
+        // Some queries again, and some with a side in reverse order, which
+        // the prefix-sum formula takes as it stands.
+        for (submatrix_query& q : input.queries) {
+            switch (random_below(source, 4)) {
+                case 0:
+                    q = input.queries[random_below(source, k)];
+                    break;
+                case 1:
+                    std::swap(q.top, q.bottom);
+                    break;
+                case 2:
+                    std::swap(q.left, q.right);
+                    break;
+                default:
+                    break;
+            }
+        }
+        input.layout = random_layout(source);
+    }
     return input;
 }
 
+std::string generate_submatrix_error(std::uint32_t size, random_source& source) {
+    submatrix_instance input = generate_submatrix(shape_random, size, source);
+    const std::uint32_t n = input.n;
+    text_out out;
+    switch (random_below(source, 6)) {
+        case 0:
+            return "";
+        case 1:
+        case 2: {
+            // A minus sign before n or before k.
+            write_submatrix_input(out, input);
+            const std::size_t at = random_bit(source) ? 0 : out.text.find(' ') + 1;
+            out.text.insert(at, 1, '-');
+            return std::move(out.text);
+        }
+        case 3: {
+            submatrix_query& q = input.queries[random_below(
+                source, static_cast<std::uint32_t>(input.queries.size()))];
+            const std::array<std::uint32_t*, 4> corners{&q.top, &q.left, &q.bottom, &q.right};
+            *corners[random_below(source, 4)] = n + random_below(source, 3);
+            break;
+        }
+        case 4: {
+            // Queries on a matrix of side 0.
+            put_line(out, {0, input.queries.size()});
+            for (const submatrix_query& q : input.queries) {
+                put_line(out, {q.top, q.left, q.bottom, q.right});
+            }
+            return std::move(out.text);
+        }
+        default:
+            write_submatrix_input(out, input);
+            return cut_after_token(out.text, 0,
+                                   2 + std::size_t{n} * n + 4 * input.queries.size() - 1, source);
+    }
+    write_submatrix_input(out, input);
+    return std::move(out.text);
+}
+
 void write_submatrix_input(text_out& out, const submatrix_instance& input) {
+    const std::size_t begin = out.text.size();
     put_line(out, {input.n, input.queries.size()});
     for (std::size_t i = 0; i < input.values.size(); ++i) {
         put_signed(out, input.values[i]);
@@ -134,6 +205,9 @@ void write_submatrix_input(text_out& out, const submatrix_instance& input) {
     }
     for (const submatrix_query& q : input.queries) {
         put_line(out, {q.top, q.left, q.bottom, q.right});
+    }
+    if (out.sink == nullptr) {
+        apply_layout(out.text, begin, input.layout);
     }
 }
 
@@ -163,18 +237,18 @@ std::optional<submatrix_instance> parse_submatrix_input(std::string_view text) {
         }
         input.queries.push_back({corners[0], corners[1], corners[2], corners[3]});
     }
-    if (!tokens_ended(cursor)) {
-        return std::nullopt;
-    }
+    input.layout = layout_after(cursor);
     return input;
 }
 
-std::size_t submatrix_candidate_count(const submatrix_instance& input) {
+namespace {
+
+std::size_t structure_candidate_count(const submatrix_instance& input) {
     return chunk_count(input.queries.size()) + chunk_count(input.n) +
            chunk_count(input.values.size()) + input.values.size();
 }
 
-std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& input,
+std::optional<submatrix_instance> structure_candidate(const submatrix_instance& input,
                                                       std::size_t index) {
     candidate_walk walk{index};
     if (walk.take(chunk_count(input.queries.size()))) {
@@ -217,4 +291,29 @@ std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& 
     submatrix_instance simpler = input;
     simpler.values[walk.index] = value / 2;
     return simpler;
+}
+
+}  // namespace
+
+std::size_t submatrix_candidate_count(const submatrix_instance& input) {
+    return structure_candidate_count(input) + layout_candidates;
+}
+
+std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& input,
+                                                      std::size_t index) {
+    const std::size_t structure = structure_candidate_count(input);
+    if (index >= structure) {
+        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
+        if (!layout) {
+            return std::nullopt;
+        }
+        submatrix_instance simpler = input;
+        simpler.layout = *layout;
+        return simpler;
+    }
+    std::optional<submatrix_instance> smaller = structure_candidate(input, index);
+    if (smaller) {
+        smaller->layout = input.layout;
+    }
+    return smaller;
 }

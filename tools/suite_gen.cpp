@@ -146,7 +146,8 @@ bool finish_new(new_file& file) {
     return file.error == 0;
 }
 
-// Writes DIR/NNNN.in and, from our program, DIR/NNNN.out.
+// Writes DIR/NNNN.in and, from our program, DIR/NNNN.out (and for the errors
+// shape DIR/NNNN.err, its error line).
 int write_set(const gen_options& options) {
     const tool_program& program = *options.program;
     if (!make_folders(options.out_dir)) {
@@ -164,7 +165,7 @@ int write_set(const gen_options& options) {
         std::string number = std::to_string(i + 1);
         number.insert(0, width - number.size(), '0');
         const std::string stem = options.out_dir + "/" + number;
-        for (const char* suffix : {".in", ".out"}) {
+        for (const char* suffix : {".in", ".out", ".err"}) {
             if (const char* kind = unusable_kind(stem + suffix)) {
                 std::fprintf(stderr, "suite_gen: cannot write %s: %s, not a regular file\n",
                              visible_text(stem + suffix).c_str(), kind);
@@ -198,12 +199,24 @@ int write_set(const gen_options& options) {
         if (!finish_new(out)) {
             return cannot_write(out.path, out.error);
         }
-        if (status != 0) {
-            // A generator that leaves the grammar is a fault of this tool.
+        // An error input is answered with status 1 and its error line, which
+        // goes beside it; anything else is a fault of this tool, as is a
+        // generator that leaves the grammar.
+        const bool errors = is_errors_shape(program_shapes(program), plan.shape);
+        if (status != (errors ? 1 : 0)) {
             std::fprintf(stderr, "suite_gen: %s answered %s.in with status %d: %s",
                          program.program->name, visible_text(stem).c_str(), status,
                          err.kept.c_str());
             return 1;
+        }
+        if (errors) {
+            new_file error_line{stem + ".err"};
+            if (open_new(error_line, mode)) {
+                write_new(&error_line, err.kept.data(), err.kept.size());
+            }
+            if (!finish_new(error_line)) {
+                return cannot_write(error_line.path, error_line.error);
+            }
         }
     }
     return 0;

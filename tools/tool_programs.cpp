@@ -18,19 +18,21 @@ struct family_of {
     std::uint32_t max_size;
 };
 
-constexpr leaf_rules not_leaf{0, 0, 0};
+constexpr leaf_rules not_leaf{0, 0, 0, 0, 0};
 
 // The heap-indexed builds hold paths of at most heap_max_depth letters
 // (leaf_word/heap_tree.hpp), and leaf_word's sizes, its depths, go up to it.
 // Their `deep` shape starts near the limit for leaf_word, whose cost is its
 // arrays; the trace of leaf_word_trace doubles with every level, so it starts
 // lower. The linked build has no limit, and its deep paths start at the heap
-// builds' limit and go far past it.
+// builds' limit and go far past it: from size 100 on they grow with the
+// square of the size, to a million levels at the largest size, where a walk
+// that recurses once a level runs out of stack.
 constexpr std::array<family_of, 6> families{{
     {"area_election", input_family::area, not_leaf, 100'000},
-    {"leaf_word", input_family::leaf, {heap_max_depth, 12, 2}, heap_max_depth},
-    {"leaf_word_trace", input_family::leaf, {heap_max_depth, 10, 1}, 20},
-    {"leaf_word_linked", input_family::leaf, {no_depth_limit, heap_max_depth, 15}, 200},
+    {"leaf_word", input_family::leaf, {heap_max_depth, 12, 2, 0, 0}, heap_max_depth},
+    {"leaf_word_trace", input_family::leaf, {heap_max_depth, 10, 1, 0, 0}, 20},
+    {"leaf_word_linked", input_family::leaf, {no_depth_limit, heap_max_depth, 15, 100, 100}, 200},
     {"submatrix_classes", input_family::submatrix, not_leaf, 1'000},
     {"multiset_merge", input_family::multiset, not_leaf, 100'000},
 }};

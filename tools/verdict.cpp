@@ -1,5 +1,6 @@
 #include "tools/verdict.hpp"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
 #include <string_view>
@@ -7,10 +8,60 @@
 
 namespace {
 
-// What is shown of an input or an output before it is cut.
+// What is shown of an input or an output before it is cut: lines, and the
+// visible characters of one line, an escape counting its four.
 constexpr std::size_t shown_lines = 20;
 constexpr std::size_t shown_input_bytes = 4000;
 constexpr std::size_t shown_input_lines = 60;
+constexpr std::size_t shown_width = 200;
+// Bytes shown before the first difference in a line too long to show whole.
+constexpr std::size_t shown_before_difference = 60;
+
+void append_visible(std::string& shown, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+        shown += "\\r";
+    } else if (c == '\t') {
+        shown += "\\t";
+    } else if (c == '\\') {
+        shown += "\\\\";
+    } else if (byte < 32 || byte > 126) {
+        char code[5];
+        std::snprintf(code, sizeof code, "\\x%02x", byte);
+        shown += code;
+    } else {
+        shown += c;
+    }
+}
+
+// The line from byte `begin` as visible text, cut where it would pass the
+// width, with how many bytes were left out before and after.
+std::string shown_line(std::string_view line, std::size_t begin) {
+    char note[80] = "";
+    if (begin > 0) {
+        std::snprintf(note, sizeof note, "(%zu bytes before) ...", begin);
+    }
+    std::string shown = note;
+    const std::size_t room = shown.size() + shown_width;
+    std::size_t end = begin;
+    for (std::string piece; end < line.size(); ++end) {
+        piece.clear();
+        append_visible(piece, line[end]);
+        if (shown.size() + piece.size() > room) {
+            break;
+        }
+        shown += piece;
+    }
+    if (end < line.size()) {
+        std::snprintf(note, sizeof note, "  ... (%zu more bytes on this line)", line.size() - end);
+        shown += note;
+    }
+    return shown;
+}
+
+[[nodiscard]] bool fits(std::string_view line) {
+    return line.size() <= shown_width && visible_text(line).size() <= shown_width;
+}
 
 struct text_line {
     std::string_view text;
@@ -38,7 +89,7 @@ void write_lines(std::FILE* out, std::string_view text, std::size_t most) {
         std::fputs("    (nothing)\n", out);
     }
     for (std::size_t i = 0; i < lines.size() && i < most; ++i) {
-        std::fprintf(out, "    %s%s\n", visible_text(lines[i].text).c_str(),
+        std::fprintf(out, "    %s%s\n", shown_line(lines[i].text, 0).c_str(),
                      lines[i].newline ? "" : "  (no newline at end)");
     }
     if (lines.size() > most) {
@@ -65,6 +116,18 @@ std::string their_end(const case_run& run) {
             std::snprintf(text, sizeof text, "killed by signal %d (%s)", theirs.signal,
                           strsignal(theirs.signal));
             break;
+        case child_end::output_held:
+            if (theirs.signal != 0) {
+                std::snprintf(text, sizeof text, "killed by signal %d (%s)", theirs.signal,
+                              strsignal(theirs.signal));
+            } else {
+                std::snprintf(text, sizeof text, "exit status %d", theirs.status);
+            }
+            std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text),
+                          ", but its output stayed open after %g s (a process it started "
+                          "held it), stopped",
+                          run.limit_seconds);
+            break;
         case child_end::timed_out:
             std::snprintf(text, sizeof text, "still %s after %g s, stopped",
                           capture_cut(theirs.out) ? "writing" : "running", run.limit_seconds);
@@ -81,18 +144,53 @@ std::string their_end(const case_run& run) {
     return text;
 }
 
-void write_line_of(std::FILE* out, const char* whose, std::string_view text, std::size_t number) {
+// Line `number` (from 1) of a text, when it has one.
+std::optional<text_line> line_at(std::string_view text, std::size_t number) {
     const std::vector<text_line> lines = split_lines(text);
     if (number > lines.size()) {
-        std::fprintf(out, "    %s (no such line: %zu lines in all)\n", whose, lines.size());
+        return std::nullopt;
+    }
+    return lines[number - 1];
+}
+
+void write_line_of(std::FILE* out, const char* whose, std::string_view text, std::size_t number,
+                   std::size_t begin) {
+    const std::optional<text_line> line = line_at(text, number);
+    if (!line) {
+        std::fprintf(out, "    %s (no such line: %zu lines in all)\n", whose,
+                     split_lines(text).size());
         return;
     }
-    const text_line& line = lines[number - 1];
-    std::fprintf(out, "    %s %s%s\n", whose, visible_text(line.text).c_str(),
-                 line.newline ? "" : "  (no newline at end)");
+    std::fprintf(out, "    %s %s%s\n", whose, shown_line(line->text, begin).c_str(),
+                 line->newline ? "" : "  (no newline at end)");
+}
+
+// For a wrong standard error (--stderr): the first line where the standard
+// errors differ.
+void write_error_difference(std::FILE* out, const case_run& run) {
+    const std::string& ours = run.ours.err.kept;
+    const std::string& theirs = run.theirs.err.kept;
+    const std::size_t line = first_different_line(ours, theirs);
+    if (line == 0) {
+        std::fprintf(out,
+                     "\nthe standard outputs are the same; the standard errors agree in their "
+                     "first %zu bytes\n",
+                     ours.size());
+        return;
+    }
+    std::fprintf(out,
+                 "\nthe standard outputs are the same; first difference of standard error, "
+                 "line %zu:\n",
+                 line);
+    write_line_of(out, "ours:  ", ours, line, 0);
+    write_line_of(out, "theirs:", theirs, line, 0);
 }
 
 void write_difference(std::FILE* out, const case_run& run) {
+    if (classify(run) == difference_kind::error_text) {
+        write_error_difference(out, run);
+        return;
+    }
     const output_capture& ours = run.ours.out;
     const output_capture& theirs = run.theirs.out;
     if (same_output(ours, theirs)) {
@@ -105,9 +203,28 @@ void write_difference(std::FILE* out, const case_run& run) {
                      ours.kept.size());
         return;
     }
-    std::fprintf(out, "\nfirst difference, line %zu:\n", line);
-    write_line_of(out, "ours:  ", ours.kept, line);
-    write_line_of(out, "theirs:", theirs.kept, line);
+    // A line too long to show whole is shown from a little before the
+    // first byte where the two differ.
+    const std::optional<text_line> a = line_at(ours.kept, line);
+    const std::optional<text_line> b = line_at(theirs.kept, line);
+    if ((!a || fits(a->text)) && (!b || fits(b->text))) {
+        std::fprintf(out, "\nfirst difference, line %zu:\n", line);
+        write_line_of(out, "ours:  ", ours.kept, line, 0);
+        write_line_of(out, "theirs:", theirs.kept, line, 0);
+        return;
+    }
+    std::size_t column = 0;
+    if (a && b) {
+        const std::size_t common = std::min(a->text.size(), b->text.size());
+        while (column < common && a->text[column] == b->text[column]) {
+            ++column;
+        }
+    }
+    const std::size_t begin =
+        column > shown_before_difference ? column - shown_before_difference : 0;
+    std::fprintf(out, "\nfirst difference, line %zu, column %zu:\n", line, column + 1);
+    write_line_of(out, "ours:  ", ours.kept, line, begin);
+    write_line_of(out, "theirs:", theirs.kept, line, begin);
 }
 
 }  // namespace
@@ -117,6 +234,9 @@ difference_kind classify(const case_run& run) {
     switch (theirs.end) {
         case child_end::timed_out:
         case child_end::cpu_timed_out:
+        // A reader of its output waits for the end of it as long as the
+        // command's own end: the run did not end within the limit.
+        case child_end::output_held:
             return capture_cut(theirs.out) ? difference_kind::endless_output
                                            : difference_kind::too_slow;
         case child_end::signalled:
@@ -129,7 +249,12 @@ difference_kind classify(const case_run& run) {
     if (theirs.status != run.ours.status) {
         return difference_kind::status;
     }
-    return same_output(run.ours.out, theirs.out) ? difference_kind::none : difference_kind::output;
+    if (!same_output(run.ours.out, theirs.out)) {
+        return difference_kind::output;
+    }
+    return run.compare_stderr && !same_output(run.ours.err, theirs.err)
+               ? difference_kind::error_text
+               : difference_kind::none;
 }
 
 bool same_difference(const case_run& a, const case_run& b) {
@@ -152,6 +277,8 @@ const char* difference_name(difference_kind kind) {
             return "too slow";
         case difference_kind::endless_output:
             return "output that never ends";
+        case difference_kind::error_text:
+            return "wrong standard error";
     }
     return "";
 }
@@ -159,20 +286,7 @@ const char* difference_name(difference_kind kind) {
 std::string visible_text(std::string_view text) {
     std::string shown;
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\\') {
-            shown += "\\\\";
-        } else if (byte < 32 || byte > 126) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02x", byte);
-            shown += code;
-        } else {
-            shown += c;
-        }
+        append_visible(shown, c);
     }
     return shown;
 }
@@ -232,4 +346,35 @@ void write_report(std::FILE* out, const failure_report& report) {
         write_lines(out, run.theirs.err.kept, 5);
     }
     write_difference(out, run);
+}
+
+std::string shrink_note(std::size_t original, std::size_t smallest, std::size_t steps,
+                        bool finished) {
+    char note[300];
+    if (steps == 0) {
+        std::snprintf(note, sizeof note,
+                      finished ? "no reduction of its %zu bytes differs in the same way"
+                               : "not shrunk: the --shrink-time limit came before any reduction "
+                                 "of its %zu bytes was found to differ in the same way",
+                      original);
+        return note;
+    }
+    const char* plural = steps == 1 ? "" : "s";
+    // A reduction may keep the size (a value brought to 0) or add a byte (the
+    // last line's newline).
+    if (smallest < original) {
+        std::snprintf(note, sizeof note, "shrunk from %zu to %zu bytes in %zu step%s", original,
+                      smallest, steps, plural);
+    } else if (smallest == original) {
+        std::snprintf(note, sizeof note, "simplified in %zu step%s, still %zu bytes", steps, plural,
+                      original);
+    } else {
+        std::snprintf(note, sizeof note, "simplified in %zu step%s, from %zu to %zu bytes", steps,
+                      plural, original, smallest);
+    }
+    std::string text = note;
+    if (!finished) {
+        text += "; stopped at the --shrink-time limit, so it may not be the smallest";
+    }
+    return text;
 }

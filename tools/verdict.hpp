@@ -17,13 +17,15 @@ struct case_run {
     std::string input;
     reference_result ours;
     child_result theirs;
-    double limit_seconds;  // the time limit the command had
+    double limit_seconds;         // the time limit the command had
+    bool compare_stderr = false;  // --stderr: standard error must match too
 };
 
 // The kinds of difference, one per run. A run that is too slow or never ends
 // is that, whatever it printed; a crash is that; then a different exit status,
-// then a different standard output.
-enum class difference_kind { none, output, status, crash, too_slow, endless_output };
+// then a different standard output, then (with --stderr only) a different
+// standard error.
+enum class difference_kind { none, output, status, crash, too_slow, endless_output, error_text };
 
 [[nodiscard]] difference_kind classify(const case_run& run);
 
@@ -46,6 +48,12 @@ struct failure_report {
 };
 
 void write_report(std::FILE* out, const failure_report& report);
+
+// The report's line on the shrinking: from how many bytes to how many in how
+// many steps, or why nothing changed; `finished` false when the --shrink-time
+// limit stopped it.
+[[nodiscard]] std::string shrink_note(std::size_t original, std::size_t smallest, std::size_t steps,
+                                      bool finished);
 
 // Bytes as a reader can see them: a carriage return as \r, a tab as \t, a
 // backslash as \\, other control bytes and bytes above 126 as \xNN.

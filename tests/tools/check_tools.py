@@ -12,11 +12,14 @@
           multiset, a value, one from the limit) makes every difference
           disappear, the reductions being made here from the file alone;
       and the report and the saved input are the same with --jobs 1 and
-      --jobs 4.
+      --jobs 4. An input of --shape errors loses single bytes instead. With
+      --shrink-time the shrinking stops at a time, so only the kind and the
+      saved input's difference are checked.
 
+  check_tools.py agree BIN_DIR PROGRAM CASES [OPTION...] -- COMMAND...
   check_tools.py agree BIN_DIR PROGRAM CASES COMMAND...
-      suite_check PROGRAM --cases CASES finds no difference with COMMAND (our
-      installed program, a model).
+      suite_check PROGRAM --cases CASES [OPTION...] finds no difference with
+      COMMAND (our installed program, a model; --shape errors, --stderr).
 
   check_tools.py growth BIN_DIR PROGRAM VERDICT RUNS [OPTION...] -- COMMAND...
       suite_check PROGRAM --growth [OPTION...] -- COMMAND, RUNS times: each
@@ -29,7 +32,29 @@
       same files; the installed program answers every input with status 0,
       prints the .out file byte for byte and writes nothing to standard error
       but area_election's one warning line; suite_gen PROGRAM --seed S
-      --shape X --size Z writes the input a report names by them.
+      --shape X --size Z writes the input a report names by them; a test set
+      of --shape errors holds inputs answered with status 1, with the .out
+      and the one-line .err beside each.
+
+  check_tools.py hostile PART BIN_DIR HOSTILE
+      suite_check against the commands of HOSTILE (tests/support/
+      hostile_command.cpp), PART one of:
+        table   processes that leave the command's group and session, with
+                their streams closed or holding standard output, and one that
+                holds it from the group: the expected verdict and report line,
+                the same with --jobs 1 and 8, and no such process left after;
+        killed  suite_check killed by SIGKILL, then by SIGTERM, while commands
+                run and have left processes outside their group: none is left;
+        nproc   under a limit of processes (as another user, since root has
+                none): no thread, then no command, can be made; one line and
+                status 3 (skipped, status 77, when not root);
+        memory  an endless writer at --jobs 64: suite_check's peak memory is less
+                than 1 MiB a job above its peak against a sound solution.
+
+  check_tools.py reports BIN_DIR FAULTY
+      The line under "no difference" says what was covered (shapes, sizes,
+      how far the inputs reach, their bytes), for generated cases and files;
+      a run that the --shrink-time limit cut short is no verdict.
 
   check_tools.py files BIN_DIR
       The tools' lines about files: a file of --inputs that cannot be read
@@ -46,10 +71,12 @@
 import os
 import re
 import resource
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from model_solution import parse_area_input
 
@@ -98,47 +125,77 @@ def area_removals(data):
 
 
 def leaf_lines(data):
+    """The lines of a leaf-word input as (forgotten, label, path, tail, rows),
+    rows being the rows of one path letter (or none) that follow the line;
+    bytes before the first label are returned apart."""
     final_newline = data.endswith(b"\n")
+    first = re.search(rb"[a-z]", data)
+    lead, data = (data[:first.start()], data[first.start():]) if first else (data, b"")
     rows = data.split(b"\n")
     if final_newline:
         rows.pop()
     lines = []
     for row in rows:
-        label, rest = row[:1], row[1:]
+        if lines and row in (b"", b"L", b"R"):
+            lines[-1][4].append(row)
+            continue
+        last = max(i for i, c in enumerate(row) if 97 <= c <= 122)
+        forgotten, label, rest = row[:last], row[last:last + 1], row[last + 1:]
         if rest[:1] == b" " and rest[1:2] in (b"L", b"R"):
             rest = rest[1:]
         path = re.match(rb"[LR]*", rest).group(0)
-        lines.append((label, path, rest[len(path):]))
-    return lines, final_newline
+        lines.append((forgotten, label, path, rest[len(path):], []))
+    return lead, lines, final_newline
 
 
-def leaf_text(lines, final_newline):
-    rows = [label + (b" " + path if path else b"") + tail for label, path, tail in lines]
-    return b"\n".join(rows) + (b"\n" if final_newline else b"")
+def leaf_text(lead, lines, final_newline):
+    rows = []
+    for forgotten, label, path, tail, more in lines:
+        rows.append(forgotten + label + (b" " + path if path else b"") + tail)
+        rows += more
+    return lead + b"\n".join(rows) + (b"\n" if final_newline else b"")
 
 
 def leaf_sound(lines, limit):
-    paths = {path for _, path, _ in lines}
-    return bool(lines) and all(len(p) <= limit and (not p or p[:-1] in paths) for p in paths)
+    paths = {path for _, _, path, _, _ in lines}
+    return bool(lines) and all(
+        len(path) + sum(len(r) for r in more) <= limit for _, _, path, _, more in lines) and \
+        all(not p or p[:-1] in paths for p in paths)
+
+
+def some(count):
+    """The indices of a list to remove one at a time: all of a short one, the
+    first, middle and last of a long one (a chain of 10^4 rows whose fault
+    needs all of them)."""
+    return range(count) if count <= 50 else (0, count // 2, count - 1)
 
 
 def leaf_removals(data, limit):
-    lines, final_newline = leaf_lines(data)
+    lead, lines, final_newline = leaf_lines(data)
     candidates = []
     for i in range(len(lines)):
         candidates.append(lines[:i] + lines[i + 1:])
-    for node in sorted({path for _, path, _ in lines if path}):
+    for node in sorted({path for _, _, path, _, _ in lines if path}):
         # The node goes, its subtree moves up one level into its place.
-        candidates.append([(label, path[:len(node) - 1] + path[len(node):]
-                            if path.startswith(node) else path, tail)
-                           for label, path, tail in lines if path != node])
-    for i, (label, path, tail) in enumerate(lines):
+        candidates.append([(forgotten, label, path[:len(node) - 1] + path[len(node):]
+                            if path.startswith(node) else path, tail, more)
+                           for forgotten, label, path, tail, more in lines if path != node])
+    for i, (forgotten, label, path, tail, more) in enumerate(lines):
         for j in range(len(tail)):
-            candidates.append(lines[:i] + [(label, path, tail[:j] + tail[j + 1:])]
+            candidates.append(lines[:i] + [(forgotten, label, path, tail[:j] + tail[j + 1:], more)]
                               + lines[i + 1:])
-    for candidate in candidates:
-        if leaf_sound(candidate, limit):
-            yield leaf_text(candidate, final_newline)
+        for j in some(len(more)):
+            candidates.append(lines[:i] + [(forgotten, label, path, tail, more[:j] + more[j + 1:])]
+                              + lines[i + 1:])
+        if forgotten:
+            candidates.append(lines[:i] + [(b"", label, path, tail, more)] + lines[i + 1:])
+    texts = [leaf_text(lead, c, final_newline) for c in candidates if leaf_sound(c, limit)]
+    return texts + ([leaf_text(b"", lines, final_newline)] if lead else [])
+
+
+def byte_removals(data):
+    """An input outside the grammar loses any one byte."""
+    return [data[:i] + data[i + 1:] for i in range(len(data))]
 
 
 def submatrix_removals(data):
@@ -200,7 +257,9 @@ def multiset_removals(data):
         yield text(limit - 1, multisets, operations)
 
 
-def removals(program, data):
+def removals(program, data, options):
+    if "errors" in options:
+        return byte_removals(data)
     if program == "area_election":
         return list(area_removals(data))
     if program.startswith("leaf_word"):
@@ -219,7 +278,7 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
     solution = ["--", faulty, program, fault]
     reports = []
     with tempfile.TemporaryDirectory() as work:
-        for jobs in ("4", "1"):
+        for jobs in ("4", "1") if "--shrink-time" not in options else ("4",):
             saved = os.path.join(work, "failure-%s.in" % jobs)
             proc = run([suite_check, program, *options, "--jobs", jobs, "--save", saved,
                         *solution])
@@ -231,8 +290,8 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
                    "the report does not name a difference of kind %r:\n%s" % (kind, report))
             with open(saved, "rb") as f:
                 reports.append((report.replace(saved, "FILE"), f.read()))
-        expect(reports[0] == reports[1],
-               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[1][0]))
+        expect(len(reports) == 1 or reports[0] == reports[1],
+               "--jobs 4 and --jobs 1 differ:\n%s\n%s" % (reports[0][0], reports[-1][0]))
         report, smallest = reports[0]
         print(report)
 
@@ -246,7 +305,12 @@ def check_fault(bin_dir, faulty, program, fault, kind, options):
                "the saved input, checked again, does not differ in the same way:\n%s"
                % proc.stdout.decode("latin-1"))
 
-        smaller = removals(program, smallest)
+        if "--shrink-time" in options:
+            # A shrink bound by time stops where it stands, so neither the same
+            # result for any --jobs nor a minimal input is to be had.
+            print("shrinking bound by --shrink-time: neither minimality nor --jobs checked")
+            return
+        smaller = removals(program, smallest, options)
         if not smaller:
             print("the saved input has no element left to remove")
             return
@@ -270,16 +334,95 @@ def without_generation(options):
         if options[i] in ("--timeout", "--shrink-time"):
             kept += options[i:i + 2]
             i += 1
+        elif options[i] == "--stderr":
+            kept.append(options[i])
         i += 1
     return kept
 
 
+COVERED = re.compile(rb"  covered: all \d+ shapes; [^\n]+; \d+ to \d+ bytes\n")
+# The errors shape's inputs have bytes but no size.
+COVERED_ONE_SHAPE = re.compile(rb"  covered: shape [a-z0-9-]+(; [^\n]+)?; \d+ to \d+ bytes\n")
+
+
 def check_agree(bin_dir, program, cases, command):
-    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, "--", *command])
-    expect(proc.returncode == 0 and proc.stdout == b"%s: no difference in %s cases\n"
-           % (program.encode(), cases.encode()),
+    options = command[:command.index("--")] if "--" in command else []
+    command = command[len(options) + 1:] if "--" in command else command
+    proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", cases, *options, "--",
+                *command])
+    first = b"%s: no difference in %s cases\n" % (program.encode(), cases.encode())
+    covered = COVERED if "--shape" not in options else COVERED_ONE_SHAPE
+    expect(proc.returncode == 0 and proc.stdout.startswith(first) and
+           covered.fullmatch(proc.stdout[len(first):]),
            "suite_check finds a difference (status %d):\n%s%s"
            % (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1")))
+
+
+def check_reports(bin_dir, faulty):
+    """What suite_check says of a run: the summary of what was covered, the
+    shrink line when the --shrink-time limit cuts the runs it started."""
+    suite_check = os.path.join(bin_dir, "suite_check")
+    with tempfile.TemporaryDirectory() as work:
+        # Files, whose measures are fixed; one of them not in the form
+        # suite_gen writes (two spaces).
+        for program, files, covered in [
+                ("area_election", [b"3\n0 1\n1 2\n-1 -1\n1\n0\n", b"1\n-1 -1\n1\n0\n",
+                                   b"4\n0 1\n-1 -1\n2\n0 1\n"],
+                 b"1 to 4 areas, up to 2 rounds; 12 to 20 bytes"),
+                ("leaf_word_linked", [b"a\nb L\nc LR\n"], b"depth 2, up to 3 lines; 11 bytes"),
+                ("submatrix_classes", [b"2 1\n1 2\n3 4\n0 0 1 1\n"],
+                 b"side 2, up to 1 query; 20 bytes"),
+                ("multiset_merge", [b"1 0 0\n0\n", b"1  0 0\n0\n", b"2 3 1\n1 7\n0\n0 1\n"],
+                 b"1 to 2 multisets, up to 1 operation; 1 file not in the form suite_gen "
+                 b"writes; 8 to 16 bytes")]:
+            folder = os.path.join(work, program)
+            os.mkdir(folder)
+            for i, data in enumerate(files):
+                with open(os.path.join(folder, "%d.in" % i), "wb") as f:
+                    f.write(data)
+            proc = run([suite_check, program, "--inputs", folder, "--",
+                        os.path.join(bin_dir, program)])
+            stdout = b"%s: no difference in %d case%s\n  covered: %s\n" % (
+                program.encode(), len(files), b"" if len(files) == 1 else b"s", covered)
+            expect(proc.returncode == 0 and proc.stdout == stdout,
+                   "%s --inputs: status %d, and\n%s" % (program, proc.returncode,
+                                                        proc.stdout.decode("latin-1")))
+
+        # Generated cases: the shapes tried, the sizes and the reach.
+        for args, pattern in [
+                (["area_election", "--cases", "1"],
+                 rb"area_election: no difference in 1 case\n"
+                 # a single case has the largest size
+                 rb"  covered: shape random; 6 areas, up to \d+ rounds?; \d+ bytes\n"),
+                (["area_election", "--cases", "3", "--shape", "path", "--size", "9"],
+                 rb"area_election: no difference in 3 cases\n"
+                 rb"  covered: shape path; 1 to [7-9] areas, up to \d rounds?; 12 to \d+ bytes\n"),
+                (["leaf_word_linked", "--shape", "deep", "--cases", "2", "--size", "200"],
+                 rb"leaf_word_linked: no difference in 2 cases\n"
+                 rb"  covered: shape deep; depth \d+ to \d{4,}, up to \d+ lines; \d+ to \d+ bytes\n"),
+                (["submatrix_classes", "--cases", "4"],
+                 rb"submatrix_classes: no difference in 4 cases\n"
+                 rb"  covered: shapes random, zeros, all-equal, extreme \(4 of \d+\); sides 1 to "
+                 rb"\d, up to \d+ quer(y|ies); \d+ to \d+ bytes\n")]:
+            proc = run([suite_check, *args, "--", os.path.join(bin_dir, args[0])])
+            expect(proc.returncode == 0 and re.fullmatch(pattern, proc.stdout),
+                   "%r: status %d, and\n%s" % (args, proc.returncode,
+                                               proc.stdout.decode("latin-1")))
+
+        # Every reduction that keeps the path deeper than 40 hangs: each run
+        # of one, started before the limit, reaches it well before its own
+        # --timeout, which is no verdict, so the shrinking stops with nothing
+        # taken.
+        proc = run([suite_check, "leaf_word_linked", "--shape", "deep", "--cases", "1",
+                    "--timeout", "4", "--shrink-time", "0.5", "--save",
+                    os.path.join(work, "deep.in"), "--", faulty, "leaf_word_linked",
+                    "loop_past_depth_40"])
+        lines = proc.stdout.split(b"\n")
+        expect(proc.returncode == 1 and lines[0].endswith(b" differs: too slow") and
+               re.fullmatch(rb"  not shrunk: the --shrink-time limit came before any reduction "
+                            rb"of its \d+ bytes was found to differ in the same way", lines[3]),
+               "a run cut short by --shrink-time (status %d):\n%s"
+               % (proc.returncode, proc.stdout.decode("latin-1")))
 
 
 def check_growth(bin_dir, program, verdict, runs, rest):
@@ -348,8 +491,24 @@ def check_generators(bin_dir, program):
                                        WARNING.fullmatch(proc.stderr)),
                    "%s writes to standard error on %s: %r" % (program, name, proc.stderr))
 
-    # A report's seed, shape and size make its case again: the first case of
-    # a series has the size 1 and the first shape.
+    # A test set of error inputs: each answered with status 1, its standard
+    # output and its one error line in the files beside it.
+    with tempfile.TemporaryDirectory() as work:
+        proc = run([suite_gen, program, "--shape", "errors", "--count", "12", "--out", work])
+        expect(proc.returncode == 0 and not proc.stderr,
+               "suite_gen --shape errors --count exits with %d: %s" % (proc.returncode, proc.stderr))
+        for i in range(1, 13):
+            stem = os.path.join(work, "%04d" % i)
+            with open(stem + ".in", "rb") as f:
+                ran = run([os.path.join(bin_dir, program)], input=f.read())
+            with open(stem + ".out", "rb") as f, open(stem + ".err", "rb") as g:
+                expect(ran.returncode == 1 and ran.stdout == f.read() and ran.stderr == g.read()
+                       and ran.stderr.count(b"\n") == 1,
+                       "%s.in of the errors shape: status %d, or not the .out and .err beside it"
+                       % (stem, ran.returncode))
+
+    # A report's seed, shape and size make its case again: a series of one
+    # case has the first shape and the largest size.
     with tempfile.TemporaryDirectory() as work:
         proc = run([os.path.join(bin_dir, "suite_check"), program, "--cases", "1", "--save",
                     os.path.join(work, "failure.in"), "--", "false"])
@@ -412,7 +571,8 @@ def check_files(bin_dir):
         proc = run([suite_check, "leaf_word", "--inputs", broken, "--",
                     os.path.join(bin_dir, "leaf_word")], timeout=60)
         expect(proc.returncode == 0 and
-               proc.stdout == b"leaf_word: no difference in 1 cases, 4 *.in entries skipped\n" and
+               proc.stdout == b"leaf_word: no difference in 1 case, 4 *.in entries skipped\n"
+               b"  covered: depth 0, up to 1 line; 2 bytes\n" and
                proc.stderr == b"".join(b"suite_check: skipping %s/broken/%s\n" % (shown, line)
                                        for line in [b"2.in: a symbolic link to nothing",
                                                     b"3.in: a loop of symbolic links",
@@ -527,6 +687,187 @@ def check_files(bin_dir):
                                                       proc.stderr))
 
 
+# --------------------------------------------------------- hostile commands
+
+
+def processes_with(marker):
+    """The pids of the processes alive (not zombies) whose command line holds marker."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % name, "rb") as f:
+                words = f.read()
+            with open("/proc/%s/stat" % name, "rb") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        if marker.encode() in words and stat[stat.rfind(b")") + 2:][:1] != b"Z":
+            found.append(int(name))
+    return found
+
+
+def none_left(marker, seconds=20):
+    """True once no process holds marker: a bounded wait for a fact, not a timing.
+    What is left after `seconds` is killed, so that a failing test leaves nothing."""
+    end = time.monotonic() + seconds
+    while processes_with(marker) and time.monotonic() < end:
+        time.sleep(0.05)
+    left = processes_with(marker)
+    for pid in left:
+        os.kill(pid, signal.SIGKILL)
+    return not left
+
+
+def marker_of(what):
+    """A word no other test's process holds: no marker is a part of another."""
+    return "suite-check-test-%s.%d" % (what, os.getpid())
+
+
+def check_hostile_table(bin_dir, hostile):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
+    held = ("theirs: exit status 0, but its output stayed open after 1 s (a process it "
+            "started held it), stopped")
+    # One input with no reduction: one run, which the command ends well within the limit.
+    slow = ["--inputs", "ONE", "--timeout", "1"]
+    # name, options, command (MARKER in it replaced), status, first line, a line of the report
+    table = [
+        ("escape", ["--cases", "30"], [hostile, "escape", "MARKER", leaf_word], 0,
+         "leaf_word: no difference in 30 cases", None),
+        ("escape-shrunk", ["--cases", "5"], [hostile, "escape", "MARKER", "false"], 1,
+         "leaf_word: case 1 of 5 differs: wrong exit status", "theirs: exit status 1"),
+        ("hold", slow, [hostile, "hold", "MARKER", leaf_word], 1,
+         "leaf_word: case 1 of 1 differs: too slow", held),
+        ("hold-in-group", slow,
+         ["/bin/sh", "-c", '"$0" linger "$1" & exec "$2"', hostile, "MARKER", leaf_word], 1,
+         "leaf_word: case 1 of 1 differs: too slow", held),
+    ]
+    with tempfile.TemporaryDirectory() as work:
+        one = os.path.join(work, "one")
+        os.mkdir(one)
+        with open(os.path.join(one, "root.in"), "wb") as f:
+            f.write(b"a\n")
+        for name, options, command, status, first, line in table:
+            options = [one if word == "ONE" else word for word in options]
+            marker = marker_of(name)
+            command = [marker if word == "MARKER" else word for word in command]
+            reports = []
+            for jobs in ("1", "8"):
+                proc = run([suite_check, "leaf_word", *options, "--jobs", jobs, "--save",
+                            os.path.join(work, "failure.in"), "--", *command])
+                report = proc.stdout.decode("latin-1")
+                reports.append(report)
+                lines = report.split("\n")
+                expect(proc.returncode == status and lines[0] == first and
+                       (line is None or line in lines),
+                       "%s, --jobs %s: status %d, not %d, or not the report expected:\n%s%s"
+                       % (name, jobs, proc.returncode, status, report,
+                          proc.stderr.decode("latin-1")))
+                expect(none_left(marker, seconds=0),
+                       "%s, --jobs %s: processes the command started are left" % (name, jobs))
+            expect(reports[0] == reports[1],
+                   "%s: --jobs 1 and --jobs 8 differ:\n%s\n%s" % (name, reports[0], reports[1]))
+            print("%s: %s" % (name, first))
+
+
+def wait_for_processes(marker, seconds=20):
+    end = time.monotonic() + seconds
+    while not processes_with(marker) and time.monotonic() < end:
+        time.sleep(0.05)
+    return bool(processes_with(marker))
+
+
+def check_hostile_killed(bin_dir, hostile):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    for name, how in [("sigkill", signal.SIGKILL), ("sigterm", signal.SIGTERM)]:
+        lingering, escaped = marker_of(name), marker_of(name + "-escaped")
+        # Each run leaves a process outside its group, then lingers.
+        proc = subprocess.Popen([suite_check, "leaf_word", "--cases", "4", "--jobs", "2",
+                                 "--timeout", "100", "--", hostile, "escape", escaped, hostile,
+                                 "linger", lingering],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started = wait_for_processes(lingering) and wait_for_processes(escaped)
+        proc.send_signal(how)
+        proc.wait()
+        expect(started, "%s: the command did not start" % name)
+        expect(proc.returncode == -how, "%s: suite_check ended with %d" % (name, proc.returncode))
+        # By SIGKILL, only the commands die with suite_check (their parent-death
+        # signal); what they left outside their group is beyond its reach.
+        expect(none_left(lingering), "%s: the command outlives suite_check" % name)
+        if how == signal.SIGTERM:
+            expect(none_left(escaped), "%s: what the command started outlives suite_check"
+                   % name)
+        none_left(escaped, seconds=0)
+        print("%s: the commands are gone" % name)
+
+
+def check_hostile_nproc(bin_dir):
+    if os.geteuid() != 0 or not shutil.which("setpriv") or not shutil.which("prlimit"):
+        print("skipped: a limit of processes binds only a user without privileges, which "
+              "this test becomes through setpriv as root")
+        return 77
+    suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
+    # LeakSanitizer's check at the exit makes a thread of its own.
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    for limit, jobs, pattern in [
+            # The main thread and one worker, then the second worker fails.
+            (2, "8", rb"suite_check: cannot start job 2 of 8: Resource temporarily unavailable\n"),
+            # The main thread and its worker: the command cannot be made.
+            (2, "1", rb"suite_check: cannot start " + re.escape(leaf_word.encode()) +
+             rb": Resource temporarily unavailable\n")]:
+        proc = run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
+                    "--nproc=%d" % limit, suite_check, "leaf_word", "--cases", "3", "--jobs",
+                    jobs, "--", leaf_word], env=env)
+        expect(proc.returncode == 3 and not proc.stdout and re.fullmatch(pattern, proc.stderr),
+               "--nproc=%d, --jobs %s: status %d, %r, %r"
+               % (limit, jobs, proc.returncode, proc.stdout, proc.stderr))
+        print("--nproc=%d, --jobs %s: %s" % (limit, jobs, proc.stderr.decode().strip()))
+    return 0
+
+
+def check_hostile_memory(bin_dir, hostile):
+    suite_check = os.path.join(bin_dir, "suite_check")
+    leaf_word = os.path.join(bin_dir, "leaf_word")
+    peaks = []
+    # AddressSanitizer's quarantine holds freed blocks back, which would count
+    # as the tool's memory; without the sanitizers the option is not read.
+    env = dict(os.environ, ASAN_OPTIONS="quarantine_size_mb=0:thread_local_quarantine_size_kb=0:"
+               + os.environ.get("ASAN_OPTIONS", ""))
+    with tempfile.TemporaryDirectory() as work:
+        for command, timeout, status, first in [
+                ([leaf_word], "30", 0, b"leaf_word: no difference in 64 cases\n"),
+                ([hostile, "write_forever"], "0.5", 1,
+                 b"leaf_word: case 1 of 64 differs: output that never ends\n")]:
+            proc = run([suite_check, "leaf_word", "--cases", "64", "--jobs", "64", "--timeout",
+                        timeout, "--shrink-time", "2", "--save", os.path.join(work, "f.in"),
+                        "--", *command], env=env)
+            expect(proc.returncode == status and proc.stdout.startswith(first),
+                   "%s: status %d:\n%s" % (command[-1], proc.returncode,
+                                           proc.stdout.decode("latin-1")))
+            # The largest peak of the children waited for so far: the second
+            # is the endless writer's when it is the larger.
+            peaks.append(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+    growth = (peaks[1] - peaks[0]) / 64
+    print("peak memory at --jobs 64: %d KiB against a solution, %d KiB against an endless "
+          "writer: %.0f KiB more a job" % (peaks[0], peaks[1], growth))
+    expect(growth < 1024, "an endless writer costs %.0f KiB more a job" % growth)
+
+
+def check_hostile(part, bin_dir, hostile):
+    if part == "table":
+        check_hostile_table(bin_dir, hostile)
+    elif part == "killed":
+        check_hostile_killed(bin_dir, hostile)
+    elif part == "nproc":
+        return check_hostile_nproc(bin_dir)
+    elif part == "memory":
+        check_hostile_memory(bin_dir, hostile)
+    else:
+        raise Failed("no part %r" % part)
+    return 0
 def closed_pipe_run(command, data):
     """The command's exit status and standard error, its standard output a
     pipe whose reading end is closed before it starts."""
@@ -567,6 +908,10 @@ def main(argv):
             check_generators(argv[2], argv[3])
         elif len(argv) == 3 and argv[1] == "files":
             check_files(argv[2])
+        elif len(argv) == 5 and argv[1] == "hostile":
+            return check_hostile(argv[2], argv[3], argv[4])
+        elif len(argv) == 4 and argv[1] == "reports":
+            check_reports(argv[2], argv[3])
         elif len(argv) >= 4 and argv[1] == "closed-pipe":
             check_closed_pipe(argv[2], argv[3:])
         else:

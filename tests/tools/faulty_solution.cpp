@@ -5,19 +5,32 @@
 //
 //   area_election     tie_b_higher        rule B gives a tie to the higher id
 //                     crash_on_self_pair  killed by SIGSEGV on a pair a a
+//                     drop_last_edge      reads one pair too few: the last
+//                                         before -1 -1 is lost
 //   leaf_word         stop_at_byte_255    reads through a signed char, so a
 //                                         byte 255 looks like the end of input
 //   leaf_word_trace   tab_as_space        the trace takes a tab for a space
+//   leaf_word         reset_after_newline path letters on a line without a
+//                                         label start again from the root
 //   leaf_word_linked  loop_past_depth_40  never ends on a path deeper than 40
+//                     first_label_kept    a second label on a line is ignored
+//                     recursive_walk      walks its tree recursively on a
+//                                         stack of 2 MiB, which a chain of
+//                                         10^5 levels overflows (SIGSEGV)
 //   submatrix_classes sums_in_32_bits     rectangle sums wrap at 32 bits
 //                     direct_sums         right answers, but each rectangle summed
 //                                         cell by cell: slow only on large inputs
 //   multiset_merge    limit_plus_one      keeps one value more than the limit
 //                     no_final_newline    the answer has no newline
+//                     index_error_as_0_0  answers an index out of range with
+//                                         0 0 and status 0
+//                     own_index_wording   reports an index out of range in
+//                                         words of its own (status 1)
 //
 // Faults of reading and writing wrap our own program; the two of the
 // algorithm are small solutions of their own, which read the inputs the tools
 // generate (tokens between single spaces and newlines).
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +233,23 @@ int submatrix_direct_sums(const std::string& text) {
     return print_classes(sums, total);
 }
 
+// The input without its last pair of areas, in the form the tools write.
+std::string without_last_edge(const std::string& text) {
+    const std::vector<std::int64_t> v = numbers(text);
+    std::size_t end = 1;
+    while (end + 1 < v.size() && v[end] != -1) {
+        end += 2;
+    }
+    std::string kept = std::to_string(v[0]) + "\n";
+    for (std::size_t at = 1; at + 2 < end; at += 2) {
+        kept += std::to_string(v[at]) + " " + std::to_string(v[at + 1]) + "\n";
+    }
+    for (std::size_t at = end; at < v.size(); ++at) {
+        kept += std::to_string(v[at]) + (at + 1 < v.size() ? " " : "\n");
+    }
+    return kept;
+}
+
 bool has_self_pair(const std::string& text) {
     const std::vector<std::int64_t> v = numbers(text);
     for (std::size_t at = 1; at + 1 < v.size() && v[at] != -1; at += 2) {
@@ -246,6 +277,129 @@ std::string with_limit_plus_one(const std::string& text) {
     const std::size_t second = text.find(' ', first + 1);
     const unsigned long limit = std::strtoul(text.c_str() + first + 1, nullptr, 10);
     return text.substr(0, first + 1) + std::to_string(limit + 1) + text.substr(second);
+}
+
+// The input with every label after the first of its line dropped.
+std::string first_labels_only(const std::string& text) {
+    std::string kept;
+    bool labelled = false;
+    for (const char c : text) {
+        const bool label = c >= 'a' && c <= 'z';
+        if (!(label && labelled)) {
+            kept += c;
+        }
+        labelled = c != '\n' && (labelled || label);
+    }
+    return kept;
+}
+
+// The input with the label of the line before put in front of every line
+// that has path letters but no label, so that its path starts at the root.
+std::string reset_after_newline(const std::string& text) {
+    std::string changed;
+    char label = 0;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string row = text.substr(begin, end - begin);
+        begin = end;
+        char last = 0;
+        for (const char c : row) {
+            last = c >= 'a' && c <= 'z' ? c : last;
+        }
+        if (last == 0 && label != 0 && row.find_first_of("LR") != std::string::npos) {
+            changed += label;
+        }
+        changed += row;
+        label = last != 0 ? last : label;
+    }
+    return changed;
+}
+
+// A linked tree of the paths, walked (and freed) recursively.
+struct tree_node {
+    std::unique_ptr<tree_node> child[2];
+};
+
+std::size_t walk_depth(const tree_node* node) {
+    volatile char frame[64];  // a frame as a real walk's locals would take
+    frame[0] = 0;
+    std::size_t deepest = 0;
+    for (const auto& child : node->child) {
+        if (child) {
+            deepest = std::max(deepest, 1 + walk_depth(child.get()));
+        }
+    }
+    return deepest + static_cast<std::size_t>(frame[0]);
+}
+
+void free_nodes(std::unique_ptr<tree_node>& node) {
+    for (auto& child : node->child) {
+        if (child) {
+            free_nodes(child);
+        }
+    }
+    node.reset();
+}
+
+void* recursive_walk(void* text_pointer) {
+    const std::string& text = *static_cast<const std::string*>(text_pointer);
+    auto root = std::make_unique<tree_node>();
+    tree_node* at = nullptr;
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            at = root.get();
+        } else if ((c == 'L' || c == 'R') && at != nullptr) {
+            auto& next = at->child[c == 'R'];
+            if (!next) {
+                next = std::make_unique<tree_node>();
+            }
+            at = next.get();
+        }
+    }
+    static_cast<void>(walk_depth(root.get()));
+    free_nodes(root);
+    return nullptr;
+}
+
+// Our answer, after a recursive walk on a thread with a small stack.
+int with_recursive_walk(const std::string& text) {
+    std::signal(SIGSEGV, SIG_DFL);  // an overflow kills, whatever a sanitizer would do
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{2} << 20);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, recursive_walk, const_cast<std::string*>(&text)) !=
+        0) {
+        return 1;
+    }
+    pthread_join(thread, nullptr);
+    return run_on(run_leaf_word_linked, text);
+}
+
+// Our answer, but 0 0 and status 0 where we report an index out of range.
+int index_error_as_0_0(const std::string& text) {
+    const memory_run_result ran = run_in_memory(run_multiset_merge, text);
+    if (ran.status == 1 && ran.err.find("is not below the multiset count") != std::string::npos) {
+        std::fputs("0 0\n", stdout);
+        return 0;
+    }
+    std::fwrite(ran.out.data(), 1, ran.out.size(), stdout);
+    std::fwrite(ran.err.data(), 1, ran.err.size(), stderr);
+    return ran.status;
+}
+
+// Our answer, with an error line of its own for an index out of range.
+int own_index_wording(const std::string& text) {
+    const memory_run_result ran = run_in_memory(run_multiset_merge, text);
+    std::fwrite(ran.out.data(), 1, ran.out.size(), stdout);
+    if (ran.err.find("is not below the multiset count") != std::string::npos) {
+        std::fputs("multiset_merge: index out of range\n", stderr);
+    } else {
+        std::fwrite(ran.err.data(), 1, ran.err.size(), stderr);
+    }
+    return ran.status;
 }
 
 // Our answer without the newline that ends it.
@@ -278,8 +432,20 @@ int main(int argc, char** argv) {
         }
         return run_on(run_area_election, input);
     }
+    if (program == "area_election" && fault == "drop_last_edge") {
+        return run_on(run_area_election, without_last_edge(input));
+    }
     if (program == "leaf_word" && fault == "stop_at_byte_255") {
         return run_on(run_leaf_word, input.substr(0, input.find('\xff')));
+    }
+    if (program == "leaf_word" && fault == "reset_after_newline") {
+        return run_on(run_leaf_word, reset_after_newline(input));
+    }
+    if (program == "leaf_word_linked" && fault == "first_label_kept") {
+        return run_on(run_leaf_word_linked, first_labels_only(input));
+    }
+    if (program == "leaf_word_linked" && fault == "recursive_walk") {
+        return with_recursive_walk(input);
     }
     if (program == "leaf_word_trace" && fault == "tab_as_space") {
         std::replace(input.begin(), input.end(), '\t', ' ');
@@ -299,6 +465,12 @@ int main(int argc, char** argv) {
     }
     if (program == "multiset_merge" && fault == "limit_plus_one") {
         return run_on(run_multiset_merge, with_limit_plus_one(input));
+    }
+    if (program == "multiset_merge" && fault == "index_error_as_0_0") {
+        return index_error_as_0_0(input);
+    }
+    if (program == "multiset_merge" && fault == "own_index_wording") {
+        return own_index_wording(input);
     }
     if (program == "multiset_merge" && fault == "no_final_newline") {
         return without_final_newline(input);

@@ -6,7 +6,8 @@ suite_check against these finds no difference.
 Usage: model_solution.py PROGRAM < input
 
 The inputs are the tools' own, inside each program's grammar: tokens between
-single spaces and newlines, or lines of a label and a path.
+single spaces and newlines, maybe followed by bytes never read, or lines of a
+label and a path.
 """
 import os
 import runpy
@@ -53,8 +54,9 @@ def leaf_word_trace(data):
 
 def submatrix_classes(data):
     model = load("submatrix_classes", "model_test")
-    numbers = [int(t) for t in data.split()]
-    n, k = numbers[0], numbers[1]
+    tokens = data.split()  # what follows the last query is never read
+    n, k = int(tokens[0]), int(tokens[1])
+    numbers = [int(t) for t in tokens[:2 + n * n + 4 * k]]
     matrix = [numbers[2 + r * n:2 + (r + 1) * n] for r in range(n)]
     queries = numbers[2 + n * n:]
     return model.expected_output([model.brute_sum(matrix, queries[4 * i:4 * i + 4])

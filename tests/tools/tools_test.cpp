@@ -2,22 +2,32 @@
 // schedule, the generators and the shrinker's reductions against the
 // programs themselves, the child runner, the comparison, the command lines and
 // the shrinking loop.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "leaf_word/heap_tree.hpp"
 #include "tools/child_process.hpp"
 #include "tools/chunks.hpp"
+#include "tools/coverage.hpp"
 #include "tools/growth.hpp"
 #include "tools/instance.hpp"
+#include "tools/job_pool.hpp"
 #include "tools/options.hpp"
 #include "tools/reference_run.hpp"
 #include "tools/shrink.hpp"
@@ -85,10 +95,22 @@ TEST(Plan, SizesGrowFromOneShapesTakeTurnsSeedsComeFromTheSeries) {
     for (std::uint64_t i = 0; i < sizes.size(); ++i) {
         const case_plan plan = plan_case(multiset, 9, i, sizes.size(), 5, std::nullopt);
         EXPECT_EQ(plan.size, sizes[i]);
-        EXPECT_EQ(plan.shape, i % program_shapes(multiset).size());
+        // The errors, last, are never in the turn.
+        EXPECT_EQ(plan.shape, i % (program_shapes(multiset).size() - 1));
         EXPECT_EQ(plan.seed, nth_random(9, i));
         EXPECT_EQ(plan_case(multiset, 9, i, sizes.size(), 5, 2).shape, 2u);
     }
+}
+
+// With fewer cases than sizes, the sizes spread from 1 to the largest.
+TEST(Plan, TheLastCaseHasTheLargestSize) {
+    const tool_program& multiset = *find_tool_program("multiset_merge");
+    const std::vector<std::uint32_t> sizes{1, 250, 500, 750, 1000};
+    for (std::uint64_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_EQ(plan_case(multiset, 9, i, sizes.size(), 1000, std::nullopt).size, sizes[i]);
+    }
+    EXPECT_EQ(plan_case(multiset, 9, 0, 1, 1000, std::nullopt).size, 1000u);
+    EXPECT_EQ(plan_case(multiset, 9, 6, 7, 7, std::nullopt).size, 7u);
 }
 
 bool is_unreached_warning(const std::string& err) {
@@ -114,7 +136,7 @@ void expect_answered(const tool_program& program, const instance& input, const c
 
 TEST(Generators, EveryShapeIsAnsweredWrittenTheSameTwiceAndReadBack) {
     for (const tool_program& program : tool_programs()) {
-        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+        for (std::size_t shape = 0; shape < series_shape_count(program_shapes(program)); ++shape) {
             for (const std::uint32_t size : {1u, 2u, 3u, 6u}) {
                 for (const std::uint64_t seed : {1ULL, 7ULL, 20261225ULL}) {
                     const std::string what = std::string(program.program->name) + " " +
@@ -131,9 +153,28 @@ TEST(Generators, EveryShapeIsAnsweredWrittenTheSameTwiceAndReadBack) {
     }
 }
 
+// Every input of the errors shape is answered with status 1 and one line on
+// standard error.
+TEST(Generators, EveryErrorInputIsAnsweredWithOneErrorLine) {
+    for (const tool_program& program : tool_programs()) {
+        const shape_list shapes = program_shapes(program);
+        ASSERT_TRUE(is_errors_shape(shapes, shapes.size() - 1)) << program.program->name;
+        for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+            const auto size = static_cast<std::uint32_t>(1 + seed % 7);
+            const std::string text =
+                input_text(generate_instance(program, shapes.size() - 1, size, seed));
+            const reference_result ours = run_reference(program, text);
+            EXPECT_EQ(ours.status, 1) << program.program->name << "\n" << visible_text(text);
+            EXPECT_EQ(std::count(ours.err.kept.begin(), ours.err.kept.end(), '\n'), 1)
+                << program.program->name << "\n"
+                << visible_text(text) << ours.err.kept;
+        }
+    }
+}
+
 TEST(Shrinking, EveryReductionOfAGeneratedInputIsAnsweredAndReadBack) {
     for (const tool_program& program : tool_programs()) {
-        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+        for (std::size_t shape = 0; shape < series_shape_count(program_shapes(program)); ++shape) {
             for (const std::uint32_t size : {1u, 3u}) {
                 const instance input = generate_instance(program, shape, size, 5);
                 const reduction_facts facts = reduction_facts_of(program, input);
@@ -166,12 +207,19 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         {"area_election", "3\n-1 -1\n0\n", false},          // no candidate
         {"area_election", "3\n\n-1 -1\n1\n0\n", false},     // two separators in a row
         {"area_election", "3\r\n-1 -1\n1\n0\n", false},     // a carriage return
-        {"area_election", "3\n-1 -1\n1\n0\n5\n", false},    // more than the grammar
+        {"area_election", "3\n-1 -1\n1\n0\n5\n", true},     // bytes never read
+        {"area_election", "3 0 1 -1 -1 1 0\n\r\n", true},   // one line, bytes never read
+        {"area_election", "3\n-1 -1\n1\n0", true},          // no newline at the end
+        {"area_election", "3\n-1 -1\n1\n0\r\n", false},     // a carriage return in a token
         {"leaf_word", "a\nbL\nc R\t\r", true},
-        {"leaf_word", "a\n\n\r\nb L\n", true},  // lines of ignored bytes
-        {"leaf_word", "b L\n", false},          // an unlabelled root
-        {"leaf_word", "a\nb La R\n", false},    // a second label on a line
-        {"leaf_word", "a\nb 1L\n", false},      // ignored bytes inside a line
+        {"leaf_word", "a\n\n\r\nb L\n", true},   // lines of ignored bytes
+        {"leaf_word", "b L\n", false},           // an unlabelled root
+        {"leaf_word", "a\nb La R\n", true},      // a second label on a line
+        {"leaf_word", "LR\na\nL\n\nR\n", true},  // rows going on, a lead
+        {"leaf_word", "a\nLL\n", false},         // a row of two letters
+        {"leaf_word", "a\n\n\n\r", true},        // an empty last row, then ignored bytes
+        {"leaf_word", "a\nL\nb LL\n", false},    // a line below a row's node
+        {"leaf_word", "a\nb 1L\n", false},       // ignored bytes inside a line
         {"leaf_word", "", false},
         {"leaf_word", "a\nb " + std::string(31, 'L') + "\n", false},
         {"leaf_word_linked", "a\nb " + std::string(31, 'L') + "\n", false},
@@ -189,6 +237,11 @@ TEST(Parsers, TakeOtherLayoutsOfTheGrammarAndRefuseWhatLiesOutside) {
         const std::optional<instance> parsed =
             parse_instance(*find_tool_program(c.program), c.text);
         EXPECT_EQ(parsed.has_value(), c.parsed) << c.program << ": " << visible_text(c.text);
+        if (parsed) {
+            // Written out again, it reads back the same.
+            EXPECT_EQ(parse_instance(*find_tool_program(c.program), input_text(*parsed)), parsed)
+                << c.program << ": " << visible_text(c.text);
+        }
     }
     // A deep path that fits only the linked build.
     std::string deep = "a\n";
@@ -221,6 +274,37 @@ TEST(Instances, HeavyWhereTheHeapArraysPassAQuarterOfASmallMachine) {
               (std::uint64_t{4} << 30) + (std::uint64_t{1} << 28));
     EXPECT_FALSE(heavy_instance(linked, *parse_instance(linked, leaf_chain(40))));
     EXPECT_FALSE(parse_instance(heap, leaf_chain(heap_max_depth + 1)));
+    // An error input stores what comes before the path that errs: a row of
+    // 30 letters is stored, the 31st letter stops the run.
+    EXPECT_FALSE(heavy_instance(heap, error_instance{"a\n" + std::string(31, 'L') + "\n"}));
+    EXPECT_TRUE(heavy_instance(heap, error_instance{"a\n" + std::string(30, 'L') + "\nb LL\n"}));
+    EXPECT_FALSE(heavy_instance(linked, error_instance{"a\n" + std::string(40, 'L') + "\n"}));
+}
+
+// The measures of the covered line: the size and the reach of each family,
+// an area no headquarters reaches taking no part in the rounds.
+TEST(Coverage, EachFamilyMeasuresItsSizeAndReach) {
+    struct measure_case {
+        const char* program;
+        const char* text;
+        std::uint64_t size;
+        std::uint64_t reach;
+    };
+    const std::vector<measure_case> table{
+        {"area_election", "1\n-1 -1\n1\n0\n", 1, 0},
+        {"area_election", "5\n0 1\n1 2\n2 3\n-1 -1\n1\n0\n", 5, 3},  // area 4 unreached
+        {"area_election", "5\n0 1\n1 2\n2 3\n3 4\n-1 -1\n2\n0 4\n", 5, 2},
+        {"leaf_word_linked", "a\nb L\nc LR\nd R\n", 2, 4},
+        {"submatrix_classes", "2 1\n1 2\n3 4\n0 0 1 1\n", 2, 1},
+        {"multiset_merge", "2 3 1\n1 7\n0\n0 1\n", 2, 1},
+    };
+    for (const measure_case& c : table) {
+        const std::optional<instance> input = parse_instance(*find_tool_program(c.program), c.text);
+        ASSERT_TRUE(input) << c.text;
+        const instance_measure measure = measure_instance(*input);
+        EXPECT_EQ(measure.size, c.size) << c.text;
+        EXPECT_EQ(measure.reach, c.reach) << c.text;
+    }
 }
 
 // ------------------------------------------------------------ the child runner
@@ -284,6 +368,140 @@ TEST(ChildProcess, CommandsThatCannotStartAreToldApart) {
     EXPECT_EQ(not_a_program.start_error, EACCES);
 }
 
+// A run ends when the command has ended and its output is closed. A command
+// that exits while a process it started holds its output open ends at the
+// wall-clock limit, as what it is.
+TEST(ChildProcess, OutputHeldOpenByABackgroundProcessIsToldApart) {
+    prepare_for_children();
+    const child_result held = run_shell("sleep 30 & echo early; exit 4", "", 2);
+    EXPECT_EQ(held.end, child_end::output_held);
+    EXPECT_EQ(held.status, 4);
+    EXPECT_EQ(held.out.kept, "early\n");
+    // Closed in time, it is an ordinary end.
+    const child_result closed = run_shell("sleep 0.1 & echo early", "", 10);
+    EXPECT_EQ(closed.end, child_end::exited);
+}
+
+// The processes alive (not zombies) whose command line holds `marker`.
+std::vector<pid_t> processes_with(const std::string& marker) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    while (const dirent* entry = proc ? readdir(proc) : nullptr) {
+        const std::string name = entry->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string dir = "/proc/" + name;
+        std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
+        const std::string words{std::istreambuf_iterator<char>(cmdline), {}};
+        std::ifstream stat_file(dir + "/stat");
+        const std::string stat{std::istreambuf_iterator<char>(stat_file), {}};
+        const std::size_t name_end = stat.rfind(')');
+        if (words.find(marker) != std::string::npos && name_end != std::string::npos &&
+            stat.compare(name_end, 3, ") Z") != 0) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    if (proc != nullptr) {
+        closedir(proc);
+    }
+    return found;
+}
+
+// A process that leaves the command's group and session, and no longer is
+// the command's descendant, is ended with the run all the same.
+TEST(ChildProcess, NothingTheCommandStartedOutlivesTheRun) {
+    prepare_for_children();
+    struct escape_case {
+        const char* mode;
+        double seconds;
+        child_end end;
+    };
+    const std::vector<escape_case> table{
+        {"escape", 30, child_end::exited},    // its streams on /dev/null
+        {"hold", 2, child_end::output_held},  // it holds standard output open
+    };
+    for (const escape_case& c : table) {
+        const std::string marker =
+            std::string("tools-test-") + c.mode + "-" + std::to_string(getpid());
+        const child_result run =
+            run_child({HOSTILE_COMMAND, c.mode, marker}, "", {c.seconds, 1 << 10, 1 << 10});
+        EXPECT_EQ(run.end, c.end) << c.mode;
+        const std::vector<pid_t> left = processes_with(marker);
+        EXPECT_TRUE(left.empty()) << c.mode << ": " << left.size() << " left";
+        for (const pid_t pid : left) {
+            kill(pid, SIGKILL);
+        }
+    }
+}
+
+TEST(ChildProcess, LimitsOfCpuTimeWallClockAndMemory) {
+    prepare_for_children();
+    struct limit_case {
+        std::vector<std::string> command;
+        child_limits limits;
+        child_end end;
+        int status;
+    };
+    constexpr std::uint64_t mib = 1 << 20;
+    const std::vector<limit_case> table{
+        // Past the CPU time long before the wall clock.
+        {{HOSTILE_COMMAND, "spin"}, {60, 1 << 10, 1 << 10, 0.2, 0}, child_end::cpu_timed_out, 0},
+        // Asleep: no CPU time, stopped by the wall clock.
+        {{"sleep", "30"}, {0.3, 1 << 10, 1 << 10, 0.2, 0}, child_end::timed_out, 0},
+        // Its allocation fails under the limit and succeeds without one.
+        {{HOSTILE_COMMAND, "allocate", "256"},
+         {60, 1 << 10, 1 << 10, 0, 64 * mib},
+         child_end::exited,
+         3},
+        {{HOSTILE_COMMAND, "allocate", "256"}, {60, 1 << 10, 1 << 10, 0, 0}, child_end::exited, 0},
+    };
+    for (const limit_case& c : table) {
+        const child_result run = run_child(c.command, "", c.limits);
+        EXPECT_EQ(run.end, c.end) << c.command[1];
+        EXPECT_EQ(run.status, c.status) << c.command[1] << ": " << run.err.kept;
+    }
+}
+
+// A cancelled run ends as at its time limit, however far that is.
+TEST(ChildProcess, ACancelledRunEndsAtOnce) {
+    const std::atomic<bool> cancelled{true};
+    child_limits limits{1000, 10, 10};
+    limits.cancelled = &cancelled;
+    const child_result run = run_child({"/bin/sh", "-c", "exec sleep 1000"}, "", limits);
+    EXPECT_EQ(run.end, child_end::timed_out);
+}
+
+// A cancelled job frees its worker: a waiting one never starts, a running one
+// is ended, and the next job runs. Once the cancelled jobs have ended, their
+// inputs may go (a job reads its input where the caller keeps it).
+TEST(JobPool, CancellingAJobFreesItsWorker) {
+    char folder[] = "/tmp/job_pool_test.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string started = std::string(folder) + "/started";
+    const std::vector<std::string> sleeper{"/bin/sh", "-c", "touch \"$0\"; exec sleep 1000",
+                                           started};
+    const std::vector<std::string> quick{"/bin/sh", "-c", "echo done"};
+    auto input = std::make_unique<std::string>(std::size_t{1} << 20, 'x');
+    job_pool pool;
+    ASSERT_EQ(start_pool(pool, 1).error, 0);
+    const std::uint64_t running = submit_job(pool, {&sleeper, *input, {1000, 10, 10}, false});
+    const std::uint64_t waiting = submit_job(pool, {&sleeper, *input, {1000, 10, 10}, false});
+    const std::uint64_t next = submit_job(pool, {&quick, "", {1000, 10, 10}, false});
+    while (access(started.c_str(), F_OK) != 0) {
+        EXPECT_FALSE(job_finished(pool, running, std::chrono::milliseconds(10)));
+    }
+    cancel_job(pool, waiting);
+    cancel_job(pool, running);
+    wait_for_cancelled(pool);
+    input.reset();
+    EXPECT_EQ(wait_for_job(pool, next).out.kept, "done\n");
+    EXPECT_FALSE(job_finished(pool, running, std::chrono::seconds(0)));
+    stop_pool(pool);
+    unlink(started.c_str());
+    rmdir(folder);
+}
+
 // --------------------------------------------------------------- the verdict
 
 TEST(Verdict, VisibleTextShowsWhatATerminalHides) {
@@ -344,6 +562,9 @@ TEST(Verdict, EachRunHasOneKindOfDifference) {
         {run_with(0, "x", child_end::timed_out, 0, "x"), difference_kind::too_slow},
         {run_with(0, "x", child_end::timed_out, 0, "xxxxxxxxxx", 4),
          difference_kind::endless_output},
+        // It exited, but its output stayed open: a reader still waits.
+        {run_with(0, "x", child_end::output_held, 0, "x"), difference_kind::too_slow},
+        {run_with(0, "x", child_end::cpu_timed_out, 0, "x"), difference_kind::too_slow},
         // Past the cap the rest is compared by its count and hash.
         {run_with(0, "abcdef", child_end::exited, 0, "abcdeg", 4), difference_kind::output},
         {run_with(0, "abcdef", child_end::exited, 0, "abcdef", 4), difference_kind::none},
@@ -355,6 +576,108 @@ TEST(Verdict, EachRunHasOneKindOfDifference) {
                                  run_with(0, "", child_end::signalled, SIGABRT, "")));
     EXPECT_TRUE(same_difference(run_with(0, "a", child_end::exited, 0, "b"),
                                 run_with(0, "c", child_end::exited, 0, "d")));
+}
+
+// The report of a run, as write_report prints it.
+std::string report_of(case_run run) {
+    failure_report report{"multiset_merge", 1, 1, "f.in", std::nullopt};
+    report.shrink_note = "no reduction of its 5 bytes differs in the same way";
+    report.smallest = std::move(run);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    write_report(out, report);
+    std::fclose(out);
+    std::string written(text, size);
+    std::free(text);
+    return written;
+}
+
+// However long the answers and however many bytes need escaping, every line
+// of a report is short and says how much of itself it left out; a long line
+// is shown from a little before its first difference.
+TEST(Verdict, LongLinesAreCutWithHowMuchWasLeftOut) {
+    struct long_case {
+        std::string ours;
+        std::string theirs;
+        std::vector<std::string> shown;  // lines of the report, whole
+    };
+    const std::string sevens(1'000'000, '7');
+    const std::string ff(5 << 20, '\xff');
+    const std::string tabs = "a" + std::string(100, '\t') + "b\n";
+    const std::string ff_shown = [] {
+        std::string shown;
+        for (int i = 0; i < 50; ++i) {
+            shown += "\\xff";
+        }
+        return shown;
+    }();
+    std::string tabs_shown;
+    for (int i = 0; i < 99; ++i) {
+        tabs_shown += "\\t";
+    }
+    const std::vector<long_case> table{
+        {sevens + "1\n",
+         sevens + "2\n",
+         {"    " + std::string(200, '7') + "  ... (999801 more bytes on this line)",
+          "first difference, line 1, column 1000001:",
+          "    ours:   (999940 bytes before) ..." + std::string(60, '7') + "1",
+          "    theirs: (999940 bytes before) ..." + std::string(60, '7') + "2"}},
+        {"0 0\n",
+         ff,
+         {"    " + ff_shown + "  ... (4194254 more bytes on this line)  (no newline at end)",
+          "    ... (5242880 bytes in all, the first 4194304 kept)",
+          "first difference, line 1, column 1:", "    ours:   0 0",
+          "    theirs: " + ff_shown +
+              "  ... (4194254 more bytes on this line)  (no newline at end)"}},
+        {"a\n" + tabs,
+         "a\n" + tabs.substr(0, 101) + "c\n",
+         {"    a" + tabs_shown + "  ... (2 more bytes on this line)",
+          "first difference, line 2, column 102:"}},
+        {"1 2\n", "1 3\n", {"first difference, line 1:", "    ours:   1 2", "    theirs: 1 3"}},
+    };
+    for (const long_case& c : table) {
+        const std::string report =
+            report_of(run_with(0, c.ours, child_end::exited, 0, c.theirs, output_cap));
+        EXPECT_LT(report.size(), 4000u);
+        std::vector<std::string> lines;
+        for (std::size_t begin = 0, end; begin < report.size(); begin = end + 1) {
+            end = report.find('\n', begin);
+            lines.push_back(report.substr(begin, end - begin));
+            EXPECT_LE(lines.back().size(), 300u) << lines.back().substr(0, 80);
+        }
+        for (const std::string& line : c.shown) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                << line.substr(0, 120) << "\nin\n"
+                << report;
+        }
+    }
+}
+
+TEST(Verdict, TheShrinkNoteSaysWhatChanged) {
+    struct note_case {
+        std::size_t original;
+        std::size_t smallest;
+        std::size_t steps;
+        bool finished;
+        const char* note;
+    };
+    const std::vector<note_case> table{
+        {63, 8, 3, true, "shrunk from 63 to 8 bytes in 3 steps"},
+        {63, 8, 1, true, "shrunk from 63 to 8 bytes in 1 step"},
+        {22, 22, 1, true, "simplified in 1 step, still 22 bytes"},
+        {22, 22, 2, false,
+         "simplified in 2 steps, still 22 bytes; stopped at the --shrink-time limit, so it may "
+         "not be the smallest"},
+        {9, 10, 1, true, "simplified in 1 step, from 9 to 10 bytes"},
+        {9, 9, 0, true, "no reduction of its 9 bytes differs in the same way"},
+        {9, 9, 0, false,
+         "not shrunk: the --shrink-time limit came before any reduction of its 9 bytes was found "
+         "to differ in the same way"},
+    };
+    for (const note_case& c : table) {
+        EXPECT_EQ(shrink_note(c.original, c.smallest, c.steps, c.finished), c.note);
+    }
 }
 
 // ----------------------------------------------------------- the command lines
@@ -414,7 +737,7 @@ TEST(Options, CheckCommandLines) {
          "one PROGRAM only, not also './mine' (the command goes after --)"},
         {{"leaf_word", "--shape", "grid", "--", "m"},
          "leaf_word has no shape 'grid': one of random, full, chain, listed, repeated, deep, "
-         "noise"},
+         "noise, mixed, errors"},
         {{"leaf_word", "--size", "31", "--", "m"}, "--size for leaf_word is at most 30, not 31"},
         {{"leaf_word", "--cases", "0", "--", "m"},
          "--cases takes a whole number from 1 to 100000000, not '0'"},
@@ -469,7 +792,7 @@ TEST(Options, GenCommandLines) {
          "--size for submatrix_classes is at most 1000, not 1001"},
         {{"multiset_merge", "--shape", "random", "--shape", "huge"},
          "multiset_merge has no shape 'huge': one of random, sorted, duplicates, empty, "
-         "limit-0, limit-1, large-values"},
+         "limit-0, limit-1, large-values, mixed, errors"},
         {{"leaf_word", "--timeout", "1"}, "unknown option --timeout (try --help)"},
     };
     for (const auto& [words, error] : errors) {
@@ -481,41 +804,101 @@ TEST(Options, GenCommandLines) {
 
 // ------------------------------------------------------------ the shrinking
 
-// A command that differs from ours whenever the input has at least three
-// edges: the smallest such input has three edges and one candidate.
-std::vector<case_run> differs_with_three_edges(const std::vector<std::string>& inputs) {
-    std::vector<case_run> runs;
-    for (const std::string& input : inputs) {
-        const area_instance parsed = *parse_area_input(input);
-        case_run run = run_with(0, "ours\n", child_end::exited, 0,
-                                parsed.edges.size() >= 3 ? "theirs\n" : "ours\n");
-        run.input = input;
-        runs.push_back(std::move(run));
-    }
-    return runs;
+// A runner whose runs answer through `answer` as soon as they are finished,
+// and that records what the shrinker does with them. A slow runner's runs
+// never end while the shrinker waits a while, so it runs ahead as far as its
+// window lets it; a fast one's have always ended.
+struct fake_runs {
+    std::function<case_run(const std::string&)> answer;
+    bool slow = false;
+    std::size_t cut_from = SIZE_MAX;  // the runs from this one on are cut short by the deadline
+    std::map<std::uint64_t, std::string> out{};  // started, neither finished nor dropped
+    std::size_t started = 0;
+    std::size_t dropped = 0;
+    std::size_t most_out = 0;
+};
+
+shrink_runner fake_runner(fake_runs& runs) {
+    shrink_runner runner;
+    runner.start = [&runs](const std::string& input) {
+        runs.out.emplace(runs.started, input);
+        runs.most_out = std::max(runs.most_out, runs.out.size());
+        return std::uint64_t{runs.started++};
+    };
+    runner.ended = [&runs](std::uint64_t, std::chrono::duration<double>) { return !runs.slow; };
+    runner.finish = [&runs](std::uint64_t ticket) -> std::optional<case_run> {
+        const std::string input = runs.out.at(ticket);
+        runs.out.erase(ticket);
+        if (ticket >= runs.cut_from) {
+            return std::nullopt;
+        }
+        return runs.answer(input);
+    };
+    runner.drop = [&runs](std::uint64_t ticket) {
+        EXPECT_EQ(runs.out.erase(ticket), 1u);
+        ++runs.dropped;
+    };
+    return runner;
 }
 
-TEST(Shrinking, TheResultIsTheSameWhateverTheBatch) {
+// A command that differs from ours whenever the input has at least three
+// edges: the smallest such input has three edges and one candidate.
+case_run differs_with_three_edges(const std::string& input) {
+    const area_instance parsed = *parse_area_input(input);
+    case_run run = run_with(0, "ours\n", child_end::exited, 0,
+                            parsed.edges.size() >= 3 ? "theirs\n" : "ours\n");
+    run.input = input;
+    return run;
+}
+
+const auto no_progress = [](std::size_t, std::size_t) {};
+
+shrink_result shrink_with(fake_runs& runs, const instance& start, std::size_t most_ahead,
+                          std::chrono::steady_clock::time_point deadline) {
     const tool_program& area = *find_tool_program("area_election");
-    const instance start = generate_instance(area, 0, 12, 4);
-    const std::string start_text = input_text(start);
-    ASSERT_GE(std::get<area_instance>(start).edges.size(), 3u);
-    std::vector<std::string> results;
-    for (const std::size_t batch : {1u, 2u, 5u, 16u}) {
-        const shrink_result shrunk =
-            shrink_failure(area, start, differs_with_three_edges({start_text})[0], batch,
-                           std::chrono::steady_clock::now() + std::chrono::hours(1),
-                           differs_with_three_edges, [](std::size_t, std::size_t) {});
-        EXPECT_TRUE(shrunk.finished);
-        EXPECT_EQ(shrunk.run.input, input_text(shrunk.smallest));
-        results.push_back(shrunk.run.input);
+    return shrink_failure(area, start, runs.answer(input_text(start)), most_ahead, deadline,
+                          fake_runner(runs), no_progress);
+}
+
+const auto far_away = [] { return std::chrono::steady_clock::now() + std::chrono::hours(1); };
+
+// Whatever the window, the shrinker takes the reductions one alone would: it
+// runs ahead only when runs are slow, never more than its window at once, and
+// every run it starts is either finished or dropped. Each success costs at
+// most a window of runs ahead.
+TEST(Shrinking, TheResultIsTheOneAloneWouldFindWithABoundOnTheRunsAhead) {
+    const tool_program& area = *find_tool_program("area_election");
+    for (const std::size_t shape : {0u, 1u}) {  // a random graph, a long path
+        const instance start = generate_instance(area, shape, shape == 0 ? 300 : 3000, 4);
+        fake_runs alone{differs_with_three_edges};
+        const shrink_result expected = shrink_with(alone, start, 1, far_away());
+        ASSERT_TRUE(expected.finished);
+        EXPECT_EQ(alone.dropped, 0u);
+        EXPECT_EQ(alone.most_out, 1u);
+        const area_instance smallest = *parse_area_input(expected.run.input);
+        EXPECT_EQ(smallest.edges.size(), 3u);
+        EXPECT_EQ(smallest.headquarters.size(), 1u);
+        for (const std::size_t most_ahead : {2u, 5u, 15u, 64u}) {
+            for (const bool slow : {false, true}) {
+                fake_runs runs{differs_with_three_edges, slow};
+                const shrink_result shrunk = shrink_with(runs, start, most_ahead, far_away());
+                const std::string what = "shape " + std::to_string(shape) + ", " +
+                                         std::to_string(most_ahead) +
+                                         (slow ? " ahead, slow" : " ahead");
+                EXPECT_TRUE(shrunk.finished) << what;
+                EXPECT_EQ(shrunk.run.input, expected.run.input) << what;
+                EXPECT_EQ(shrunk.run.input, input_text(shrunk.smallest)) << what;
+                EXPECT_EQ(shrunk.steps, expected.steps) << what;
+                EXPECT_TRUE(runs.out.empty()) << what;
+                EXPECT_LE(runs.most_out, slow ? most_ahead : 1u) << what;
+                EXPECT_EQ(runs.started - runs.dropped, alone.started) << what;
+                EXPECT_LE(runs.dropped, expected.steps * (most_ahead - 1)) << what;
+                if (!slow) {
+                    EXPECT_EQ(runs.started, alone.started) << what;
+                }
+            }
+        }
     }
-    for (const std::string& result : results) {
-        EXPECT_EQ(result, results[0]);
-    }
-    const area_instance smallest = *parse_area_input(results[0]);
-    EXPECT_EQ(smallest.edges.size(), 3u);
-    EXPECT_EQ(smallest.headquarters.size(), 1u);
 }
 
 // A deadline that has passed stops the shrinking before any run: the input
@@ -524,19 +907,43 @@ TEST(Shrinking, TheResultIsTheSameWhateverTheBatch) {
 TEST(Shrinking, APassedDeadlineRunsNothingAndSaysSo) {
     const tool_program& area = *find_tool_program("area_election");
     const instance start = generate_instance(area, 0, 12, 4);
-    const std::string start_text = input_text(start);
-    std::size_t runs = 0;
-    const run_batch counted = [&runs](const std::vector<std::string>& inputs) {
-        runs += inputs.size();
-        return differs_with_three_edges(inputs);
-    };
-    const shrink_result shrunk =
-        shrink_failure(area, start, differs_with_three_edges({start_text})[0], 4,
-                       std::chrono::steady_clock::now(), counted, [](std::size_t, std::size_t) {});
+    fake_runs runs{differs_with_three_edges, true};
+    const shrink_result shrunk = shrink_with(runs, start, 4, std::chrono::steady_clock::now());
     EXPECT_FALSE(shrunk.finished);
     EXPECT_EQ(shrunk.steps, 0u);
-    EXPECT_EQ(runs, 0u);
-    EXPECT_EQ(shrunk.run.input, start_text);
+    EXPECT_EQ(runs.started, 0u);
+    EXPECT_EQ(shrunk.run.input, input_text(start));
+}
+
+// A run the deadline cut short says nothing of its input, even where its
+// answer would look like the same difference: the shrinking stops there with
+// the case it had, and drops the runs ahead.
+TEST(Shrinking, ARunTheDeadlineCutShortIsNoVerdict) {
+    const tool_program& area = *find_tool_program("area_election");
+    const instance start = generate_instance(area, 1, 200, 4);
+    fake_runs alone{differs_with_three_edges};
+    const shrink_result whole = shrink_with(alone, start, 1, far_away());
+    ASSERT_GT(whole.steps, 2u);
+    for (const bool slow : {false, true}) {
+        fake_runs runs{differs_with_three_edges, slow, 3};
+        const shrink_result shrunk = shrink_with(runs, start, 8, far_away());
+        EXPECT_FALSE(shrunk.finished);
+        EXPECT_LT(shrunk.steps, whole.steps);
+        EXPECT_TRUE(runs.out.empty());
+        EXPECT_EQ(runs.started - runs.dropped, 4u);
+    }
+}
+
+TEST(Shrinking, ARunEndsNoLaterThanTheDeadline) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::vector<std::tuple<double, std::chrono::milliseconds, double>> table{
+        {3, std::chrono::milliseconds(10'000), 3},    {3, std::chrono::milliseconds(500), 0.5},
+        {0.25, std::chrono::milliseconds(500), 0.25}, {3, std::chrono::milliseconds(0), 0},
+        {3, std::chrono::milliseconds(-200), 0},
+    };
+    for (const auto& [limit, left, expected] : table) {
+        EXPECT_NEAR(limit_before(limit, now + left, now), expected, 1e-9) << limit;
+    }
 }
 
 }  // namespace
@@ -611,9 +1018,9 @@ TEST(Options, GrowthCommandLines) {
         {{"leaf_word", "--growth", "--size", "31", "--", "m"},
          "--size for leaf_word is at most 30, not 31"},
         {{"leaf_word", "--growth", "--jobs", "2", "--", "m"},
-         "--growth takes no --cases, --jobs, --inputs or --shrink-time"},
+         "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr"},
         {{"leaf_word", "--cases", "5", "--growth", "--", "m"},
-         "--growth takes no --cases, --jobs, --inputs or --shrink-time"},
+         "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr"},
         {{"leaf_word", "--growth=1", "--", "m"}, "option --growth takes no value (try --help)"},
     };
     for (const auto& [words, error] : errors) {
