@@ -38,7 +38,6 @@
 #include <vector>
 
 #include "leaf_word/heap_tree.hpp"
-#include "leaf_word/label_bitmap.hpp"
 #include "tools/area_input.hpp"
 #include "tools/multiset_input.hpp"
 #include "tools/random_source.hpp"

@@ -64,7 +64,7 @@ const runner = make_runner(ui, {
     still_holds: (program, bytes) => program === current().name && input.holds(bytes),
     on_ready: (limits, programs) => {
         programs_given(programs);
-        return load_pictures(programs, limits);
+        return load_pictures(programs);
     },
     on_result: (result) => {
         shown = result;
