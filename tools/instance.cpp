@@ -37,6 +37,30 @@ std::string generate_error_text(const tool_program& program, std::uint32_t size,
     return generate_multiset_error(size, source);
 }
 
+// A family's reductions as reductions of an instance holding the family's.
+template <class family_instance>
+reduction_facts as_facts(reduction_list<family_instance> family_list) {
+    reduction_facts facts{0, {}};
+    facts.list.reserve(family_list.size());
+    for (reduction<family_instance>& r : family_list) {
+        facts.count += r.count;
+        facts.list.push_back(
+            {r.count,
+             [apply = std::move(r.apply)](const instance& input, std::size_t index) {
+                 return as_instance(apply(std::get<family_instance>(input), index));
+             },
+             r.what});
+    }
+    return facts;
+}
+
+std::optional<error_instance> without_bytes(const error_instance& input, std::size_t index) {
+    const index_span span = chunk_at(input.text.size(), index);
+    error_instance smaller = input;
+    smaller.text.erase(span.begin, span.end - span.begin);
+    return smaller;
+}
+
 // Arrays of more than a quarter of the memory of a small machine.
 constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
 
@@ -89,46 +113,31 @@ std::optional<instance> parse_instance(const tool_program& program, std::string_
 }
 
 reduction_facts reduction_facts_of(const tool_program& program, const instance& input) {
-    return std::visit(overloaded{
-                          [](const area_instance& i) {
-                              return reduction_facts{area_candidate_count(i), {}};
-                          },
-                          [&](const leaf_instance& i) {
-                              leaf_paths paths = leaf_paths_of(i, program.leaf.depth_limit);
-                              const std::size_t count = leaf_candidate_count(i, paths);
-                              return reduction_facts{count, std::move(paths)};
-                          },
-                          [](const submatrix_instance& i) {
-                              return reduction_facts{submatrix_candidate_count(i), {}};
-                          },
-                          [](const multiset_instance& i) {
-                              return reduction_facts{multiset_candidate_count(i), {}};
-                          },
-                          [](const error_instance& i) {
-                              return reduction_facts{chunk_count(i.text.size()), {}};
-                          },
-                      },
-                      input);
-}
-
-std::optional<instance> candidate(const tool_program& program, const instance& input,
-                                  const reduction_facts& facts, std::size_t index) {
     return std::visit(
         overloaded{
-            [&](const area_instance& i) { return as_instance(area_candidate(i, index)); },
+            [](const area_instance& i) { return as_facts(area_reductions(i)); },
             [&](const leaf_instance& i) {
-                return as_instance(leaf_candidate(i, *facts.leaf, index, program.leaf.depth_limit));
+                return as_facts(leaf_reductions(i, program.leaf.depth_limit));
             },
-            [&](const submatrix_instance& i) { return as_instance(submatrix_candidate(i, index)); },
-            [&](const multiset_instance& i) { return as_instance(multiset_candidate(i, index)); },
-            [&](const error_instance& i) {
-                const index_span span = chunk_at(i.text.size(), index);
-                error_instance smaller = i;
-                smaller.text.erase(span.begin, span.end - span.begin);
-                return std::optional<instance>(std::move(smaller));
+            [](const submatrix_instance& i) { return as_facts(submatrix_reductions(i)); },
+            [](const multiset_instance& i) { return as_facts(multiset_reductions(i)); },
+            [](const error_instance& i) {
+                return as_facts(reduction_list<error_instance>{
+                    {chunk_count(i.text.size()), without_bytes, "drop bytes"}});
             },
         },
         input);
+}
+
+std::optional<instance> candidate(const instance& input, const reduction_facts& facts,
+                                  std::size_t index) {
+    candidate_walk walk{index};
+    for (const reduction<instance>& r : facts.list) {
+        if (walk.take(r.count)) {
+            return r.apply(input, walk.index);
+        }
+    }
+    return std::nullopt;
 }
 
 bool heavy_instance(const tool_program& program, const instance& input) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "leaf_word/heap_tree.hpp"
@@ -508,6 +510,37 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
 
 namespace {
 
+// What the reductions of one tree share, worked out once for all of them
+// rather than for each: the distinct paths but the root's, in the order of
+// the lines; how many lines name each path (the root's too); whether the
+// tree is sound; the lines that have rows after them.
+struct leaf_paths {
+    struct text_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::vector<std::string> non_root;
+    std::unordered_map<std::string, std::size_t, text_hash, std::equal_to<>> lines_at;
+    bool sound;
+    std::vector<std::size_t> with_rows;
+};
+
+leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
+    leaf_paths paths{{}, {}, leaf_sound(input, depth_limit), {}};
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const leaf_line& line = input.lines[i];
+        if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
+            paths.non_root.push_back(line.path);
+        }
+        if (!line.more.empty()) {
+            paths.with_rows.push_back(i);
+        }
+    }
+    return paths;
+}
+
 // Whether a sound tree stays sound once the lines of `span` go: some line is
 // left, and no path all of whose lines go has a child left. (The paths left
 // are within the depth limit, and the parent of any other is left.) This
@@ -547,89 +580,80 @@ bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_sp
     return true;
 }
 
-}  // namespace
-
-leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
-    leaf_paths paths{{}, {}, 0, 0, leaf_sound(input, depth_limit), {}};
-    for (std::size_t i = 0; i < input.lines.size(); ++i) {
-        const leaf_line& line = input.lines[i];
-        if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
-            paths.non_root.push_back(line.path);
-        }
-        paths.deepest = std::max(paths.deepest, line.path.size());
-        paths.split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
-        if (!line.more.empty()) {
-            paths.with_rows.push_back(i);
-        }
+std::optional<leaf_instance> without_lines(const leaf_instance& input, const leaf_paths& paths,
+                                           index_span span, std::uint32_t depth_limit) {
+    // An unsound tree (the shrinker has only sound ones) is checked whole.
+    if (paths.sound && !sound_without(input, paths, span)) {
+        return std::nullopt;
     }
-    return paths;
+    leaf_instance smaller{without_span(input.lines, span), input.final_newline};
+    if (!paths.sound && !leaf_sound(smaller, depth_limit)) {
+        return std::nullopt;
+    }
+    return smaller;
 }
 
-std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& paths) {
-    std::size_t rows = 0;
-    for (const std::size_t line : paths.with_rows) {
-        rows += chunk_count(row_count(input.lines[line].more));
+leaf_instance without_subtree(const leaf_instance& input, const std::string& root) {
+    leaf_instance smaller{{}, input.final_newline};
+    for (const leaf_line& line : input.lines) {
+        if (!starts_with(line.path, root)) {
+            smaller.lines.push_back(line);
+        }
     }
-    return 4 * chunk_count(input.lines.size()) + 2 * paths.non_root.size() +
-           chunk_count(paths.deepest) + paths.split_tails + rows + (input.lead.empty() ? 0 : 1) +
-           (input.final_newline ? 0 : 1);
+    return smaller;
 }
 
-namespace {
+// The lines of `span` with their label 'a'; nothing when each has it already.
+std::optional<leaf_instance> labels_to_a(const leaf_instance& input, index_span span) {
+    std::optional<leaf_instance> simpler;
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        if (input.lines[i].label != 'a') {
+            if (!simpler) {
+                simpler = input;
+            }
+            simpler->lines[i].label = 'a';
+        }
+    }
+    return simpler;
+}
 
-std::optional<leaf_instance> any_candidate(const leaf_instance& input, const leaf_paths& paths,
-                                           std::size_t index, std::uint32_t depth_limit) {
+// The lines of `span` without their ignored bytes (`tail`) or without what
+// they forget (`forgotten`); nothing when none of them has any.
+std::optional<leaf_instance> cleared(const leaf_instance& input, index_span span,
+                                     std::string leaf_line::*part) {
+    std::optional<leaf_instance> simpler;
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        if (!(input.lines[i].*part).empty()) {
+            if (!simpler) {
+                simpler = input;
+            }
+            (simpler->lines[i].*part).clear();
+        }
+    }
+    return simpler;
+}
+
+// One ignored byte of a line that has more than one, counting through them
+// all.
+std::optional<leaf_instance> without_tail_byte(const leaf_instance& input, std::size_t index) {
     candidate_walk walk{index};
-    if (walk.take(chunk_count(input.lines.size()))) {
-        const index_span span = chunk_at(input.lines.size(), walk.index);
-        // An unsound tree (the shrinker has only sound ones) is checked whole.
-        if (paths.sound && !sound_without(input, paths, span)) {
-            return std::nullopt;
-        }
-        leaf_instance smaller{without_span(input.lines, span), input.final_newline};
-        if (!paths.sound && !leaf_sound(smaller, depth_limit)) {
-            return std::nullopt;
-        }
-        return smaller;
-    }
-    if (walk.take(paths.non_root.size())) {
-        const std::string& root = paths.non_root[walk.index];
-        leaf_instance smaller{{}, input.final_newline};
-        for (const leaf_line& line : input.lines) {
-            if (!starts_with(line.path, root)) {
-                smaller.lines.push_back(line);
-            }
-        }
-        return smaller;
-    }
-    if (walk.take(chunk_count(paths.deepest))) {
-        const index_span levels = chunk_at(paths.deepest, walk.index);
-        return without_levels(input, levels.begin + 1, levels.end);
-    }
-    if (walk.take(paths.non_root.size())) {
-        return contracted(input, paths.non_root[walk.index]);
-    }
-    // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
-    // input whose every run is slow takes few runs to get there.
-    const auto lines = [](auto& tree) { return std::span(&tree.lines, 1); };
-    if (walk.take(chunk_count(input.lines.size()))) {
-        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
-                             &leaf_line::label, 'a');
-    }
-    if (walk.take(chunk_count(input.lines.size()))) {
-        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
-                             &leaf_line::tail, std::string());
-    }
-    if (walk.take(paths.split_tails)) {
-        leaf_instance simpler = input;
-        for (leaf_line& line : simpler.lines) {
-            if (line.tail.size() > 1 && walk.take(line.tail.size())) {
-                line.tail.erase(walk.index, 1);
-                return simpler;
-            }
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const std::string& tail = input.lines[i].tail;
+        if (tail.size() > 1 && walk.take(tail.size())) {
+            leaf_instance simpler = input;
+            simpler.lines[i].tail.erase(walk.index, 1);
+            return simpler;
         }
     }
-    for (const std::size_t at : paths.with_rows) {
+    return std::nullopt;
+}
+
+// The chunks of the rows after each line that has some, in turn.
+std::optional<leaf_instance> without_more_rows(const leaf_instance& input,
+                                               const std::vector<std::size_t>& with_rows,
+                                               std::size_t index) {
+    candidate_walk walk{index};
+    for (const std::size_t at : with_rows) {
         const std::string& more = input.lines[at].more;
         const std::size_t rows = row_count(more);
         if (walk.take(chunk_count(rows))) {
@@ -638,18 +662,16 @@ std::optional<leaf_instance> any_candidate(const leaf_instance& input, const lea
             return simpler;
         }
     }
-    if (walk.take(chunk_count(input.lines.size()))) {
-        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
-                             &leaf_line::forgotten, std::string());
-    }
-    if (!input.lead.empty() && walk.take(1)) {
-        leaf_instance simpler = input;
-        simpler.lead.clear();
-        return simpler;
-    }
-    if (input.final_newline) {
-        return std::nullopt;
-    }
+    return std::nullopt;
+}
+
+std::optional<leaf_instance> without_lead(const leaf_instance& input, std::size_t) {
+    leaf_instance simpler = input;
+    simpler.lead.clear();
+    return simpler;
+}
+
+std::optional<leaf_instance> with_final_newline(const leaf_instance& input, std::size_t) {
     leaf_instance simpler = input;
     simpler.final_newline = true;
     return simpler;
@@ -657,13 +679,80 @@ std::optional<leaf_instance> any_candidate(const leaf_instance& input, const lea
 
 }  // namespace
 
-std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
-                                            std::size_t index, std::uint32_t depth_limit) {
-    std::optional<leaf_instance> smaller = any_candidate(input, paths, index, depth_limit);
-    if (smaller) {
-        settle_end(*smaller);
+reduction_list<leaf_instance> leaf_reductions(const leaf_instance& input,
+                                              std::uint32_t depth_limit) {
+    const auto paths = std::make_shared<const leaf_paths>(leaf_paths_of(input, depth_limit));
+    const std::size_t lines = input.lines.size();
+    std::size_t deepest_line = 0;
+    std::size_t split_tails = 0;  // the ignored bytes of lines that have more than one
+    for (const leaf_line& line : input.lines) {
+        deepest_line = std::max(deepest_line, line.path.size());
+        split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
     }
-    return smaller;
+    std::size_t row_chunks = 0;
+    for (const std::size_t at : paths->with_rows) {
+        row_chunks += chunk_count(row_count(input.lines[at].more));
+    }
+    // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
+    // input whose every run is slow takes few runs to get there.
+    reduction_list<leaf_instance> list{
+        {chunk_count(lines),
+         [paths, depth_limit, lines](const leaf_instance& in, std::size_t index) {
+             return without_lines(in, *paths, chunk_at(lines, index), depth_limit);
+         },
+         "drop lines"},
+        {paths->non_root.size(),
+         [paths](const leaf_instance& in, std::size_t index) -> std::optional<leaf_instance> {
+             return without_subtree(in, paths->non_root[index]);
+         },
+         "drop a subtree"},
+        {chunk_count(deepest_line),
+         [deepest_line](const leaf_instance& in,
+                        std::size_t index) -> std::optional<leaf_instance> {
+             const index_span levels = chunk_at(deepest_line, index);
+             return without_levels(in, levels.begin + 1, levels.end);
+         },
+         "cut levels"},
+        {paths->non_root.size(),
+         [paths](const leaf_instance& in, std::size_t index) -> std::optional<leaf_instance> {
+             return contracted(in, paths->non_root[index]);
+         },
+         "contract a node into its parent"},
+        {chunk_count(lines),
+         [lines](const leaf_instance& in, std::size_t index) {
+             return labels_to_a(in, chunk_at(lines, index));
+         },
+         "set labels to a"},
+        {chunk_count(lines),
+         [lines](const leaf_instance& in, std::size_t index) {
+             return cleared(in, chunk_at(lines, index), &leaf_line::tail);
+         },
+         "drop the ignored bytes of lines"},
+        {split_tails, without_tail_byte, "drop an ignored byte"},
+        {row_chunks,
+         [paths](const leaf_instance& in, std::size_t index) {
+             return without_more_rows(in, paths->with_rows, index);
+         },
+         "drop rows after a line"},
+        {chunk_count(lines),
+         [lines](const leaf_instance& in, std::size_t index) {
+             return cleared(in, chunk_at(lines, index), &leaf_line::forgotten);
+         },
+         "drop forgotten labels"},
+        {input.lead.empty() ? 0U : 1U, without_lead, "drop the lead"},
+        {input.final_newline ? 0U : 1U, with_final_newline, "end with a newline"},
+    };
+    // Without a final newline, a reduction may leave an empty last row.
+    for (reduction<leaf_instance>& r : list) {
+        r.apply = [apply = std::move(r.apply)](const leaf_instance& in, std::size_t index) {
+            std::optional<leaf_instance> smaller = apply(in, index);
+            if (smaller) {
+                settle_end(*smaller);
+            }
+            return smaller;
+        };
+    }
+    return list;
 }
 
 std::size_t leaf_depth(const leaf_instance& input) {
