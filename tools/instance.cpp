@@ -22,19 +22,38 @@ std::optional<instance> as_instance(std::optional<family_instance>&& value) {
                                    std::move(*value));
 }
 
-std::string generate_error_text(const tool_program& program, std::uint32_t size,
-                                random_source& source) {
+// A program's family as the type of its instances, so that what has no
+// instance yet (a generator, a parser) picks the family's routine with
+// std::visit too.
+template <class family_instance>
+struct family {};
+using any_family = std::variant<family<area_instance>, family<leaf_instance>,
+                                family<submatrix_instance>, family<multiset_instance>>;
+
+any_family family_of(const tool_program& program) {
     switch (program.family) {
         case input_family::area:
-            return generate_area_error(size, source);
+            return family<area_instance>{};
         case input_family::leaf:
-            return generate_leaf_error(size, program.leaf, source);
+            return family<leaf_instance>{};
         case input_family::submatrix:
-            return generate_submatrix_error(size, source);
+            return family<submatrix_instance>{};
         case input_family::multiset:
             break;
     }
-    return generate_multiset_error(size, source);
+    return family<multiset_instance>{};
+}
+
+std::string generate_error_text(const tool_program& program, std::uint32_t size,
+                                random_source& source) {
+    return std::visit(
+        overloaded{
+            [&](family<area_instance>) { return generate_area_error(size, source); },
+            [&](family<leaf_instance>) { return generate_leaf_error(size, program.leaf, source); },
+            [&](family<submatrix_instance>) { return generate_submatrix_error(size, source); },
+            [&](family<multiset_instance>) { return generate_multiset_error(size, source); },
+        },
+        family_of(program));
 }
 
 // A family's reductions as reductions of an instance holding the family's.
@@ -72,17 +91,20 @@ instance generate_instance(const tool_program& program, std::size_t shape, std::
     if (is_errors_shape(program_shapes(program), shape)) {
         return error_instance{generate_error_text(program, size, source)};
     }
-    switch (program.family) {
-        case input_family::area:
-            return generate_area(shape, size, source);
-        case input_family::leaf:
-            return generate_leaf(shape, size, program.leaf, source);
-        case input_family::submatrix:
-            return generate_submatrix(shape, size, source);
-        case input_family::multiset:
-            break;
-    }
-    return generate_multiset(shape, size, source);
+    return std::visit(
+        overloaded{
+            [&](family<area_instance>) -> instance { return generate_area(shape, size, source); },
+            [&](family<leaf_instance>) -> instance {
+                return generate_leaf(shape, size, program.leaf, source);
+            },
+            [&](family<submatrix_instance>) -> instance {
+                return generate_submatrix(shape, size, source);
+            },
+            [&](family<multiset_instance>) -> instance {
+                return generate_multiset(shape, size, source);
+            },
+        },
+        family_of(program));
 }
 
 std::string input_text(const instance& input) {
@@ -99,17 +121,16 @@ std::string input_text(const instance& input) {
 }
 
 std::optional<instance> parse_instance(const tool_program& program, std::string_view text) {
-    switch (program.family) {
-        case input_family::area:
-            return as_instance(parse_area_input(text));
-        case input_family::leaf:
-            return as_instance(parse_leaf_input(text, program.leaf.depth_limit));
-        case input_family::submatrix:
-            return as_instance(parse_submatrix_input(text));
-        case input_family::multiset:
-            break;
-    }
-    return as_instance(parse_multiset_input(text));
+    return std::visit(
+        overloaded{
+            [&](family<area_instance>) { return as_instance(parse_area_input(text)); },
+            [&](family<leaf_instance>) {
+                return as_instance(parse_leaf_input(text, program.leaf.depth_limit));
+            },
+            [&](family<submatrix_instance>) { return as_instance(parse_submatrix_input(text)); },
+            [&](family<multiset_instance>) { return as_instance(parse_multiset_input(text)); },
+        },
+        family_of(program));
 }
 
 reduction_facts reduction_facts_of(const tool_program& program, const instance& input) {
