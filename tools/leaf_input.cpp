@@ -512,9 +512,10 @@ namespace {
 
 // What the reductions of one tree share, worked out once for all of them
 // rather than for each: the distinct paths but the root's, in the order of
-// the lines; how many lines name each path (the root's too); whether the
-// tree is sound; the lines that have rows after them.
-struct leaf_paths {
+// the lines; how many lines name each path (the root's too); the deepest
+// path; the lines that have rows after them; whether the tree is sound, and
+// the depth limit.
+struct tree_facts {
     struct text_hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
@@ -523,22 +524,25 @@ struct leaf_paths {
     };
     std::vector<std::string> non_root;
     std::unordered_map<std::string, std::size_t, text_hash, std::equal_to<>> lines_at;
-    bool sound;
+    std::size_t deepest;
     std::vector<std::size_t> with_rows;
+    bool sound;
+    std::uint32_t depth_limit;
 };
 
-leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
-    leaf_paths paths{{}, {}, leaf_sound(input, depth_limit), {}};
+tree_facts tree_facts_of(const leaf_instance& input, std::uint32_t depth_limit) {
+    tree_facts facts{{}, {}, 0, {}, leaf_sound(input, depth_limit), depth_limit};
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const leaf_line& line = input.lines[i];
-        if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
-            paths.non_root.push_back(line.path);
+        if (++facts.lines_at[line.path] == 1 && !line.path.empty()) {
+            facts.non_root.push_back(line.path);
         }
+        facts.deepest = std::max(facts.deepest, line.path.size());
         if (!line.more.empty()) {
-            paths.with_rows.push_back(i);
+            facts.with_rows.push_back(i);
         }
     }
-    return paths;
+    return facts;
 }
 
 // Whether a sound tree stays sound once the lines of `span` go: some line is
@@ -546,7 +550,7 @@ leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) 
 // are within the depth limit, and the parent of any other is left.) This
 // looks at the span's lines only, where leaf_sound of the smaller tree would
 // read it whole.
-bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_span span) {
+bool sound_without(const leaf_instance& input, const tree_facts& facts, index_span span) {
     if (span.end - span.begin == input.lines.size()) {
         return false;
     }
@@ -555,8 +559,8 @@ bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_sp
         ++going[input.lines[i].path];
     }
     const auto left = [&](std::string_view path) {
-        const auto all = paths.lines_at.find(path);
-        if (all == paths.lines_at.end()) {
+        const auto all = facts.lines_at.find(path);
+        if (all == facts.lines_at.end()) {
             return std::size_t{0};
         }
         const auto gone = going.find(path);
@@ -580,20 +584,25 @@ bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_sp
     return true;
 }
 
-std::optional<leaf_instance> without_lines(const leaf_instance& input, const leaf_paths& paths,
-                                           index_span span, std::uint32_t depth_limit) {
+// The reductions of a tree, each at `index` of its places.
+
+std::optional<leaf_instance> without_lines(const leaf_instance& input, const tree_facts& facts,
+                                           std::size_t index) {
+    const index_span span = chunk_at(input.lines.size(), index);
     // An unsound tree (the shrinker has only sound ones) is checked whole.
-    if (paths.sound && !sound_without(input, paths, span)) {
+    if (facts.sound && !sound_without(input, facts, span)) {
         return std::nullopt;
     }
     leaf_instance smaller{without_span(input.lines, span), input.final_newline};
-    if (!paths.sound && !leaf_sound(smaller, depth_limit)) {
+    if (!facts.sound && !leaf_sound(smaller, facts.depth_limit)) {
         return std::nullopt;
     }
     return smaller;
 }
 
-leaf_instance without_subtree(const leaf_instance& input, const std::string& root) {
+std::optional<leaf_instance> without_subtree(const leaf_instance& input, const tree_facts& facts,
+                                             std::size_t index) {
+    const std::string& root = facts.non_root[index];
     leaf_instance smaller{{}, input.final_newline};
     for (const leaf_line& line : input.lines) {
         if (!starts_with(line.path, root)) {
@@ -603,8 +612,23 @@ leaf_instance without_subtree(const leaf_instance& input, const std::string& roo
     return smaller;
 }
 
-// The lines of `span` with their label 'a'; nothing when each has it already.
-std::optional<leaf_instance> labels_to_a(const leaf_instance& input, index_span span) {
+std::optional<leaf_instance> without_level_chunk(const leaf_instance& input,
+                                                 const tree_facts& facts, std::size_t index) {
+    const index_span levels = chunk_at(facts.deepest, index);
+    return without_levels(input, levels.begin + 1, levels.end);
+}
+
+std::optional<leaf_instance> node_contracted(const leaf_instance& input, const tree_facts& facts,
+                                             std::size_t index) {
+    return contracted(input, facts.non_root[index]);
+}
+
+// Labels to 'a' and tails cleared a chunk of lines at a time, so that an
+// input whose every run is slow takes few runs to get there; nothing when
+// every line of the chunk is that way already.
+std::optional<leaf_instance> labels_to_a(const leaf_instance& input, const tree_facts&,
+                                         std::size_t index) {
+    const index_span span = chunk_at(input.lines.size(), index);
     std::optional<leaf_instance> simpler;
     for (std::size_t i = span.begin; i < span.end; ++i) {
         if (input.lines[i].label != 'a') {
@@ -617,25 +641,42 @@ std::optional<leaf_instance> labels_to_a(const leaf_instance& input, index_span 
     return simpler;
 }
 
-// The lines of `span` without their ignored bytes (`tail`) or without what
-// they forget (`forgotten`); nothing when none of them has any.
-std::optional<leaf_instance> cleared(const leaf_instance& input, index_span span,
-                                     std::string leaf_line::*part) {
+// The chunk's lines without their ignored bytes, or without what they
+// forget.
+enum class line_part { tail, forgotten };
+
+std::optional<leaf_instance> cleared(const leaf_instance& input, std::size_t index,
+                                     line_part part) {
+    const index_span span = chunk_at(input.lines.size(), index);
     std::optional<leaf_instance> simpler;
     for (std::size_t i = span.begin; i < span.end; ++i) {
-        if (!(input.lines[i].*part).empty()) {
-            if (!simpler) {
-                simpler = input;
-            }
-            (simpler->lines[i].*part).clear();
+        const leaf_line& line = input.lines[i];
+        if ((part == line_part::tail ? line.tail : line.forgotten).empty()) {
+            continue;
         }
+        if (!simpler) {
+            simpler = input;
+        }
+        leaf_line& changed = simpler->lines[i];
+        (part == line_part::tail ? changed.tail : changed.forgotten).clear();
     }
     return simpler;
 }
 
+std::optional<leaf_instance> tails_cleared(const leaf_instance& input, const tree_facts&,
+                                           std::size_t index) {
+    return cleared(input, index, line_part::tail);
+}
+
+std::optional<leaf_instance> forgotten_cleared(const leaf_instance& input, const tree_facts&,
+                                               std::size_t index) {
+    return cleared(input, index, line_part::forgotten);
+}
+
 // One ignored byte of a line that has more than one, counting through them
 // all.
-std::optional<leaf_instance> without_tail_byte(const leaf_instance& input, std::size_t index) {
+std::optional<leaf_instance> without_tail_byte(const leaf_instance& input, const tree_facts&,
+                                               std::size_t index) {
     candidate_walk walk{index};
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const std::string& tail = input.lines[i].tail;
@@ -649,11 +690,10 @@ std::optional<leaf_instance> without_tail_byte(const leaf_instance& input, std::
 }
 
 // The chunks of the rows after each line that has some, in turn.
-std::optional<leaf_instance> without_more_rows(const leaf_instance& input,
-                                               const std::vector<std::size_t>& with_rows,
+std::optional<leaf_instance> without_more_rows(const leaf_instance& input, const tree_facts& facts,
                                                std::size_t index) {
     candidate_walk walk{index};
-    for (const std::size_t at : with_rows) {
+    for (const std::size_t at : facts.with_rows) {
         const std::string& more = input.lines[at].more;
         const std::size_t rows = row_count(more);
         if (walk.take(chunk_count(rows))) {
@@ -665,13 +705,15 @@ std::optional<leaf_instance> without_more_rows(const leaf_instance& input,
     return std::nullopt;
 }
 
-std::optional<leaf_instance> without_lead(const leaf_instance& input, std::size_t) {
+std::optional<leaf_instance> without_lead(const leaf_instance& input, const tree_facts&,
+                                          std::size_t) {
     leaf_instance simpler = input;
     simpler.lead.clear();
     return simpler;
 }
 
-std::optional<leaf_instance> with_final_newline(const leaf_instance& input, std::size_t) {
+std::optional<leaf_instance> with_final_newline(const leaf_instance& input, const tree_facts&,
+                                                std::size_t) {
     leaf_instance simpler = input;
     simpler.final_newline = true;
     return simpler;
@@ -681,78 +723,41 @@ std::optional<leaf_instance> with_final_newline(const leaf_instance& input, std:
 
 reduction_list<leaf_instance> leaf_reductions(const leaf_instance& input,
                                               std::uint32_t depth_limit) {
-    const auto paths = std::make_shared<const leaf_paths>(leaf_paths_of(input, depth_limit));
-    const std::size_t lines = input.lines.size();
-    std::size_t deepest_line = 0;
-    std::size_t split_tails = 0;  // the ignored bytes of lines that have more than one
-    for (const leaf_line& line : input.lines) {
-        deepest_line = std::max(deepest_line, line.path.size());
-        split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
-    }
-    std::size_t row_chunks = 0;
-    for (const std::size_t at : paths->with_rows) {
-        row_chunks += chunk_count(row_count(input.lines[at].more));
-    }
-    // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
-    // input whose every run is slow takes few runs to get there.
-    reduction_list<leaf_instance> list{
-        {chunk_count(lines),
-         [paths, depth_limit, lines](const leaf_instance& in, std::size_t index) {
-             return without_lines(in, *paths, chunk_at(lines, index), depth_limit);
-         },
-         "drop lines"},
-        {paths->non_root.size(),
-         [paths](const leaf_instance& in, std::size_t index) -> std::optional<leaf_instance> {
-             return without_subtree(in, paths->non_root[index]);
-         },
-         "drop a subtree"},
-        {chunk_count(deepest_line),
-         [deepest_line](const leaf_instance& in,
-                        std::size_t index) -> std::optional<leaf_instance> {
-             const index_span levels = chunk_at(deepest_line, index);
-             return without_levels(in, levels.begin + 1, levels.end);
-         },
-         "cut levels"},
-        {paths->non_root.size(),
-         [paths](const leaf_instance& in, std::size_t index) -> std::optional<leaf_instance> {
-             return contracted(in, paths->non_root[index]);
-         },
-         "contract a node into its parent"},
-        {chunk_count(lines),
-         [lines](const leaf_instance& in, std::size_t index) {
-             return labels_to_a(in, chunk_at(lines, index));
-         },
-         "set labels to a"},
-        {chunk_count(lines),
-         [lines](const leaf_instance& in, std::size_t index) {
-             return cleared(in, chunk_at(lines, index), &leaf_line::tail);
-         },
-         "drop the ignored bytes of lines"},
-        {split_tails, without_tail_byte, "drop an ignored byte"},
-        {row_chunks,
-         [paths](const leaf_instance& in, std::size_t index) {
-             return without_more_rows(in, paths->with_rows, index);
-         },
-         "drop rows after a line"},
-        {chunk_count(lines),
-         [lines](const leaf_instance& in, std::size_t index) {
-             return cleared(in, chunk_at(lines, index), &leaf_line::forgotten);
-         },
-         "drop forgotten labels"},
-        {input.lead.empty() ? 0U : 1U, without_lead, "drop the lead"},
-        {input.final_newline ? 0U : 1U, with_final_newline, "end with a newline"},
-    };
-    // Without a final newline, a reduction may leave an empty last row.
-    for (reduction<leaf_instance>& r : list) {
-        r.apply = [apply = std::move(r.apply)](const leaf_instance& in, std::size_t index) {
-            std::optional<leaf_instance> smaller = apply(in, index);
+    const auto facts = std::make_shared<const tree_facts>(tree_facts_of(input, depth_limit));
+    // Every reduction sees the facts, and settles the end of what it made.
+    using reduce_fn =
+        std::optional<leaf_instance> (*)(const leaf_instance&, const tree_facts&, std::size_t);
+    const auto on_facts = [&facts](reduce_fn reduce) {
+        return [facts, reduce](const leaf_instance& tree, std::size_t index) {
+            std::optional<leaf_instance> smaller = reduce(tree, *facts, index);
             if (smaller) {
                 settle_end(*smaller);
             }
             return smaller;
         };
+    };
+    std::size_t split_tails = 0;  // the ignored bytes of lines that have more than one
+    for (const leaf_line& line : input.lines) {
+        split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
     }
-    return list;
+    std::size_t row_chunks = 0;
+    for (const std::size_t at : facts->with_rows) {
+        row_chunks += chunk_count(row_count(input.lines[at].more));
+    }
+    const std::size_t line_chunks = chunk_count(input.lines.size());
+    return {
+        {line_chunks, on_facts(without_lines), "drop lines"},
+        {facts->non_root.size(), on_facts(without_subtree), "drop a subtree"},
+        {chunk_count(facts->deepest), on_facts(without_level_chunk), "cut levels"},
+        {facts->non_root.size(), on_facts(node_contracted), "contract a node into its parent"},
+        {line_chunks, on_facts(labels_to_a), "set labels to a"},
+        {line_chunks, on_facts(tails_cleared), "drop the ignored bytes of lines"},
+        {split_tails, on_facts(without_tail_byte), "drop an ignored byte"},
+        {row_chunks, on_facts(without_more_rows), "drop rows after a line"},
+        {line_chunks, on_facts(forgotten_cleared), "drop forgotten labels"},
+        {input.lead.empty() ? 0U : 1U, on_facts(without_lead), "drop the lead"},
+        {input.final_newline ? 0U : 1U, on_facts(with_final_newline), "end with a newline"},
+    };
 }
 
 std::size_t leaf_depth(const leaf_instance& input) {
