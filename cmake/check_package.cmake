@@ -3,8 +3,8 @@
 # every program is hardened (check_hardening.cmake), runs every example from
 # the unpacked programs (examples/run_examples.cmake, which fails unless each
 # prints examples/<program>.out), and runs the unpacked tools as a user
-# would: an input of suite_gen into area_election, and suite_check on
-# leaf_word.
+# would: an input of suite_gen into area_election, suite_check on
+# leaf_word, and suite_grade on a class of two over a test set of suite_gen.
 #
 #   cmake -DKIND=deb|tgz -DPACKAGE=<file> -DPROGRAMS=<p1,p2,...> -DTOOLS=<t1,...>
 #         -DEXAMPLES_DIR=<examples/> -DWORK_DIR=<scratch folder, emptied>
@@ -83,4 +83,22 @@ if(NOT status STREQUAL "0" OR NOT report MATCHES
                               "^leaf_word: no difference in 50 cases\n  covered: all [0-9]+ shapes; [^\n]+\n$")
   message(FATAL_ERROR "suite_check leaf_word on the packaged leaf_word: status ${status}, "
                       "output ${report}")
+endif()
+
+# A teacher's run: a test set, then a class of the packaged leaf_word and a
+# command that is not a solution.
+file(MAKE_DIRECTORY ${WORK_DIR}/class)
+file(WRITE ${WORK_DIR}/class/ours "#!/bin/sh\nexec '${bin}/leaf_word'\n")
+file(CHMOD ${WORK_DIR}/class/ours PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND ${bin}/suite_gen leaf_word --count 20 --out tests
+                WORKING_DIRECTORY ${WORK_DIR} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${bin}/suite_grade leaf_word --inputs tests --out grades class/ours
+                        /bin/true
+                OUTPUT_VARIABLE table RESULT_VARIABLE status WORKING_DIRECTORY ${WORK_DIR})
+if(NOT status STREQUAL "0" OR NOT table MATCHES "\nours +20/20 +100[.]0% +- +- " OR
+   NOT table MATCHES "\ntrue +0/20 +0[.]0% +wrong output 20 +grades/true/leaf_word-wrong-output[.]in "
+   OR NOT EXISTS ${WORK_DIR}/grades/ours/report.json OR NOT EXISTS ${WORK_DIR}/grades/true/junit.xml
+   OR NOT EXISTS ${WORK_DIR}/grades/summary.csv)
+  message(FATAL_ERROR "suite_grade leaf_word with the packaged tools: status ${status}, "
+                      "output ${table}")
 endif()

@@ -25,10 +25,11 @@ spreading over a graph of areas (area_election), the largest leaf-to-root word
 of a lettered binary tree in three builds (leaf_word, leaf_word_trace,
 leaf_word_linked), classes of equal rectangle sums of a matrix
 (submatrix_classes) and size-capped merges of multisets (multiset_merge).
-Every program has a manual page. Two tools check a solution of one of the
+Every program has a manual page. Three tools check solutions of the
 exercises against the suite's program: suite_gen writes inputs on demand and
 test sets with the expected answers, suite_check runs a solution on many
-inputs and shrinks the first difference to the smallest input that shows it.")
+inputs and shrinks the first difference to the smallest input that shows it,
+or judges every case, and suite_grade grades a class of solutions at once.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_STRIP_FILES ON)

@@ -1,5 +1,5 @@
-// The command lines of suite_gen and suite_check on the fuzzer's bytes, one
-// argument a line. Whatever they are, a parse ends with a usage error and a
+// The command lines of suite_gen, suite_check and suite_grade on the
+// fuzzer's bytes, one argument a line. Whatever they are, a parse ends with a usage error and a
 // message, or with a record the tools can run: a known program, a shape of
 // it, a size it allows and, for suite_check, a command. A message is one line
 // of printable bytes, whatever bytes the arguments hold. A broken rule traps.
@@ -85,6 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (generated.action == tool_action::run) {
         check_program(generated.program, generated.shape, generated.size);
         check((generated.count == 0) == generated.out_dir.empty());
+    }
+
+    std::vector<std::string> grade_words = arguments(data, size, "suite_grade");
+    std::vector<char*> grade_argv = argv_of(grade_words);
+    const grade_options graded =
+        parse_grade_options(static_cast<int>(grade_words.size()), grade_argv.data());
+    check((graded.action == tool_action::usage_error) == !graded.error.empty());
+    check(printable(graded.error));
+    if (graded.action == tool_action::run) {
+        check(!graded.operands.empty());
+        if (!graded.summary) {
+            check_program(graded.judge.program, graded.judge.shape, graded.judge.size);
+            check(graded.judge.all && graded.judge.command.empty() && !graded.out_dir.empty());
+        }
     }
     return 0;
 }

@@ -16,9 +16,11 @@
 #include <unordered_map>
 
 #include "common/command_line.hpp"
+#include "tools/check_case.hpp"
 #include "tools/coverage.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
+#include "tools/judge.hpp"
 #include "tools/reference_run.hpp"
 #include "tools/shrink.hpp"
 #include "tools/verdict.hpp"
@@ -31,90 +33,9 @@ using clock_type = std::chrono::steady_clock;
 // times what our program took.
 constexpr double default_limit_seconds = 3;
 
-// The bytes of inputs read ahead of the runs, past which the next file waits
-// for its turn: a folder of large files is held one or two at a time.
-constexpr std::size_t window_input_bytes = std::size_t{64} << 20;
-
-// The one-line display on standard error, when that is a terminal.
-struct progress_display {
-    bool on = false;
-    bool shown = false;
-    clock_type::time_point last{};
-};
-
-__attribute__((format(printf, 2, 3))) void show_progress(progress_display& progress,
-                                                         const char* format, ...) {
-    const clock_type::time_point now = clock_type::now();
-    if (!progress.on || now - progress.last < std::chrono::milliseconds(100)) {
-        return;
-    }
-    progress.last = now;
-    progress.shown = true;
-    std::fputs("\r\033[K", stderr);
-    std::va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fflush(stderr);
-}
-
-void clear_progress(progress_display& progress) {
-    if (progress.shown) {
-        std::fputs("\r\033[K", stderr);
-        std::fflush(stderr);
-        progress.shown = false;
-    }
-}
-
-// One case to check, before it runs. A file of --inputs that could not be
-// read keeps the complaint, said when the case's turn comes, so that the
-// cases before it are decided first whatever --jobs.
-struct case_source {
-    std::string input;
-    std::optional<instance> structure;
-    std::optional<case_plan> plan;
-    std::string file;
-    std::string unreadable{};
-};
-
-// A file of --inputs, and which file it is, to tell when --save names it.
-struct input_file {
-    std::string path;
-    dev_t device;
-    ino_t inode;
-};
-
-struct check_state {
-    const check_options& options;
-    const tool_program& program;
-    unsigned jobs;
-    std::vector<input_file> files{};  // --inputs, in name order
-    std::uint64_t skipped = 0;        // entries of --inputs that are no file
-    job_pool pool{};
-    progress_display progress{};
-    bool start_failed = false;
-    int start_error = 0;
-};
-
-unsigned processors() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    }
-    return 1;
-}
-
-// One line on standard error. A file name or a command in it goes through
-// visible_text, so that no byte of it can end the line or move the terminal;
-// errno is read before, since visible_text allocates.
-__attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
-    std::fputs("suite_check: ", stderr);
-    std::va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
+// A judge's CPU-time limit stops a command that computes; one that sleeps or
+// waits is stopped by the wall clock at this many times the limit.
+constexpr double wall_cap_factor = 3;
 
 // Why a read or a write of a stream failed: errno as the call left it, or an
 // input/output error when it set none.
@@ -138,6 +59,51 @@ const char* file_kind(mode_t mode) {
         default:
             return "not a regular file";
     }
+}
+
+}  // namespace
+
+void show_progress(progress_display& progress, const char* format, ...) {
+    const clock_type::time_point now = clock_type::now();
+    if (!progress.on || now - progress.last < std::chrono::milliseconds(100)) {
+        return;
+    }
+    progress.last = now;
+    progress.shown = true;
+    std::fputs("\r\033[K", stderr);
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fflush(stderr);
+}
+
+void clear_progress(progress_display& progress) {
+    if (progress.shown) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        progress.shown = false;
+    }
+}
+
+unsigned processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return 1;
+}
+
+// One line on standard error. A file name or a command in it goes through
+// visible_text, so that no byte of it can end the line or move the terminal;
+// errno is read before, since visible_text allocates.
+void complain(const char* format, ...) {
+    std::fprintf(stderr, "%s: ", complaining_tool);
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
 }
 
 // Every *.in of the folder that is a regular file (or a link to one), in
@@ -259,28 +225,25 @@ bool make_case(const check_state& state, std::uint64_t index, case_source& sourc
     return true;
 }
 
-double limit_for(const check_state& state, const reference_result& ours) {
-    return state.options.timeout ? *state.options.timeout
-                                 : std::max(default_limit_seconds, 10 * ours.seconds);
+child_limits limits_for(const check_state& state, const reference_result& ours) {
+    const check_options& options = state.options;
+    const std::uint64_t memory = options.memory_mib << 20;
+    if (!options.all) {
+        const double limit =
+            options.timeout ? *options.timeout : std::max(default_limit_seconds, 10 * ours.seconds);
+        return {limit, their_output_cap(ours.out), error_cap, 0, memory};
+    }
+    const double cpu =
+        options.timeout ? *options.timeout : std::max(default_limit_seconds, 10 * ours.cpu_seconds);
+    return {wall_cap_factor * cpu, their_output_cap(ours.out), error_cap, cpu, memory};
 }
-
-// Our answer, then the command's run handed to the pool. The job reads the
-// input where it lies, so the caller keeps it in place (neither freed nor
-// moved) until the run is collected or the pool stopped.
-struct submitted {
-    std::uint64_t job;
-    reference_result ours;
-    double limit;
-};
 
 submitted submit(check_state& state, const std::string& input, bool heavy) {
     reference_result ours = run_reference(state.program, input);
-    const double limit = limit_for(state, ours);
-    const std::uint64_t job = submit_job(
-        state.pool,
-        child_job{
-            &state.options.command, input, {limit, their_output_cap(ours.out), error_cap}, heavy});
-    return {job, std::move(ours), limit};
+    const child_limits limits = limits_for(state, ours);
+    const std::uint64_t job =
+        submit_job(state.pool, child_job{&state.options.command, input, limits, heavy});
+    return {job, std::move(ours), limits};
 }
 
 child_result wait_for_run(check_state& state, std::uint64_t job) {
@@ -294,9 +257,11 @@ child_result wait_for_run(check_state& state, std::uint64_t job) {
 
 case_run collect(check_state& state, const std::string& input, submitted&& sent) {
     child_result theirs = wait_for_run(state, sent.job);
-    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limit,
+    return case_run{input, std::move(sent.ours), std::move(theirs), sent.limits.seconds,
                     state.options.compare_stderr};
 }
+
+namespace {
 
 int cannot_start(const check_state& state) {
     complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
@@ -312,7 +277,7 @@ struct shrink_run {
     std::string input;
     reference_result ours{};
     std::optional<std::uint64_t> job{};  // none when the deadline had come
-    double limit = 0;
+    child_limits limits{};
     bool limit_cut = false;
 };
 
@@ -350,14 +315,13 @@ shrink_runner runner_of(shrink_runs& runs) {
         const std::uint64_t ticket = runs.next_ticket++;
         shrink_run& run = runs.out.emplace(ticket, shrink_run{input}).first->second;
         run.ours = run_reference(state.program, run.input);
-        const double own = limit_for(state, run.ours);
-        run.limit = limit_before(own, runs.deadline, clock_type::now());
-        run.limit_cut = run.limit < own;
-        if (run.limit > 0) {
-            run.job = submit_job(state.pool, child_job{&state.options.command,
-                                                       run.input,
-                                                       {run.limit, output_cap, error_cap},
-                                                       runs.heavy});
+        run.limits = limits_for(state, run.ours);
+        const double own = run.limits.seconds;
+        run.limits.seconds = limit_before(own, runs.deadline, clock_type::now());
+        run.limit_cut = run.limits.seconds < own;
+        if (run.limits.seconds > 0) {
+            run.job = submit_job(
+                state.pool, child_job{&state.options.command, run.input, run.limits, runs.heavy});
         }
         return ticket;
     };
@@ -370,7 +334,7 @@ shrink_runner runner_of(shrink_runs& runs) {
         shrink_run& run = found->second;
         std::optional<case_run> result;
         if (run.job) {
-            result = collect(runs.state, run.input, {*run.job, std::move(run.ours), run.limit});
+            result = collect(runs.state, run.input, {*run.job, std::move(run.ours), run.limits});
             if (run.limit_cut && result->theirs.end == child_end::timed_out) {
                 result.reset();
             }
@@ -388,7 +352,12 @@ shrink_runner runner_of(shrink_runs& runs) {
     return runner;
 }
 
+}  // namespace
+
 std::string shrink_failing(check_state& state, const case_source& source, case_run& smallest) {
+    if (state.options.shrink_seconds == 0) {
+        return "not shrunk: shrinking is off";
+    }
     std::optional<instance> start = source.structure;
     if (!start) {
         return "not shrunk: the input is not in a form the shrinker can take apart";
@@ -425,12 +394,16 @@ std::string shrink_failing(check_state& state, const case_source& source, case_r
     return shrink_note(original, smallest.input.size(), shrunk.steps, shrunk.finished);
 }
 
+namespace {
+
 // What --save may name: a new name, a regular file (emptied, then written)
 // or a character device such as /dev/null. A FIFO would block the open until
 // a reader came; a folder or a socket cannot take the bytes.
 bool can_save_in(mode_t mode) {
     return S_ISREG(mode) || S_ISCHR(mode);
 }
+
+}  // namespace
 
 // The open never blocks, and what it opened is checked before anything is
 // cut or written, so a name that became a FIFO since the start is refused too.
@@ -481,6 +454,8 @@ bool save(const std::string& path, const std::string& input) {
     }
     return true;
 }
+
+namespace {
 
 // --save checked before any run: a name that exists must be one save can
 // write, and none of the --inputs files, which the smallest input would
@@ -573,7 +548,7 @@ int check_cases(check_state& state) {
         child_result theirs = wait_for_run(state, next.sent.job);
         window_bytes -= next.source.input.size();
         case_run run{std::move(next.source.input), std::move(next.sent.ours), std::move(theirs),
-                     next.sent.limit, state.options.compare_stderr};
+                     next.sent.limits.seconds, state.options.compare_stderr};
         if (state.start_failed) {
             clear_progress(state.progress);
             return cannot_start(state);
@@ -617,8 +592,9 @@ int check_cases(check_state& state) {
 }  // namespace
 
 int run_check(const check_options& options) {
+    job_pool pool;
     check_state state{options, *options.program,
-                      options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs)};
+                      options.jobs != 0 ? options.jobs : std::min(processors(), most_jobs), pool};
     if (!options.inputs.empty() && !list_inputs(options.inputs, state.files, state.skipped)) {
         return usage_error_status;
     }
@@ -634,7 +610,7 @@ int run_check(const check_options& options) {
                  std::strerror(started.error));
         return status_cannot_start;
     }
-    const int status = check_cases(state);
+    const int status = options.all ? judge_cases(state) : check_cases(state);
     end_stray_processes();
     return status;
 }

@@ -80,9 +80,6 @@ std::optional<error_instance> without_bytes(const error_instance& input, std::si
     return smaller;
 }
 
-// Arrays of more than a quarter of the memory of a small machine.
-constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
-
 }  // namespace
 
 instance generate_instance(const tool_program& program, std::size_t shape, std::uint32_t size,

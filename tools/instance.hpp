@@ -56,8 +56,12 @@ struct reduction_facts {
 [[nodiscard]] std::optional<instance> candidate(const instance& input, const reduction_facts& facts,
                                                 std::size_t index);
 
+// Arrays of more than a quarter of the memory of a small machine.
+inline constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;
+
 // True when the program's run on the instance takes much memory (the
-// heap-indexed trees of deep paths), so it should run with no other beside it.
+// heap-indexed trees of deep paths, arrays of more than heavy_bytes), so it
+// should run with no other beside it.
 [[nodiscard]] bool heavy_instance(const tool_program& program, const instance& input);
 
 // One case of a series of `count` (suite_check's cases, suite_gen's files):

@@ -32,6 +32,12 @@ enum option_code : int {
     opt_shrink_time,
     opt_stderr,
     opt_growth,
+    opt_all,
+    opt_no_shrink,
+    opt_memory,
+    opt_report,
+    opt_junit,
+    opt_summary,
 };
 
 // The options both tools take, then each tool's own, then the end mark.
@@ -73,8 +79,30 @@ constexpr option check_own_options[] = {
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
     {"stderr", no_argument, nullptr, opt_stderr},
     {"growth", no_argument, nullptr, opt_growth},
+    {"all", no_argument, nullptr, opt_all},
+    {"no-shrink", no_argument, nullptr, opt_no_shrink},
+    {"memory", required_argument, nullptr, opt_memory},
+    {"report", required_argument, nullptr, opt_report},
+    {"junit", required_argument, nullptr, opt_junit},
 };
 constexpr auto check_long_options = long_options(check_own_options);
+
+constexpr option grade_own_options[] = {
+    {"cases", required_argument, nullptr, opt_cases},
+    {"timeout", required_argument, nullptr, opt_timeout},
+    {"jobs", required_argument, nullptr, opt_jobs},
+    {"inputs", required_argument, nullptr, opt_inputs},
+    {"shrink-time", required_argument, nullptr, opt_shrink_time},
+    {"no-shrink", no_argument, nullptr, opt_no_shrink},
+    {"memory", required_argument, nullptr, opt_memory},
+    {"stderr", no_argument, nullptr, opt_stderr},
+    {"out", required_argument, nullptr, opt_out},
+    {"summary", no_argument, nullptr, opt_summary},
+};
+constexpr auto grade_long_options = long_options(grade_own_options);
+
+// The largest --memory, in MiB: 1 TiB.
+constexpr std::uint64_t most_memory_mib = std::uint64_t{1} << 20;
 
 // What getopt_long left: one message, or the option just read.
 struct option_step {
@@ -138,14 +166,19 @@ std::optional<std::uint64_t> whole_number(const char* text, std::uint64_t least,
 }
 
 // A number as strtod reads it, without the blanks strtod would skip before
-// it: the value is the number alone, as with whole numbers.
-std::optional<double> seconds(const char* text, const char* name, std::string& error) {
+// it: the value is the number alone, as with whole numbers. 0 only where
+// zero_allowed.
+std::optional<double> seconds(const char* text, const char* name, std::string& error,
+                              bool zero_allowed = false) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value <= 0 ||
-        value > most_seconds || std::isspace(static_cast<unsigned char>(text[0])) != 0) {
-        error = std::string(name) + " takes a number of seconds above 0, at most 86400, not " +
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value < 0 ||
+        (value == 0 && !zero_allowed) || value > most_seconds ||
+        std::isspace(static_cast<unsigned char>(text[0])) != 0) {
+        error = std::string(name) +
+                (zero_allowed ? " takes a number of seconds from 0 to 86400, not "
+                              : " takes a number of seconds above 0, at most 86400, not ") +
                 quoted(text);
         return std::nullopt;
     }
@@ -251,6 +284,51 @@ std::string take_common_option(int code, std::uint64_t& seed, program_choice& ch
     }
 }
 
+// The options of the judge that suite_check and suite_grade share; sets
+// `generated` for those only generated cases take.
+std::string take_judge_option(int code, check_options& options, program_choice& choice,
+                              bool& generated) {
+    std::string message;
+    switch (code) {
+        case opt_cases:
+            if (const auto cases = whole_number(optarg, 1, most_cases, "--cases", message)) {
+                options.cases = *cases;
+            }
+            generated = true;
+            return message;
+        case opt_timeout:
+            options.timeout = seconds(optarg, "--timeout", message);
+            return message;
+        case opt_jobs:
+            if (const auto jobs = whole_number(optarg, 1, most_jobs, "--jobs", message)) {
+                options.jobs = static_cast<unsigned>(*jobs);
+            }
+            return message;
+        case opt_inputs:
+            options.inputs = optarg;
+            return options.inputs.empty() ? "--inputs needs a folder name" : "";
+        case opt_shrink_time:
+            if (const auto limit = seconds(optarg, "--shrink-time", message, true)) {
+                options.shrink_seconds = *limit;
+            }
+            return message;
+        case opt_no_shrink:
+            options.shrink_seconds = 0;
+            return message;
+        case opt_memory:
+            if (const auto mib = whole_number(optarg, 1, most_memory_mib, "--memory", message)) {
+                options.memory_mib = *mib;
+            }
+            return message;
+        case opt_stderr:
+            options.compare_stderr = true;
+            return message;
+        default:
+            generated = true;
+            return take_common_option(code, options.seed, choice);
+    }
+}
+
 // The programs of one input family share its shapes, so they are listed
 // once for them all.
 void print_shapes(std::FILE* out) {
@@ -339,50 +417,42 @@ check_options parse_check_options(int argc, char** argv) {
     }
     bool generated = false;   // an option that only generated cases take
     bool not_growth = false;  // an option that --growth takes no part in
+    bool judge_only = false;  // --all, --no-shrink, --memory: neither does --growth
     std::string error = read_options(
         options_end, argv, check_long_options.data(), options.action, [&](int code) -> std::string {
-            std::string message;
             switch (code) {
-                case opt_cases:
-                    if (const auto cases =
-                            whole_number(optarg, 1, most_cases, "--cases", message)) {
-                        options.cases = *cases;
-                    }
-                    generated = true;
-                    not_growth = true;
-                    return message;
-                case opt_timeout:
-                    options.timeout = seconds(optarg, "--timeout", message);
-                    return message;
-                case opt_jobs:
-                    if (const auto jobs = whole_number(optarg, 1, most_jobs, "--jobs", message)) {
-                        options.jobs = static_cast<unsigned>(*jobs);
-                    }
-                    not_growth = true;
-                    return message;
                 case opt_save:
                     options.save = optarg;
                     return options.save.empty() ? "--save needs a file name" : "";
-                case opt_inputs:
-                    options.inputs = optarg;
-                    not_growth = true;
-                    return options.inputs.empty() ? "--inputs needs a folder name" : "";
-                case opt_shrink_time:
-                    if (const auto limit = seconds(optarg, "--shrink-time", message)) {
-                        options.shrink_seconds = *limit;
-                    }
-                    not_growth = true;
-                    return message;
                 case opt_growth:
                     options.growth = true;
-                    return message;
+                    return {};
+                case opt_all:
+                    options.all = true;
+                    judge_only = true;
+                    return {};
+                case opt_report:
+                    options.report = optarg;
+                    return options.report.empty() ? "--report needs a file name" : "";
+                case opt_junit:
+                    options.junit = optarg;
+                    return options.junit.empty() ? "--junit needs a file name" : "";
+                case opt_cases:
+                case opt_jobs:
+                case opt_inputs:
+                case opt_shrink_time:
+                    not_growth = true;
+                    return take_judge_option(code, options, choice, generated);
+                case opt_no_shrink:
+                case opt_memory:
+                    judge_only = true;
+                    return take_judge_option(code, options, choice, generated);
                 case opt_stderr:
                     options.compare_stderr = true;
                     not_growth = true;
-                    return message;
+                    return {};
                 default:
-                    generated = true;
-                    return take_common_option(code, options.seed, choice);
+                    return take_judge_option(code, options, choice, generated);
             }
         });
     if (error.empty() && options.action == tool_action::run) {
@@ -398,14 +468,75 @@ check_options parse_check_options(int argc, char** argv) {
         if (error.empty() && options.growth && not_growth) {
             error = "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr";
         }
+        if (error.empty() && options.growth && judge_only) {
+            error = "--growth takes no --all, --no-shrink or --memory";
+        }
         if (error.empty() && !options.inputs.empty() && generated) {
             error = "--inputs takes no --cases, --seed, --size or --shape";
         }
         if (error.empty() && options.command.empty()) {
             error = "no COMMAND to check: give it after -- (try --help)";
         }
+        if (error.empty() && !options.all && (!options.report.empty() || !options.junit.empty())) {
+            error = "--report and --junit go with --all";
+        }
         if (error.empty() && options.save.empty()) {
             options.save = std::string(options.program->program->name) + "-failure.in";
+        }
+    }
+    if (!error.empty()) {
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
+    }
+    return options;
+}
+
+grade_options parse_grade_options(int argc, char** argv) {
+    grade_options options;
+    program_choice choice;
+    bool generated = false;
+    bool judged = false;  // an option that only a grading run takes
+    std::string error = read_options(
+        argc, argv, grade_long_options.data(), options.action, [&](int code) -> std::string {
+            switch (code) {
+                case opt_out:
+                    options.out_dir = optarg;
+                    return options.out_dir.empty() ? "--out needs a folder name" : "";
+                case opt_summary:
+                    options.summary = true;
+                    return {};
+                default:
+                    judged = true;
+                    return take_judge_option(code, options.judge, choice, generated);
+            }
+        });
+    if (error.empty() && options.action == tool_action::run) {
+        std::vector<char*> operands(argv + optind, argv + argc);
+        if (options.summary) {
+            if (judged) {
+                error = "--summary takes only --out and the report folders";
+            } else if (operands.empty()) {
+                error = "--summary needs at least one folder of reports (try --help)";
+            }
+        } else {
+            error = choose_program(operands, choice, options.judge.program, options.judge.shape,
+                                   options.judge.size);
+            if (error.empty() && !options.judge.inputs.empty() && generated) {
+                error = "--inputs takes no --cases, --seed, --size or --shape";
+            }
+            if (error.empty() && options.out_dir.empty()) {
+                error = "no --out DIR for the reports (try --help)";
+            }
+            if (error.empty() && operands.size() < 2) {
+                error = "no SUBMISSION to grade (try --help)";
+            }
+            if (!operands.empty()) {
+                operands.erase(operands.begin());
+            }
+            options.judge.all = true;
+        }
+        for (const char* operand : operands) {
+            options.operands.emplace_back(operand);
         }
     }
     if (!error.empty()) {
@@ -471,28 +602,38 @@ void print_check_help(std::FILE* out) {
     std::fputs(
         "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
         "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
-        "                   [--shrink-time SECONDS] [--stderr] -- COMMAND [ARG...]\n"
+        "                   [--shrink-time SECONDS] [--no-shrink] [--memory MB] [--stderr]\n"
+        "                   [--all [--report FILE] [--junit FILE]] -- COMMAND [ARG...]\n"
         "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
         "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
         "\n"
         "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
         "standard output, byte for byte, and its exit status with our program's. On the\n"
         "first difference it shrinks the input to the smallest that still differs in\n"
-        "the same way, saves it and prints both answers. --shape errors checks the\n"
-        "handling of input errors, which the other shapes never hold. With --growth\n"
-        "it measures instead how COMMAND's CPU time grows with the size of one shape,\n"
-        "against ours.\n"
+        "the same way, saves it and prints both answers. With --all it judges every\n"
+        "case, prints a verdict for each and a summary, and shrinks and saves the first\n"
+        "failure of each kind. --shape errors checks the handling of input errors,\n"
+        "which the other shapes never hold. With --growth it measures instead how\n"
+        "COMMAND's CPU time grows with the size of one shape, against ours.\n"
         "\n"
         "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
         "  --seed S             the seed of the series (default 1)\n"
         "  --size N             the largest size (default 6)\n"
         "  --shape NAME         only this shape (default: all in turn)\n"
-        "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours)\n"
+        "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours);\n"
+        "                       with --all CPU time, the wall clock stopping at 3 times it\n"
         "  --jobs J             runs at once (default: the number of processors)\n"
         "  --save FILE          where the smallest failing input goes\n"
-        "                       (default PROGRAM-failure.in)\n"
-        "  --inputs DIR         check DIR/*.in in name order instead of generated inputs\n"
-        "  --shrink-time SECONDS  time for shrinking (default 30)\n"
+        "                       (default PROGRAM-failure.in; with --all FILE less its .in,\n"
+        "                       then -KIND.in for each kind of failure)\n"
+        "  --inputs DIR         check DIR/*.in in name order instead of generated inputs;\n"
+        "                       with --all NAME.out beside NAME.in is the expected output\n"
+        "  --shrink-time SECONDS  time for shrinking (default 30; 0: no shrinking)\n"
+        "  --no-shrink          no shrinking, as --shrink-time 0\n"
+        "  --memory MB          limit the address space of each run to MB MiB\n"
+        "  --all                judge every case instead of stopping at the first failure\n"
+        "  --report FILE        with --all, write the results as JSON to FILE\n"
+        "  --junit FILE         with --all, write the results as JUnit XML to FILE\n"
         "  --stderr             compare standard error byte for byte too\n"
         "  --growth             sizes N/16 to N of one shape (default: per program):\n"
         "                       a difference when COMMAND grows too fast\n"
@@ -504,8 +645,48 @@ void print_check_help(std::FILE* out) {
     std::fputs(
         "\n"
         "Exit status: 0 when no input shows a difference, 1 when one does (it is saved),\n"
-        "2 for a usage error, 3 when COMMAND cannot be started.\n"
+        "2 for a usage error, 3 when COMMAND cannot be started or what it needs to run\n"
+        "(a thread, a process, a pipe) cannot be had.\n"
         "\n"
         "Manual: man suite_check\n",
+        out);
+}
+
+void print_grade_help(std::FILE* out) {
+    std::fputs(
+        "Usage: suite_grade PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
+        "                   [--inputs DIR] [--timeout SECONDS] [--memory MB] [--jobs J]\n"
+        "                   [--shrink-time SECONDS] [--no-shrink] [--stderr]\n"
+        "                   --out DIR SUBMISSION...\n"
+        "       suite_grade --summary [--out DIR] FOLDER...\n"
+        "\n"
+        "Judges every SUBMISSION (an executable or a script, a solution of PROGRAM) on\n"
+        "the same cases, as suite_check --all does, and writes for each a JSON report,\n"
+        "a JUnit file and the shrunk failing inputs in DIR/NAME/, NAME being the\n"
+        "submission's file name; then the class table, on standard output and as\n"
+        "DIR/summary.csv and DIR/summary.json. With --summary it builds the table from\n"
+        "reports written before: each FOLDER is a submission's folder or a class folder.\n"
+        "\n"
+        "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
+        "  --seed S             the seed of the series (default 1)\n"
+        "  --size N             the largest size (default 6)\n"
+        "  --shape NAME         only this shape (default: all in turn)\n"
+        "  --inputs DIR         the cases DIR/*.in, NAME.out the expected output\n"
+        "  --timeout SECONDS    CPU time limit of a run (default 3 s, at least 10 times\n"
+        "                       ours), the wall clock stopping at 3 times it\n"
+        "  --memory MB          limit the address space of each run to MB MiB\n"
+        "  --jobs J             runs at once (default: the number of processors)\n"
+        "  --shrink-time SECONDS  time for shrinking a failure (default 30; 0: none)\n"
+        "  --no-shrink          no shrinking, as --shrink-time 0\n"
+        "  --stderr             compare standard error byte for byte too\n"
+        "  --out DIR            the class folder, made if missing\n"
+        "  --summary            gather the reports of FOLDER... into the class table\n"
+        "  --help               print this text and exit\n"
+        "  --version            print the version and exit\n"
+        "\n"
+        "Exit status: 0 when the class is graded, 1 when a report or the table cannot\n"
+        "be written or read, 2 for a usage error.\n"
+        "\n"
+        "Manual: man suite_grade\n",
         out);
 }

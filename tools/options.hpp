@@ -1,4 +1,4 @@
-// The command lines of suite_gen and suite_check, parsed with getopt_long
+// The command lines of suite_gen, suite_check and suite_grade, parsed with getopt_long
 // (`--name value` and `--name=value`; `--` ends the options) into records. A
 // parse never prints: a bad command line comes back as one message, which
 // the tool prints as "<tool>: <message>" before it exits with status 2.
@@ -38,10 +38,26 @@ struct check_options {
     unsigned jobs = 0;              // 0: the number of processors
     std::string save;               // default PROGRAM-failure.in
     std::string inputs;             // a folder of *.in files, instead of generated cases
-    double shrink_seconds = 30;
-    bool compare_stderr = false;  // --stderr
-    bool growth = false;          // --growth: how the command's cost grows, not a series of cases
+    double shrink_seconds = 30;     // 0: no shrinking (--no-shrink)
+    bool compare_stderr = false;    // --stderr
+    bool growth = false;            // --growth: how the command's cost grows, not a series of cases
+    bool all = false;               // --all: judge every case
+    std::uint64_t memory_mib = 0;   // --memory; 0: no limit
+    std::string report;             // --report: the JSON report
+    std::string junit;              // --junit: the JUnit XML report
     std::vector<std::string> command;
+};
+
+// suite_grade's command line: the judge's settings (judge.command stays
+// empty: each submission is a command of its own), the class folder and the
+// submissions, or with --summary the folders of reports to gather.
+struct grade_options {
+    tool_action action = tool_action::run;
+    std::string error;
+    check_options judge;
+    std::string out_dir;
+    bool summary = false;
+    std::vector<std::string> operands;  // submissions, or report folders
 };
 
 inline constexpr std::uint64_t most_cases = 100'000'000;
@@ -53,6 +69,7 @@ inline constexpr double most_seconds = 86400;
 // argv as main gets it; getopt_long may reorder its pointers.
 [[nodiscard]] gen_options parse_gen_options(int argc, char** argv);
 [[nodiscard]] check_options parse_check_options(int argc, char** argv);
+[[nodiscard]] grade_options parse_grade_options(int argc, char** argv);
 
 // What a tool does when its command line asks for no run: prints the help
 // (print_help), the version or "<tool>: <error>", and returns the exit status.
@@ -62,3 +79,4 @@ inline constexpr double most_seconds = 86400;
 // The help texts, which list every program and its shapes.
 void print_gen_help(std::FILE* out);
 void print_check_help(std::FILE* out);
+void print_grade_help(std::FILE* out);

@@ -1,11 +1,16 @@
 #include "tools/reference_run.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace {
+
+std::mutex reference_turn;
 
 ssize_t write_to_capture(void* cookie, const char* data, std::size_t size) {
     capture_bytes(*static_cast<output_capture*>(cookie), data, size);
@@ -46,6 +51,7 @@ std::FILE* opened(std::FILE* stream) {
 
 int run_reference_into(const tool_program& program, std::string_view input, std::FILE* out,
                        output_capture& err) {
+    const std::lock_guard<std::mutex> turn(reference_turn);
     input_cursor cursor{input};
     cookie_io_functions_t functions{};
     functions.read = read_from_input;
@@ -57,13 +63,29 @@ int run_reference_into(const tool_program& program, std::string_view input, std:
     return status;
 }
 
+namespace {
+
+// The CPU time of the calling thread alone: the pool's threads run beside it.
+double thread_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace
+
 reference_result run_reference(const tool_program& program, std::string_view input) {
     reference_result result{0, empty_capture(output_cap), empty_capture(error_cap), 0};
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = thread_cpu_seconds();
     std::FILE* out = opened(open_capture(result.out));
     result.status = run_reference_into(program, input, out, result.err);
     std::fclose(out);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cpu_seconds = thread_cpu_seconds() - cpu_start;
     return result;
 }

@@ -1,7 +1,8 @@
 // Our answer to an input: the program's own entry function run in this
 // process on in-memory streams (the console seam), never a second process.
 // The entry functions share the allocation budget of common/checked_alloc, so
-// only one thread may run them.
+// only one thread at a time runs them: runs from several threads (suite_grade
+// shrinks the failures of several submissions at once) take turns.
 #pragma once
 
 #include <cstdio>
@@ -15,6 +16,7 @@ struct reference_result {
     output_capture out;
     output_capture err;
     double seconds;
+    double cpu_seconds = 0;  // of this thread, user + system
 };
 
 [[nodiscard]] reference_result run_reference(const tool_program& program, std::string_view input);

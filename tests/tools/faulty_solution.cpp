@@ -27,6 +27,19 @@
 //                     own_index_wording   reports an index out of range in
 //                                         words of its own (status 1)
 //
+// and faults that any program's solution may have, each around our program:
+//
+//   any               exit_3              answers, then exits with status 3
+//                     abort               answers, then aborts (SIGABRT)
+//                     extra_line          answers, then prints one more line
+//                     mixed               by the input's size in bytes: a
+//                                         multiple of 3 answered right, one
+//                                         more exits with status 3, two more
+//                                         aborts
+//                     busy_loop           computes for ever
+//                     sleep               waits for ever, using no CPU time
+//                     endless_output      writes for ever
+//
 // Faults of reading and writing wrap our own program; the two of the
 // algorithm are small solutions of their own, which read the inputs the tools
 // generate (tokens between single spaces and newlines).
@@ -49,6 +62,7 @@
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "multiset_merge/multiset_merge.hpp"
+#include "submatrix_classes/submatrix_classes.hpp"
 #include "tests/support/memory_run.hpp"
 
 namespace {
@@ -412,6 +426,74 @@ int without_final_newline(const std::string& text) {
     return ran.status;
 }
 
+int (*program_run(const std::string& program))(console) {
+    if (program == "area_election") {
+        return run_area_election;
+    }
+    if (program == "leaf_word") {
+        return run_leaf_word;
+    }
+    if (program == "leaf_word_trace") {
+        return run_leaf_word_trace;
+    }
+    if (program == "leaf_word_linked") {
+        return run_leaf_word_linked;
+    }
+    if (program == "submatrix_classes") {
+        return run_submatrix_classes;
+    }
+    if (program == "multiset_merge") {
+        return run_multiset_merge;
+    }
+    return nullptr;
+}
+
+// The faults of any program; -1 when the fault is none of them.
+int any_program_fault(int (*run)(console), const std::string& fault, const std::string& input) {
+    if (fault == "exit_3") {
+        static_cast<void>(run_on(run, input));
+        return 3;
+    }
+    if (fault == "abort") {
+        static_cast<void>(run_on(run, input));
+        std::fflush(stdout);
+        std::signal(SIGABRT, SIG_DFL);  // a sanitizer's handler would exit instead
+        std::abort();
+    }
+    if (fault == "extra_line") {
+        const int status = run_on(run, input);
+        std::puts("extra");
+        return status;
+    }
+    if (fault == "mixed") {
+        return any_program_fault(run,
+                                 input.size() % 3 == 0   ? "none"
+                                 : input.size() % 3 == 1 ? "exit_3"
+                                                         : "abort",
+                                 input);
+    }
+    if (fault == "none") {
+        return run_on(run, input);
+    }
+    if (fault == "busy_loop") {
+        volatile std::uint64_t spin = 0;
+        for (;;) {
+            spin = spin + 1;
+        }
+    }
+    if (fault == "sleep") {
+        for (;;) {
+            pause();
+        }
+    }
+    if (fault == "endless_output") {
+        for (;;) {
+            std::fputs("0 0\n", stdout);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -422,6 +504,12 @@ int main(int argc, char** argv) {
     const std::string program = argv[1];
     const std::string fault = argv[2];
     std::string input = read_all();
+    if (int (*run)(console) = program_run(program)) {
+        const int status = any_program_fault(run, fault, input);
+        if (status >= 0) {
+            return status;
+        }
+    }
     if (program == "area_election" && fault == "tie_b_higher") {
         return area_tie_b_higher(input);
     }

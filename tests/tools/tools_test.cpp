@@ -28,6 +28,7 @@
 #include "tools/growth.hpp"
 #include "tools/instance.hpp"
 #include "tools/job_pool.hpp"
+#include "tools/json_read.hpp"
 #include "tools/options.hpp"
 #include "tools/reference_run.hpp"
 #include "tools/shrink.hpp"
@@ -739,6 +740,12 @@ check_options check_line(std::vector<std::string> words) {
     return parse_check_options(args.argc(), args.argv.data());
 }
 
+grade_options grade_line(std::vector<std::string> words) {
+    words.insert(words.begin(), "suite_grade");
+    arguments args(std::move(words));
+    return parse_grade_options(args.argc(), args.argv.data());
+}
+
 gen_options gen_line(std::vector<std::string> words) {
     words.insert(words.begin(), "suite_gen");
     arguments args(std::move(words));
@@ -762,6 +769,15 @@ TEST(Options, CheckCommandLines) {
     EXPECT_EQ(full.shrink_seconds, 2);
     EXPECT_EQ(full.command, (std::vector<std::string>{"./mine", "--cases", "x"}));
     EXPECT_EQ(check_line({"multiset_merge", "--", "m"}).save, "multiset_merge-failure.in");
+    const check_options judge = check_line({"leaf_word", "--all", "--memory", "256", "--report",
+                                            "r.json", "--junit=j.xml", "--no-shrink", "--", "m"});
+    ASSERT_EQ(judge.action, tool_action::run) << judge.error;
+    EXPECT_TRUE(judge.all);
+    EXPECT_EQ(judge.memory_mib, 256u);
+    EXPECT_EQ(judge.report, "r.json");
+    EXPECT_EQ(judge.junit, "j.xml");
+    EXPECT_EQ(judge.shrink_seconds, 0);
+    EXPECT_EQ(check_line({"leaf_word", "--shrink-time", "0", "--", "m"}).shrink_seconds, 0);
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> errors{
         {{"--", "m"},
@@ -791,7 +807,14 @@ TEST(Options, CheckCommandLines) {
         {{"leaf_word", "--timeout", "\t1", "--", "m"},
          "--timeout takes a number of seconds above 0, at most 86400, not '\\t1'"},
         {{"leaf_word", "--shrink-time=\n5", "--", "m"},
-         "--shrink-time takes a number of seconds above 0, at most 86400, not '\\x0a5'"},
+         "--shrink-time takes a number of seconds from 0 to 86400, not '\\x0a5'"},
+        {{"leaf_word", "--shrink-time=-0.5", "--", "m"},
+         "--shrink-time takes a number of seconds from 0 to 86400, not '-0.5'"},
+        {{"leaf_word", "--memory", "0", "--", "m"},
+         "--memory takes a whole number from 1 to 1048576, not '0'"},
+        {{"leaf_word", "--junit", "j.xml", "--", "m"}, "--report and --junit go with --all"},
+        {{"leaf_word", "--growth", "--all", "--", "m"},
+         "--growth takes no --all, --no-shrink or --memory"},
         {{"leaf_word", "--jobs", "1025", "--", "m"},
          "--jobs takes a whole number from 1 to 1024, not '1025'"},
         {{"leaf_word", "--bogus", "--", "m"}, "unknown option --bogus (try --help)"},
@@ -987,6 +1010,38 @@ TEST(Shrinking, ARunEndsNoLaterThanTheDeadline) {
 
 }  // namespace
 
+TEST(Options, GradeCommandLines) {
+    const grade_options full = grade_line({"leaf_word", "a/x", "--out", "g", "--memory=64",
+                                           "--timeout", "2", "y", "--jobs", "2", "--", "--z"});
+    ASSERT_EQ(full.action, tool_action::run) << full.error;
+    EXPECT_STREQ(full.judge.program->program->name, "leaf_word");
+    EXPECT_TRUE(full.judge.all);
+    EXPECT_EQ(full.judge.memory_mib, 64u);
+    EXPECT_EQ(full.judge.timeout, 2.0);
+    EXPECT_EQ(full.judge.jobs, 2u);
+    EXPECT_EQ(full.out_dir, "g");
+    EXPECT_EQ(full.operands, (std::vector<std::string>{"a/x", "y", "--z"}));
+    EXPECT_TRUE(full.judge.command.empty());
+
+    const grade_options summary = grade_line({"--summary", "p1", "p2", "--out", "c"});
+    ASSERT_EQ(summary.action, tool_action::run) << summary.error;
+    EXPECT_TRUE(summary.summary);
+    EXPECT_EQ(summary.operands, (std::vector<std::string>{"p1", "p2"}));
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> errors{
+        {{"leaf_word", "a"}, "no --out DIR for the reports (try --help)"},
+        {{"leaf_word", "--out", "g"}, "no SUBMISSION to grade (try --help)"},
+        {{"--summary", "--seed", "3", "p"}, "--summary takes only --out and the report folders"},
+        {{"--summary"}, "--summary needs at least one folder of reports (try --help)"},
+        {{"leaf_word", "--save", "f", "--out", "g", "a"}, "unknown option --save (try --help)"},
+    };
+    for (const auto& [words, error] : errors) {
+        const grade_options options = grade_line(words);
+        EXPECT_EQ(options.action, tool_action::usage_error) << error;
+        EXPECT_EQ(options.error, error);
+    }
+}
+
 TEST(Growth, TheFitFindsTheExponentOfExactPowers) {
     for (const double exponent : {0.5, 1.0, 2.0, 3.0}) {
         std::vector<growth_sample> samples;
@@ -1066,5 +1121,39 @@ TEST(Options, GrowthCommandLines) {
         const check_options options = check_line(words);
         EXPECT_EQ(options.action, tool_action::usage_error) << error;
         EXPECT_EQ(options.error, error);
+    }
+}
+
+// ------------------------------------------------------------ the JSON reader
+
+TEST(JsonRead, ReadsDocumentsAndNamesTheFirstFault) {
+    json_value value;
+    std::string error;
+    ASSERT_TRUE(parse_json(R"( {"a": [1, -2.5e1, true, null], "b": "q\"\u00e9\ud83d\ude00"} )",
+                           value, error))
+        << error;
+    ASSERT_EQ(value.type, json_value::kind::object);
+    const json_value* a = value.member("a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->items.size(), 4u);
+    EXPECT_EQ(a->items[1].number, -25);
+    EXPECT_TRUE(a->items[2].boolean);
+    EXPECT_EQ(a->items[3].type, json_value::kind::null);
+    EXPECT_EQ(value.member("b")->text, "q\"\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_EQ(value.member("c"), nullptr);
+
+    const std::vector<std::pair<std::string, std::string>> faults{
+        {"", "the document ends early at byte 1"},
+        {"[1,]", "not a JSON value at byte 4"},
+        {"{\"a\" 1}", "no : after a member name at byte 6"},
+        {"\"a\nb\"", "a control byte in a string at byte 3"},
+        {"1 2", "more after the document at byte 3"},
+        {"-", "not a JSON value at byte 2"},
+        {"\"\\x\"", "a bad escape in a string at byte 3"},
+        {std::string(100, '['), "nesting deeper than 64 at byte 66"},
+    };
+    for (const auto& [text, message] : faults) {
+        EXPECT_FALSE(parse_json(text, value, error)) << text;
+        EXPECT_EQ(error, message) << text;
     }
 }
