@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "leaf_word/heap_tree.hpp"
-#include "leaf_word/line_chars.hpp"
+#include "leaf_word/leaf_task.hpp"
 #include "tools/chunks.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ constexpr std::uint32_t full_depth_limit = 12;
 constexpr char noise_text[] = "\r\r\t\t  09AZ{~\x80\xc3\xe9\xff\xff";
 constexpr std::string_view noise_bytes{noise_text, sizeof noise_text - 1};
 
-// A label or a path letter, as the programs read bytes (line_chars.hpp);
+// A label or a path letter, as the programs read bytes (leaf_task.hpp);
 // the other bytes of a line are ignored.
 bool is_read(char c) {
     return kind_of(c) == char_kind::label || is_path_letter(kind_of(c));

@@ -191,7 +191,7 @@ void release_last() {
 }  // namespace
 
 // Each core's record of its picture's limits as JSON members, each followed
-// by ", ", under the names the page's picture modules check (write_limits).
+// by ", ", under the names the browser test reads (write_limits).
 void append_member(std::string* json, const char* name, std::uint64_t most) {
     *json += "\"" + std::string(name) + "\": " + std::to_string(most) + ", ";
 }

@@ -26,7 +26,9 @@ const web_dir = path.join(suite_root, "web");
 
 // Inputs just past what a picture shows, by the folder whose grammar they
 // follow: a valid input the program answers, for which the entry point
-// writes {"too_large": ...}. `limits` are the picture's, from the page. The
+// writes {"too_large": ...}. `limits` are the picture's, as the programs'
+// module gives them from the cores' limit records (the page hands them on
+// unchanged and draws by them no more). The
 // path of areas and the chain of labels come from the page's own makers.
 const too_large_inputs = {
     area_election: (limits) => ready_text({make: "long_path", args: [limits.areas + 1]}),
@@ -377,8 +379,8 @@ async function ready_inputs(page) {
     return page.$$eval("#ready option", (options) => options.map((o) => o.textContent));
 }
 
-// Data at the limits of each picture (the page's, which come from the
-// cores), built here: the drawing must still give an element per thing named.
+// Data at the limits of each picture (the programs' module's, from the
+// cores' limit records), built here: the drawing must still give an element per thing named.
 function data_at_limits(folder, limits) {
     switch (folder) {
     case "area_election": {

@@ -56,7 +56,7 @@ const expected = make_byte_box({
 
 const runner = make_runner(ui, {
     still_holds: (program, bytes) => program === current().name && input.holds(bytes),
-    on_ready: (limits) => load_pictures(registry.programs, limits),
+    on_ready: () => load_pictures(registry.programs),
     on_result: (result) => {
         shown = result;
         show_verdict();
