@@ -154,6 +154,15 @@ bool list_inputs(const std::string& folder, std::vector<input_file>& files,
     return true;
 }
 
+const input_file* same_input(const check_state& state, const struct stat& info) {
+    for (const input_file& file : state.files) {
+        if (file.device == info.st_dev && file.inode == info.st_ino) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
 // The whole file in one string of its own size, read once: a large file
 // costs its size and no more. The open never blocks, and a name that became
 // something else than a regular file since the listing is refused.
@@ -238,14 +247,6 @@ child_limits limits_for(const check_state& state, const reference_result& ours) 
     return {wall_cap_factor * cpu, their_output_cap(ours.out), error_cap, cpu, memory};
 }
 
-submitted submit(check_state& state, const std::string& input, bool heavy) {
-    reference_result ours = run_reference(state.program, input);
-    const child_limits limits = limits_for(state, ours);
-    const std::uint64_t job =
-        submit_job(state.pool, child_job{&state.options.command, input, limits, heavy});
-    return {job, std::move(ours), limits};
-}
-
 child_result wait_for_run(check_state& state, std::uint64_t job) {
     child_result theirs = wait_for_job(state.pool, job);
     if (theirs.end == child_end::not_started && !state.start_failed) {
@@ -261,13 +262,92 @@ case_run collect(check_state& state, const std::string& input, submitted&& sent)
                     state.options.compare_stderr};
 }
 
-namespace {
-
 int cannot_start(const check_state& state) {
     complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
              std::strerror(state.start_error));
     return status_cannot_start;
 }
+
+std::uint64_t case_count(const check_state& state) {
+    return state.files.empty() ? state.options.cases : state.files.size();
+}
+
+namespace {
+
+// Reads cases ahead and hands each command's run of them to the pool.
+void fill_window(case_window& window, std::span<check_state> commands) {
+    const check_state& first = commands.front();
+    while (window.prepared < window.count && !window.unreadable_ahead &&
+           window.running < 2 * std::size_t{first.jobs} + commands.size() - 1 &&
+           (window.cases.empty() || window.input_bytes < window_input_bytes)) {
+        window.cases.push_back({});
+        window_case& entry = window.cases.back();
+        if (!make_case(first, window.prepared, entry.source) ||
+            (first.options.all && !expected_output(entry.source, entry.expected))) {
+            window.unreadable_ahead = true;
+            break;
+        }
+        const bool heavy = runs_alone(first, entry.source);
+        entry.ours = run_reference(first.program, entry.source.input);
+        entry.limits = limits_for(first, entry.ours);
+        widen_output_cap(entry.limits, entry.expected);
+        for (const check_state& command : commands) {
+            if (command.start_failed) {
+                entry.jobs.emplace_back();
+                continue;
+            }
+            entry.jobs.emplace_back(submit_job(
+                window.pool,
+                child_job{&command.options.command, entry.source.input, entry.limits, heavy}));
+            ++window.running;
+        }
+        window.input_bytes += entry.source.input.size();
+        ++window.prepared;
+    }
+}
+
+}  // namespace
+
+case_turn next_turn(case_window& window, std::span<check_state> commands) {
+    fill_window(window, commands);
+    if (window.cases.empty()) {
+        return case_turn::finished;
+    }
+    window_case& next = window.cases.front();
+    if (!next.source.unreadable.empty()) {
+        clear_progress(commands.front().progress);
+        complain("%s", next.source.unreadable.c_str());
+        return case_turn::unreadable;
+    }
+    next.theirs.assign(commands.size(), child_result{});
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        if (next.jobs[c]) {
+            next.theirs[c] = wait_for_run(commands[c], *next.jobs[c]);
+            --window.running;
+        } else {
+            next.theirs[c].start_error = commands[c].start_error;
+        }
+    }
+    window.input_bytes -= next.source.input.size();
+    return case_turn::ready;
+}
+
+window_case* next_case(case_window& window, check_state& state, std::optional<int>& stopped) {
+    const case_turn turn = next_turn(window, {&state, 1});
+    if (turn == case_turn::unreadable) {
+        stopped = usage_error_status;
+    } else if (turn == case_turn::ready && state.start_failed) {
+        clear_progress(state.progress);
+        stopped = cannot_start(state);
+    }
+    return turn == case_turn::ready && !stopped ? &window.cases.front() : nullptr;
+}
+
+void end_turn(case_window& window) {
+    window.cases.pop_front();
+}
+
+namespace {
 
 // The shrinker's runs: our answer, then the command's job, each bounded by
 // the shrinking's deadline. A run the deadline gave less than its own limit
@@ -471,12 +551,10 @@ bool save_allowed(const check_state& state) {
                  file_kind(info.st_mode));
         return false;
     }
-    for (const input_file& file : state.files) {
-        if (file.device == info.st_dev && file.inode == info.st_ino) {
-            complain("--save %s is the input %s: give another file", visible_text(path).c_str(),
-                     visible_text(file.path).c_str());
-            return false;
-        }
+    if (const input_file* file = same_input(state, info)) {
+        complain("--save %s is the input %s: give another file", visible_text(path).c_str(),
+                 visible_text(file->path).c_str());
+        return false;
     }
     return true;
 }
@@ -503,84 +581,47 @@ int report_difference(check_state& state, const case_source& source, case_run ru
 }
 
 int check_cases(check_state& state) {
-    const std::uint64_t count = state.files.empty() ? state.options.cases : state.files.size();
-    struct in_flight {
-        case_source source;
-        submitted sent;
-    };
-    // The jobs read the inputs in the window, where they stay until each is
-    // collected: the window's entries do not move (a deque's ends), and the
-    // pool stops before the window goes.
-    std::deque<in_flight> window;
-    struct pool_stopper {
-        job_pool& pool;
-        ~pool_stopper() { stop_pool(pool); }
-    } const stopper{state.pool};
-    std::uint64_t prepared = 0;
+    case_window window{state.pool, case_count(state)};
     std::uint64_t checked = 0;
-    std::size_t window_bytes = 0;
-    bool unreadable_ahead = false;
     coverage covered = empty_coverage(state.program, state.files.empty());
     const clock_type::time_point started = clock_type::now();
-    for (;;) {
-        // Ahead of the runs, up to two cases a job, and past a few large
-        // files only one at a time.
-        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count &&
-               !unreadable_ahead && (window.empty() || window_bytes < window_input_bytes)) {
-            window.push_back({});
-            case_source& source = window.back().source;
-            if (!make_case(state, prepared, source)) {
-                unreadable_ahead = true;
-                break;
-            }
-            const bool heavy = source.structure && heavy_instance(state.program, *source.structure);
-            window.back().sent = submit(state, source.input, heavy);
-            window_bytes += source.input.size();
-            ++prepared;
-        }
-        if (window.empty()) {
-            break;
-        }
-        in_flight& next = window.front();
-        if (!next.source.unreadable.empty()) {
-            clear_progress(state.progress);
-            complain("%s", next.source.unreadable.c_str());
-            return usage_error_status;
-        }
-        child_result theirs = wait_for_run(state, next.sent.job);
-        window_bytes -= next.source.input.size();
-        case_run run{std::move(next.source.input), std::move(next.sent.ours), std::move(theirs),
-                     next.sent.limits.seconds, state.options.compare_stderr};
-        if (state.start_failed) {
-            clear_progress(state.progress);
-            return cannot_start(state);
-        }
+    std::optional<int> stopped;
+    while (window_case* const at = next_case(window, state, stopped)) {
+        window_case& next = *at;
+        case_run run{std::move(next.source.input), std::move(next.ours), std::move(next.theirs[0]),
+                     next.limits.seconds, state.options.compare_stderr};
         ++checked;
         if (classify(run) != difference_kind::none) {
             // The later cases are not wanted: their runs would hold the
             // workers the shrinking needs, and our answers to them the
             // memory. Their inputs stay in the window until the pool has
             // stopped.
-            for (auto later = window.begin() + 1; later != window.end(); ++later) {
-                if (later->source.unreadable.empty()) {
-                    cancel_job(state.pool, later->sent.job);
+            for (auto later = window.cases.begin() + 1; later != window.cases.end(); ++later) {
+                for (const std::optional<std::uint64_t>& job : later->jobs) {
+                    if (job) {
+                        cancel_job(state.pool, *job);
+                    }
                 }
-                later->sent.ours = {};
+                later->ours = {};
             }
-            return report_difference(state, next.source, std::move(run), checked, count);
+            return report_difference(state, next.source, std::move(run), checked, window.count);
         }
         add_case(
             covered, next.source.structure ? &*next.source.structure : nullptr, run.input.size(),
             next.source.plan ? std::optional<std::size_t>(next.source.plan->shape) : std::nullopt);
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
         show_progress(
-            state.progress, "%" PRIu64 "/%" PRIu64 " cases, %.0f/s%s%s", checked, count,
+            state.progress, "%" PRIu64 "/%" PRIu64 " cases, %.0f/s%s%s", checked, window.count,
             elapsed > 0 ? static_cast<double>(checked) / elapsed : 0.0,
             next.source.plan ? ", shape " : "",
             next.source.plan ? program_shapes(state.program)[next.source.plan->shape].name : "");
-        window.pop_front();
+        end_turn(window);
+    }
+    if (stopped) {
+        return *stopped;
     }
     clear_progress(state.progress);
+    const std::uint64_t count = window.count;
     std::printf("%s: no difference in %" PRIu64 " case%s", state.program.program->name, count,
                 count == 1 ? "" : "s");
     if (state.skipped != 0) {

@@ -211,15 +211,6 @@ std::string submission_name(const std::string& path) {
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
-struct in_flight {
-    case_source source;
-    std::optional<std::string> expected;
-    reference_result ours;
-    child_limits limits;
-    std::vector<std::optional<std::uint64_t>>
-        jobs;  // one a submission, none for one that cannot start
-};
-
 }  // namespace
 
 int run_grade(const grade_options& options) {
@@ -249,7 +240,8 @@ int run_grade(const grade_options& options) {
     job_pool pool;
     const unsigned jobs = base.jobs != 0 ? base.jobs : std::min(processors(), most_jobs);
     std::deque<check_options> judged;
-    std::deque<check_state> states;
+    std::vector<check_state> states;
+    states.reserve(count_of);
     for (const std::string& path : options.operands) {
         judged.push_back(base);
         // A bare name is a file here, never a command looked up in PATH.
@@ -281,85 +273,42 @@ int run_grade(const grade_options& options) {
         return status_not_written;
     }
 
-    const std::uint64_t count = first.files.empty() ? base.cases : first.files.size();
     std::vector<judgement> results(count_of);
     std::vector<first_failures> firsts(count_of);
     std::vector<memory_answers> known(count_of);
-    std::vector<bool> dead(count_of, false);
-    std::vector<int> start_errors(count_of, 0);
-    // The jobs read the inputs where they lie in the window: its entries do
-    // not move (a deque's ends), and the pool stops before the window goes.
-    std::deque<in_flight> window;
-    struct pool_stopper {
-        job_pool& pool;
-        ~pool_stopper() { stop_pool(pool); }
-    } const stopper{pool};
-    std::uint64_t prepared = 0;
+    case_window window{pool, case_count(first)};
     std::uint64_t done = 0;
-    std::size_t running = 0;
-    std::size_t window_bytes = 0;
-    bool unreadable_ahead = false;
     const clock_type::time_point started = clock_type::now();
     for (;;) {
-        while (prepared < count && running < 2 * std::size_t{jobs} + count_of &&
-               !unreadable_ahead && (window.empty() || window_bytes < window_input_bytes)) {
-            window.push_back({});
-            in_flight& entry = window.back();
-            if (!make_case(first, prepared, entry.source) ||
-                !expected_output(entry.source, entry.expected)) {
-                unreadable_ahead = true;
-                break;
-            }
-            const bool heavy = runs_alone(first, entry.source);
-            entry.ours = run_reference(program, entry.source.input);
-            entry.limits = limits_for(first, entry.ours);
-            widen_output_cap(entry.limits, entry.expected);
-            for (std::size_t s = 0; s < count_of; ++s) {
-                if (dead[s]) {
-                    entry.jobs.emplace_back();
-                    continue;
-                }
-                entry.jobs.emplace_back(submit_job(
-                    pool, child_job{&judged[s].command, entry.source.input, entry.limits, heavy}));
-                ++running;
-            }
-            window_bytes += entry.source.input.size();
-            ++prepared;
-        }
-        if (window.empty()) {
+        const case_turn turn = next_turn(window, states);
+        if (turn == case_turn::finished) {
             break;
         }
-        in_flight& next = window.front();
-        if (!next.source.unreadable.empty()) {
-            clear_progress(first.progress);
-            complain("%s", next.source.unreadable.c_str());
+        if (turn == case_turn::unreadable) {
             return usage_error_status;
         }
+        window_case& next = window.cases.front();
         ++done;
         for (std::size_t s = 0; s < count_of; ++s) {
-            child_result theirs;
-            if (next.jobs[s]) {
-                theirs = wait_for_job(pool, *next.jobs[s]);
-                --running;
-            } else {
-                theirs.start_error = start_errors[s];
-            }
-            if (theirs.end == child_end::not_started && !dead[s]) {
-                dead[s] = true;
-                start_errors[s] = theirs.start_error;
-            }
-            case_run run{next.source.input, next.ours, std::move(theirs), next.limits.seconds,
-                         base.compare_stderr};
+            case_run run{next.source.input, next.ours, std::move(next.theirs[s]),
+                         next.limits.seconds, base.compare_stderr};
             case_verdict v =
                 judge_case(states[s], next.source, done, run, next.limits, next.expected, known[s]);
             record_case(results[s], firsts[s], std::move(v), next.source, run);
         }
-        window_bytes -= next.source.input.size();
-        window.pop_front();
+        end_turn(window);
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
         show_progress(first.progress, "%" PRIu64 "/%" PRIu64 " cases of %zu submissions, %.0f/s",
-                      done, count, count_of,
+                      done, window.count, count_of,
                       elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0);
+    }
+    // Whether a submission cannot start is what its judging found, before
+    // its shrinking runs it again.
+    for (std::size_t s = 0; s < count_of; ++s) {
+        if (states[s].start_failed) {
+            results[s].cannot_start = true;
+            results[s].start_problem = std::strerror(states[s].start_error);
+        }
     }
 
     // The failures of several submissions shrink at once, each its own
@@ -392,10 +341,6 @@ int run_grade(const grade_options& options) {
         judgement& result = results[s];
         const std::string folder = options.out_dir + "/" + names[s];
         result.skipped = first.skipped;
-        if (dead[s]) {
-            result.cannot_start = true;
-            result.start_problem = std::strerror(start_errors[s]);
-        }
         if (saved[s] == 0) {
             status = status_not_written;
         }

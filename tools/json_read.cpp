@@ -186,6 +186,40 @@ bool read_number(json_reader& reader, double& number) {
     return true;
 }
 
+// Takes c when it is the next byte.
+bool take(json_reader& reader, char c) {
+    if (reader.at < reader.text.size() && reader.text[reader.at] == c) {
+        ++reader.at;
+        return true;
+    }
+    return false;
+}
+
+// The items of an array or the members of an object, the reader at its
+// opening bracket: each read by read_item, a comma between two, up to close.
+template <typename item_reader>
+bool read_list(json_reader& reader, char close, const char* unclosed, item_reader read_item) {
+    ++reader.at;
+    skip_blanks(reader);
+    if (take(reader, close)) {
+        return true;
+    }
+    for (;;) {
+        skip_blanks(reader);
+        if (!read_item()) {
+            return false;
+        }
+        skip_blanks(reader);
+        if (take(reader, ',')) {
+            continue;
+        }
+        if (take(reader, close)) {
+            return true;
+        }
+        return fail(reader, unclosed);
+    }
+}
+
 bool read_value(json_reader& reader, json_value& value, int depth) {
     skip_blanks(reader);
     if (reader.at >= reader.text.size()) {
@@ -211,38 +245,13 @@ bool read_value(json_reader& reader, json_value& value, int depth) {
             return read_string(reader, value.text);
         case '[':
             value.type = json_value::kind::array;
-            ++reader.at;
-            skip_blanks(reader);
-            if (reader.at < reader.text.size() && reader.text[reader.at] == ']') {
-                ++reader.at;
-                return true;
-            }
-            for (;;) {
+            return read_list(reader, ']', "no , or ] after an item", [&]() {
                 value.items.emplace_back();
-                if (!read_value(reader, value.items.back(), depth + 1)) {
-                    return false;
-                }
-                skip_blanks(reader);
-                if (reader.at < reader.text.size() && reader.text[reader.at] == ',') {
-                    ++reader.at;
-                    continue;
-                }
-                if (reader.at < reader.text.size() && reader.text[reader.at] == ']') {
-                    ++reader.at;
-                    return true;
-                }
-                return fail(reader, "no , or ] after an item");
-            }
+                return read_value(reader, value.items.back(), depth + 1);
+            });
         case '{':
             value.type = json_value::kind::object;
-            ++reader.at;
-            skip_blanks(reader);
-            if (reader.at < reader.text.size() && reader.text[reader.at] == '}') {
-                ++reader.at;
-                return true;
-            }
-            for (;;) {
-                skip_blanks(reader);
+            return read_list(reader, '}', "no , or } after a member", [&]() {
                 if (reader.at >= reader.text.size() || reader.text[reader.at] != '"') {
                     return fail(reader, "no member name");
                 }
@@ -251,26 +260,13 @@ bool read_value(json_reader& reader, json_value& value, int depth) {
                     return false;
                 }
                 skip_blanks(reader);
-                if (reader.at >= reader.text.size() || reader.text[reader.at] != ':') {
+                if (!take(reader, ':')) {
                     return fail(reader, "no : after a member name");
                 }
-                ++reader.at;
                 value.names.push_back(std::move(name));
                 value.items.emplace_back();
-                if (!read_value(reader, value.items.back(), depth + 1)) {
-                    return false;
-                }
-                skip_blanks(reader);
-                if (reader.at < reader.text.size() && reader.text[reader.at] == ',') {
-                    ++reader.at;
-                    continue;
-                }
-                if (reader.at < reader.text.size() && reader.text[reader.at] == '}') {
-                    ++reader.at;
-                    return true;
-                }
-                return fail(reader, "no , or } after a member");
-            }
+                return read_value(reader, value.items.back(), depth + 1);
+            });
         default:
             value.type = json_value::kind::number;
             return read_number(reader, value.number);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstring>
-#include <deque>
 #include <string_view>
 
 #include "common/command_line.hpp"
@@ -164,14 +163,12 @@ bool is_an_input(const check_state& state, const std::string& path) {
     if (stat(path.c_str(), &info) != 0) {
         return false;
     }
-    for (const input_file& file : state.files) {
-        if (file.device == info.st_dev && file.inode == info.st_ino) {
-            complain("cannot write %s: it is the input %s", visible_text(path).c_str(),
-                     visible_text(file.path).c_str());
-            return true;
-        }
+    const input_file* file = same_input(state, info);
+    if (file != nullptr) {
+        complain("cannot write %s: it is the input %s", visible_text(path).c_str(),
+                 visible_text(file->path).c_str());
     }
-    return false;
+    return file != nullptr;
 }
 
 std::string file_name_of(const std::string& path) {
@@ -437,81 +434,34 @@ bool write_text_file(const std::string& path, const std::string& text) {
 }
 
 int judge_cases(check_state& state) {
-    const std::uint64_t count = state.files.empty() ? state.options.cases : state.files.size();
-    // The jobs read the inputs where they lie in the window: its entries do
-    // not move (a deque's ends), and the pool stops before the window goes.
-    struct in_flight {
-        case_source source;
-        std::optional<std::string> expected;
-        submitted sent;
-    };
-    std::deque<in_flight> window;
-    struct pool_stopper {
-        job_pool& pool;
-        ~pool_stopper() { stop_pool(pool); }
-    } const stopper{state.pool};
-    std::uint64_t prepared = 0;
-    std::size_t window_bytes = 0;
-    bool unreadable_ahead = false;
+    case_window window{state.pool, case_count(state)};
     judgement result;
     result.skipped = state.skipped;
     first_failures firsts;
     memory_answers known;
     coverage covered = empty_coverage(state.program, state.files.empty());
     const clock_type::time_point started = clock_type::now();
-    for (;;) {
-        while (window.size() < 2 * std::size_t{state.jobs} && prepared < count &&
-               !unreadable_ahead && (window.empty() || window_bytes < window_input_bytes)) {
-            window.push_back({});
-            in_flight& entry = window.back();
-            if (!make_case(state, prepared, entry.source) ||
-                !expected_output(entry.source, entry.expected)) {
-                unreadable_ahead = true;
-                break;
-            }
-            const bool heavy = runs_alone(state, entry.source);
-            reference_result ours = run_reference(state.program, entry.source.input);
-            child_limits limits = limits_for(state, ours);
-            widen_output_cap(limits, entry.expected);
-            const std::uint64_t job = submit_job(
-                state.pool, child_job{&state.options.command, entry.source.input, limits, heavy});
-            entry.sent = submitted{job, std::move(ours), limits};
-            window_bytes += entry.source.input.size();
-            ++prepared;
-        }
-        if (window.empty()) {
-            break;
-        }
-        in_flight& next = window.front();
-        if (!next.source.unreadable.empty()) {
-            clear_progress(state.progress);
-            complain("%s", next.source.unreadable.c_str());
-            return usage_error_status;
-        }
-        const child_limits limits = next.sent.limits;
-        child_result theirs = wait_for_run(state, next.sent.job);
-        window_bytes -= next.source.input.size();
-        if (state.start_failed) {
-            clear_progress(state.progress);
-            complain("cannot start %s: %s", visible_text(state.options.command[0]).c_str(),
-                     std::strerror(state.start_error));
-            return status_cannot_start;
-        }
-        case_run run{next.source.input, std::move(next.sent.ours), std::move(theirs),
-                     limits.seconds, state.options.compare_stderr};
-        case_verdict v = judge_case(state, next.source, result.cases.size() + 1, run, limits,
+    std::optional<int> stopped;
+    while (window_case* const at = next_case(window, state, stopped)) {
+        window_case& next = *at;
+        case_run run{next.source.input, std::move(next.ours), std::move(next.theirs[0]),
+                     next.limits.seconds, state.options.compare_stderr};
+        case_verdict v = judge_case(state, next.source, result.cases.size() + 1, run, next.limits,
                                     next.expected, known);
         clear_progress(state.progress);
-        write_case_line(stdout, v, count);
+        write_case_line(stdout, v, window.count);
         add_case(
             covered, next.source.structure ? &*next.source.structure : nullptr, run.input.size(),
             next.source.plan ? std::optional<std::size_t>(next.source.plan->shape) : std::nullopt);
         record_case(result, firsts, std::move(v), next.source, run);
-        window.pop_front();
+        end_turn(window);
         const double elapsed = std::chrono::duration<double>(clock_type::now() - started).count();
         show_progress(state.progress, "%zu/%" PRIu64 " cases, %" PRIu64 " passed, %.0f/s",
-                      result.cases.size(), count, result.passed,
+                      result.cases.size(), window.count, result.passed,
                       elapsed > 0 ? static_cast<double>(result.cases.size()) / elapsed : 0.0);
+    }
+    if (stopped) {
+        return *stopped;
     }
     std::string stem = state.options.save;
     if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, ".in") == 0) {

@@ -2,20 +2,9 @@
 // downloads (the picture as SVG, with its key, and the data as JSON).
 import {draw_picture} from "./picture.js";
 import {hook} from "./hook.js";
+import {node as svg_node} from "./pictures/common.js";
 
-const svg_ns = "http://www.w3.org/2000/svg";
 const $ = (id) => document.getElementById(id);
-
-function svg_node(name, attributes, text = null) {
-    const element = document.createElementNS(svg_ns, name);
-    for (const [key, value] of Object.entries(attributes)) {
-        element.setAttribute(key, String(value));
-    }
-    if (text !== null) {
-        element.textContent = text;
-    }
-    return element;
-}
 
 // The key of a picture drawn below it in its SVG, for a file that is read
 // away from the page: key = {entries: [{fill, stroke, text}], lines: [text]}.
