@@ -381,7 +381,7 @@ std::optional<area_instance> without_areas(const area_instance& input, std::size
 
 std::optional<area_instance> without_edges(const area_instance& input, std::size_t index) {
     area_instance smaller = input;
-    smaller.edges = without_span(input.edges, chunk_at(input.edges.size(), index));
+    smaller.edges = without_chunk(input.edges, index);
     return smaller;
 }
 

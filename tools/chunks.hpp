@@ -45,6 +45,12 @@ template <class T>
     return kept;
 }
 
+// The items without the index-th chunk of their schedule.
+template <class T>
+[[nodiscard]] std::vector<T> without_chunk(const std::vector<T>& items, std::size_t index) {
+    return without_span(items, chunk_at(items.size(), index));
+}
+
 // Walks a flat index through consecutive groups of reductions:
 // `take(count)` is true when the index falls in the next `count`, and leaves
 // the index relative to that group; otherwise it skips past them.

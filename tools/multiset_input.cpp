@@ -218,7 +218,7 @@ namespace {
 std::optional<multiset_instance> without_operations(const multiset_instance& input,
                                                     std::size_t index) {
     multiset_instance smaller = input;
-    smaller.operations = without_span(input.operations, chunk_at(input.operations.size(), index));
+    smaller.operations = without_chunk(input.operations, index);
     return smaller;
 }
 
@@ -247,7 +247,7 @@ std::optional<multiset_instance> without_values(const multiset_instance& input, 
         const std::vector<std::uint32_t>& values = input.multisets[set];
         if (walk.take(chunk_count(values.size()))) {
             multiset_instance smaller = input;
-            smaller.multisets[set] = without_span(values, chunk_at(values.size(), walk.index));
+            smaller.multisets[set] = without_chunk(values, walk.index);
             return smaller;
         }
     }

@@ -40,7 +40,8 @@ enum option_code : int {
     opt_summary,
 };
 
-// The options both tools take, then each tool's own, then the end mark.
+// The options every tool takes, then the tool's own (in parts), then the end
+// mark.
 constexpr option shared_options[] = {
     {"help", no_argument, nullptr, opt_help},
     {"version", no_argument, nullptr, opt_version},
@@ -49,17 +50,20 @@ constexpr option shared_options[] = {
     {"shape", required_argument, nullptr, opt_shape},
 };
 
-template <std::size_t own_count>
-constexpr std::array<option, std::size(shared_options) + own_count + 1> long_options(
-    const option (&own)[own_count]) {
-    std::array<option, std::size(shared_options) + own_count + 1> all{};
+template <std::size_t... counts>
+constexpr std::array<option, std::size(shared_options) + (counts + ...) + 1> long_options(
+    const option (&... own)[counts]) {
+    std::array<option, std::size(shared_options) + (counts + ...) + 1> all{};
     std::size_t at = 0;
     for (const option& o : shared_options) {
         all[at++] = o;
     }
-    for (const option& o : own) {
-        all[at++] = o;
-    }
+    const auto append = [&all, &at](const auto& part) {
+        for (const option& o : part) {
+            all[at++] = o;
+        }
+    };
+    (append(own), ...);
     all[at] = {nullptr, 0, nullptr, 0};
     return all;
 }
@@ -70,36 +74,32 @@ constexpr option gen_own_options[] = {
 };
 constexpr auto gen_long_options = long_options(gen_own_options);
 
-constexpr option check_own_options[] = {
+// What suite_check and suite_grade both take: how the cases are made and run.
+constexpr option judge_run_options[] = {
     {"cases", required_argument, nullptr, opt_cases},
     {"timeout", required_argument, nullptr, opt_timeout},
     {"jobs", required_argument, nullptr, opt_jobs},
-    {"save", required_argument, nullptr, opt_save},
     {"inputs", required_argument, nullptr, opt_inputs},
     {"shrink-time", required_argument, nullptr, opt_shrink_time},
-    {"stderr", no_argument, nullptr, opt_stderr},
-    {"growth", no_argument, nullptr, opt_growth},
-    {"all", no_argument, nullptr, opt_all},
     {"no-shrink", no_argument, nullptr, opt_no_shrink},
     {"memory", required_argument, nullptr, opt_memory},
+    {"stderr", no_argument, nullptr, opt_stderr},
+};
+
+constexpr option check_own_options[] = {
+    {"save", required_argument, nullptr, opt_save},
+    {"growth", no_argument, nullptr, opt_growth},
+    {"all", no_argument, nullptr, opt_all},
     {"report", required_argument, nullptr, opt_report},
     {"junit", required_argument, nullptr, opt_junit},
 };
-constexpr auto check_long_options = long_options(check_own_options);
+constexpr auto check_long_options = long_options(judge_run_options, check_own_options);
 
 constexpr option grade_own_options[] = {
-    {"cases", required_argument, nullptr, opt_cases},
-    {"timeout", required_argument, nullptr, opt_timeout},
-    {"jobs", required_argument, nullptr, opt_jobs},
-    {"inputs", required_argument, nullptr, opt_inputs},
-    {"shrink-time", required_argument, nullptr, opt_shrink_time},
-    {"no-shrink", no_argument, nullptr, opt_no_shrink},
-    {"memory", required_argument, nullptr, opt_memory},
-    {"stderr", no_argument, nullptr, opt_stderr},
     {"out", required_argument, nullptr, opt_out},
     {"summary", no_argument, nullptr, opt_summary},
 };
-constexpr auto grade_long_options = long_options(grade_own_options);
+constexpr auto grade_long_options = long_options(judge_run_options, grade_own_options);
 
 // The largest --memory, in MiB: 1 TiB.
 constexpr std::uint64_t most_memory_mib = std::uint64_t{1} << 20;

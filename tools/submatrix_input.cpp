@@ -245,7 +245,7 @@ namespace {
 std::optional<submatrix_instance> without_queries(const submatrix_instance& input,
                                                   std::size_t index) {
     submatrix_instance smaller = input;
-    smaller.queries = without_span(input.queries, chunk_at(input.queries.size(), index));
+    smaller.queries = without_chunk(input.queries, index);
     return smaller;
 }
 
