@@ -1,7 +1,8 @@
 # add_suite_program: a program's targets, install rules and tests.
 #
 #   add_suite_program(NAME <program> MAIN <main.cpp>
-#                     [SOURCES <file>...] [PICTURE <file>...] [LIBS <library>...]
+#                     [SOURCES <file>...] [PICTURE <file>... | PICTURE_OF <program>]
+#                     [LIBS <library>...]
 #                     [DEFINES <definition>...] [CASES <table.json>...]
 #                     [NOT_LINKED <regex>...])
 #
@@ -12,7 +13,9 @@
 #     only hands the standard streams to run_<program>) in <build>/bin;
 #   - with PICTURE, the library <program>_picture (those sources, linking
 #     <program>_lib): the picture entry point picture_<program>, which the
-#     browser playground calls and the executable never links;
+#     browser playground calls and the executable never links; with
+#     PICTURE_OF, the same library name for an entry point that lives in
+#     another program's picture library (one that draws the same data);
 #   - install rules for the program and its manual page man/<program>.1;
 #   - the tests: one <program>.<case> test per case of each CASES table
 #     (paths from the top of the source tree), link.<program> (no symbol of
@@ -21,7 +24,7 @@
 #     man.<program>.example runs examples/<program>.in and compares with
 #     examples/<program>.out (the examples target and the package tests run
 #     the same files);
-#   - with SUITE_FUZZ, the fuzz target <program>_fuzz and, with PICTURE,
+#   - with SUITE_FUZZ, the fuzz target <program>_fuzz and, with a picture,
 #     <program>_picture_fuzz, which links <program>_picture: both built from
 #     fuzz/program_fuzz.cpp for the one entry point, with the caps of
 #     fuzz/budgets.hpp, and seeded with the program's inputs
@@ -40,8 +43,8 @@
 set(suite_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(add_suite_program)
-  cmake_parse_arguments(arg "" "NAME;MAIN" "SOURCES;PICTURE;LIBS;DEFINES;CASES;NOT_LINKED"
-                        ${ARGN})
+  cmake_parse_arguments(arg "" "NAME;MAIN;PICTURE_OF"
+                        "SOURCES;PICTURE;LIBS;DEFINES;CASES;NOT_LINKED" ${ARGN})
   suite_check_registration(add_suite_program "NAME n MAIN main.cpp [SOURCES ...] ..." ${ARGN})
   set(name ${arg_NAME})
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
@@ -60,9 +63,14 @@ function(add_suite_program)
   endif()
   target_link_libraries(${name}_lib ${scope} common ${arg_LIBS})
   target_compile_definitions(${name}_lib ${scope} ${arg_DEFINES})
-  if(arg_PICTURE)
+  if(arg_PICTURE AND arg_PICTURE_OF)
+    message(FATAL_ERROR "add_suite_program(NAME ${name}): PICTURE or PICTURE_OF, not both")
+  elseif(arg_PICTURE)
     add_library(${name}_picture STATIC ${arg_PICTURE})
     target_link_libraries(${name}_picture PUBLIC ${name}_lib)
+  elseif(arg_PICTURE_OF)
+    add_library(${name}_picture INTERFACE)
+    target_link_libraries(${name}_picture INTERFACE ${arg_PICTURE_OF}_picture ${name}_lib)
   endif()
   if(EMSCRIPTEN)
     return()
@@ -87,7 +95,7 @@ function(add_suite_program)
     add_suite_fuzz_target(${name}_fuzz SOURCE ${fuzz_source} LIBS ${name}_lib
                           SEEDS inputs ${name} ${tests_dir})
     target_compile_definitions(${name}_fuzz PRIVATE FUZZ_PROGRAM=${name} FUZZ_PICTURE=0)
-    if(arg_PICTURE)
+    if(arg_PICTURE OR arg_PICTURE_OF)
       add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${fuzz_source}
                             LIBS ${name}_picture SEEDS inputs ${name} ${tests_dir})
       target_compile_definitions(${name}_picture_fuzz PRIVATE FUZZ_PROGRAM=${name} FUZZ_PICTURE=1)

@@ -8,6 +8,7 @@
 #include "leaf_word/heap_core.hpp"
 #include "leaf_word/leaf_facts.hpp"
 #include "leaf_word/leaf_word.hpp"
+#include "leaf_word/leaf_word_trace.hpp"
 #include "leaf_word/picture_json.hpp"
 #include "leaf_word/trace_hooks.hpp"
 
@@ -64,9 +65,8 @@ struct heap_picture_record {
     }
 };
 
-}  // namespace
-
-// The heap-indexed core as the programs run it, without a trace.
+// The heap-indexed core as the programs run it, without a trace, under the
+// name io carries.
 int picture_heap_tree(console io) {
     leaf_facts facts{};
     const no_trace trace{};
@@ -77,6 +77,12 @@ int picture_heap_tree(console io) {
     return write_leaf_picture(io, &facts);
 }
 
+}  // namespace
+
 int picture_leaf_word(console io) {
     return picture_heap_tree(with_name(io, leaf_word_about.name));
+}
+
+int picture_leaf_word_trace(console io) {
+    return picture_heap_tree(with_name(io, leaf_word_trace_about.name));
 }

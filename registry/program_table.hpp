@@ -31,7 +31,6 @@
 #include "leaf_word/leaf_word_linked_picture.hpp"
 #include "leaf_word/leaf_word_picture.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
-#include "leaf_word/leaf_word_trace_picture.hpp"
 #include "multiset_merge/multiset_merge.hpp"
 #include "multiset_merge/multiset_merge_picture.hpp"
 #include "submatrix_classes/submatrix_classes.hpp"

@@ -11,7 +11,6 @@
 #include "leaf_word/heap_tree.hpp"
 #include "leaf_word/leaf_word_linked_picture.hpp"
 #include "leaf_word/leaf_word_picture.hpp"
-#include "leaf_word/leaf_word_trace_picture.hpp"
 #include "tests/support/budget.hpp"
 #include "tests/support/memory_run.hpp"
 
