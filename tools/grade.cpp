@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <system_error>
 #include <thread>
 
 #include "common/command_line.hpp"
@@ -367,8 +368,10 @@ int run_grade(const grade_options& options) {
     show_progress(first.progress, "shrinking the failures of %zu submissions", count_of);
     std::vector<char> saved(count_of, 1);
     std::atomic<std::size_t> next_submission{0};
-    const auto shrink_some = [&]() {
-        keep_interrupts_off_this_thread();
+    const auto shrink_some = [&](bool own_thread) {
+        if (own_thread) {
+            keep_interrupts_off_this_thread();
+        }
         for (std::size_t s = next_submission++; s < count_of; s = next_submission++) {
             saved[s] =
                 shrink_and_save(states[s], results[s], firsts[s],
@@ -380,7 +383,16 @@ int run_grade(const grade_options& options) {
     first.progress.on = false;  // no thread draws it while they shrink
     std::vector<std::thread> shrinkers;
     for (std::size_t t = 0; t < std::min<std::size_t>(jobs, count_of); ++t) {
-        shrinkers.emplace_back(shrink_some);
+        // Under a limit of processes (ulimit -u) a thread may not be made:
+        // those made shrink them all, or this one when none could be.
+        try {
+            shrinkers.emplace_back(shrink_some, true);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (shrinkers.empty()) {
+        shrink_some(false);
     }
     for (std::thread& shrinker : shrinkers) {
         shrinker.join();

@@ -47,7 +47,9 @@
                 run and have left processes outside their group: none is left;
         nproc   under a limit of processes (as another user, since root has
                 none): no thread, then no command, can be made; one line and
-                status 3 (skipped, status 77, when not root);
+                status 3 (skipped, status 77, when not root); suite_grade,
+                which can make no thread to shrink with either, gives each
+                submission its row;
         memory  an endless writer at --jobs 64: suite_check's peak memory is less
                 than 1 MiB a job above its peak against a sound solution.
 
@@ -825,6 +827,20 @@ def check_hostile_nproc(bin_dir):
                "--nproc=%d, --jobs %s: status %d, %r, %r"
                % (limit, jobs, proc.returncode, proc.stdout, proc.stderr))
         print("--nproc=%d, --jobs %s: %s" % (limit, jobs, proc.stderr.decode().strip()))
+    # suite_grade: the main thread and two workers, so no command, then no
+    # thread to shrink with, can be made; each submission is a row.
+    with tempfile.TemporaryDirectory() as work:
+        os.chmod(work, 0o777)
+        out = os.path.join(work, "grades")
+        proc = run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
+                    "--nproc=3", os.path.join(bin_dir, "suite_grade"), "leaf_word", "--cases",
+                    "3", "--jobs", "2", "--out", out, leaf_word, leaf_word + "_trace"], env=env)
+        rows = re.findall(rb"^(leaf_word\S*) +0/3 +0\.0% +cannot start ", proc.stdout, re.M)
+        expect(proc.returncode == 0 and not proc.stderr and
+               rows == [b"leaf_word", b"leaf_word_trace"],
+               "suite_grade --nproc=3, --jobs 2: status %d, %r, %r"
+               % (proc.returncode, proc.stdout, proc.stderr))
+        print("suite_grade --nproc=3, --jobs 2: every submission a row of \"cannot start\"")
     return 0
 
 
