@@ -70,6 +70,7 @@
       suite_check (which ignores SIGPIPE) says it cannot write standard
       output, with status 1.
 """
+import json
 import os
 import re
 import resource
@@ -772,6 +773,23 @@ def check_hostile_table(bin_dir, hostile):
             expect(reports[0] == reports[1],
                    "%s: --jobs 1 and --jobs 8 differ:\n%s\n%s" % (name, reports[0], reports[1]))
             print("%s: %s" % (name, first))
+        # The judge: a run that ended while a process it started held its
+        # output is stopped by the wall clock, and said to have ended.
+        marker = marker_of("hold-all")
+        report = os.path.join(work, "report.json")
+        proc = run([suite_check, "leaf_word", "--all", "--inputs", one, "--timeout", "0.5",
+                    "--no-shrink", "--save", os.path.join(work, "failure.in"), "--report",
+                    report, "--", hostile, "hold", marker, leaf_word])
+        first = proc.stdout.decode("latin-1").split("\n")[0]
+        expect(proc.returncode == 1 and re.fullmatch(
+            r"case 1 of 1 \(root\.in\): too slow, ended \(exit status 0\), but a process it "
+            r"started held its output open until the wall-clock limit of 1\.5 s; CPU .*", first),
+               "hold-all: status %d, %r" % (proc.returncode, first))
+        with open(report) as f:
+            stopped = json.load(f)["tests"][0]["extra_data"]["stopped_by"]
+        expect(stopped == "wall clock", "hold-all: stopped_by %r" % stopped)
+        expect(none_left(marker, seconds=0), "hold-all: processes the command started are left")
+        print("hold-all: %s" % first)
 
 
 def wait_for_processes(marker, seconds=20):
