@@ -552,6 +552,23 @@ def check_files(bin_dir):
                b"suite_check: cannot read %s/unreadable/m\\x07.in: Input/output error\n" % shown,
                "an unreadable input (status %d): %r" % (proc.returncode, proc.stderr))
 
+        # A (sparse) file larger than memory is one that cannot be read, not
+        # an abort; --summary reads its reports the same way.
+        huge = os.path.join(work, "huge")
+        os.makedirs(os.path.join(huge, "s"))
+        for name in ("h.in", "s/report.json"):
+            with open(os.path.join(huge, name), "wb") as f:
+                f.truncate(1 << 40)
+        proc = run([suite_check, "leaf_word", "--all", "--inputs", huge, "--", "cat"])
+        expect(proc.returncode == 2 and not proc.stdout and proc.stderr ==
+               b"suite_check: cannot read %s/huge/h.in: Cannot allocate memory\n" % shown,
+               "a file larger than memory (status %d): %r" % (proc.returncode, proc.stderr))
+        proc = run([os.path.join(bin_dir, "suite_grade"), "--summary", huge])
+        expect(proc.returncode == 1 and not proc.stdout and proc.stderr ==
+               b"suite_grade: cannot read %s/huge/s/report.json: Cannot allocate memory\n"
+               % shown, "a report larger than memory (status %d): %r"
+               % (proc.returncode, proc.stderr))
+
         # /dev/full takes the bytes into the stream's buffer and fails at the
         # close.
         proc = run([suite_check, "leaf_word", "--cases", "1", "--save", "/dev/full", "--",
