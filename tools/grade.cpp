@@ -462,13 +462,15 @@ bool read_report(const std::string& folder, std::string& program, class_row& row
         summary->member("cpu_seconds")->type != json_value::kind::number) {
         return bad("lacks the fields of suite_grade's reports");
     }
+    // What a report says is shown as visible text, as the names of a run
+    // are: a report made elsewhere may hold any byte.
     if (!program.empty() && program != name->text) {
-        return bad("is of " + name->text + ", not of " + program);
+        return bad("is of " + visible_text(name->text) + ", not of " + visible_text(program));
     }
     program = name->text;
     const json_value* submission = extra->member("submission");
     row.name = submission != nullptr && submission->type == json_value::kind::string
-                   ? submission->text
+                   ? visible_text(submission->text)
                    : visible_text(submission_name(folder));
     row.passed = static_cast<std::uint64_t>(summary->member("passed")->number);
     row.total = static_cast<std::uint64_t>(summary->member("total")->number);
@@ -482,10 +484,11 @@ bool read_report(const std::string& folder, std::string& program, class_row& row
         if (kind == nullptr || kind->type != json_value::kind::string || !whole(cases)) {
             return bad("has a failure without its verdict and count");
         }
-        row.failures.emplace_back(kind->text, static_cast<std::uint64_t>(cases->number));
+        row.failures.emplace_back(visible_text(kind->text),
+                                  static_cast<std::uint64_t>(cases->number));
         const json_value* saved = failure.member("saved_input");
         if (row.shrunk.empty() && saved != nullptr && saved->type == json_value::kind::string) {
-            row.shrunk = saved->text;
+            row.shrunk = visible_text(saved->text);
         }
     }
     return true;
@@ -548,5 +551,5 @@ int run_summary(const grade_options& options) {
         }
         rows.push_back(std::move(row));
     }
-    return finish_table(program, rows, options.out_dir);
+    return finish_table(visible_text(program), rows, options.out_dir);
 }
