@@ -51,7 +51,9 @@
                 which can make no thread to shrink with either, gives each
                 submission its row;
         memory  an endless writer at --jobs 64: suite_check's peak memory is less
-                than 1 MiB a job above its peak against a sound solution.
+                than 1 MiB a job above its peak against a sound solution; a
+                command's peak is its own, not suite_check's memory before
+                its exec, so a large input held is no memory limit for it.
 
   check_tools.py reports BIN_DIR FAULTY
       The line under "no difference" says what was covered (shapes, sizes,
@@ -901,6 +903,25 @@ def check_hostile_memory(bin_dir, hostile):
             # The largest peak of the children waited for so far: the second
             # is the endless writer's when it is the larger.
             peaks.append(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+        # Until its exec a command runs in suite_check's memory, which holds
+        # a 48 MiB input here: that peak is not the command's, and no case
+        # is a memory limit for it.
+        folder = os.path.join(work, "held")
+        os.mkdir(folder)
+        for name, text in [("big", b"a\n" + b"b" * (48 << 20) + b"\n"), ("tiny", b"a\n")]:
+            with open(os.path.join(folder, name + ".in"), "wb") as f:
+                f.write(text)
+            open(os.path.join(folder, name + ".out"), "wb").close()
+        proc = run([suite_check, "leaf_word", "--all", "--no-shrink", "--inputs", folder,
+                    "--memory", "32", "--save", os.path.join(work, "f.in"), "--", hostile,
+                    "allocate", "1"], env=env)
+        lines = proc.stdout.decode("latin-1").split("\n")
+        expect(proc.returncode == 0 and all(
+            re.fullmatch(r"case %d of 2 \(%s\.in\): accepted; .*, peak ([0-9.]+) MiB" % (i, n),
+                         lines[i - 1]) and
+            float(lines[i - 1].rsplit(" ", 2)[1]) < 32 for i, n in [(1, "big"), (2, "tiny")]),
+               "a command under --memory 32 beside a large input: status %d:\n%s"
+               % (proc.returncode, proc.stdout.decode("latin-1")))
     growth = (peaks[1] - peaks[0]) / 64
     print("peak memory at --jobs 64: %d KiB against a solution, %d KiB against an endless "
           "writer: %.0f KiB more a job" % (peaks[0], peaks[1], growth))
