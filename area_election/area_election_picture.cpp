@@ -1,15 +1,108 @@
-// The picture of one run: {"areas", "edges" in input order, "headquarters",
-// "rule_a" and "rule_b" (each area's candidate), "round" (0 for a
-// headquarters, r for the round that decided the area), "elections" (each
-// decided area in the order of the elections: its round, its tallies under
-// both rules and its winners)}; an area no round reached has -1 in
-// "rule_a", "rule_b" and "round".
+// The picture of one run, recorded through the core's hooks: {"areas", "edges" in input order,
+// "headquarters", "rule_a" and "rule_b" (each area's candidate), "round" (0 for a headquarters, r
+// for the round that decided the area), "elections" (each decided area in the order of the
+// elections: its round, its tallies under both rules and its winners)}; an area no round reached
+// has -1 in "rule_a", "rule_b" and "round".
 #include "area_election/area_election_picture.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
+#include "area_election/area_election_core.hpp"
+
 namespace {
+
+// The facts of a picture's run, once the input is read: past a limit nothing
+// more is noted; within them the record takes its arrays, the edges and the
+// headquarters as read, and every area starts unreached but the headquarters.
+// The tallies fit in twice the adjacency nodes: an election notes under each
+// rule at most one tally per node of its list, and every area holds its
+// election once.
+[[nodiscard]] int start_facts(console io, const election* e, election_facts* facts) {
+    const std::uint32_t n = e->n;
+    const std::uint32_t k = e->k;
+    const std::uint64_t pairs = pool_nodes(&e->pool) / 2;
+    facts->n = n;
+    facts->k = k;
+    facts->edge_pairs = pairs;
+    if (n > facts->limits.most_areas) {
+        facts->past_limit = election_limit::areas;
+        return 0;
+    }
+    if (pairs > facts->limits.most_edge_pairs) {
+        facts->past_limit = election_limit::edge_pairs;
+        return 0;
+    }
+    facts->edges.reset(allocate_array<std::uint32_t>(2 * pairs));
+    facts->headquarters.reset(allocate_array<std::uint32_t>(k));
+    facts->round.reset(allocate_array<std::uint32_t>(n));
+    facts->rule_a.reset(allocate_array<std::uint32_t>(n));
+    facts->rule_b.reset(allocate_array<std::uint32_t>(n));
+    facts->elections.reset(allocate_array<election_fact>(n - k));
+    facts->tallies.reset(allocate_array<tally>(4 * pairs));
+    if (facts->edges == nullptr || facts->headquarters == nullptr || facts->round == nullptr ||
+        facts->rule_a == nullptr || facts->rule_b == nullptr || facts->elections == nullptr ||
+        facts->tallies == nullptr) {
+        return report_out_of_memory(io);
+    }
+    std::uint32_t* edge = facts->edges.get();
+    const neighbour* nodes = e->pool.nodes.get();
+    // A pair a b is stored as the node for b, then the node for a.
+    for (std::uint64_t i = 1; i < e->pool.used; i += 2) {
+        *edge++ = nodes[i + 1].id;
+        *edge++ = nodes[i].id;
+    }
+    std::copy_n(e->headquarters.get(), k, facts->headquarters.get());
+    std::fill_n(facts->round.get(), n, unreached_round);
+    for (std::uint32_t i = 0; i < k; ++i) {
+        facts->round[e->headquarters[i]] = 0;
+    }
+    return 0;
+}
+
+// Each area's candidate under both rules once the rounds are over.
+void finish_facts(const election* e, const std::uint32_t* hqB, election_facts* facts) {
+    std::copy_n(e->hqA.get(), e->n, facts->rule_a.get());
+    std::copy_n(hqB, e->n, facts->rule_b.get());
+}
+
+// Notes an election for a picture: its winners and the tallies that are not
+// zero, before they are cleared.
+void note_election(election_facts* facts, std::uint32_t area_id, winners w, const round_state* r) {
+    election_fact& fact = facts->elections[facts->elections_noted++];
+    fact = {area_id, r->round, w.winnerA, w.winnerB, facts->tallies_noted, 0, 0};
+    for (std::uint32_t c = 0; c < r->k; ++c) {
+        if (r->candidatesA[c] != 0) {
+            facts->tallies[facts->tallies_noted++] = {c, r->candidatesA[c]};
+            ++fact.tallies_a;
+        }
+    }
+    for (std::uint32_t c = 0; c < r->k; ++c) {
+        if (r->candidatesB[c] != 0) {
+            facts->tallies[facts->tallies_noted++] = {c, r->candidatesB[c]};
+            ++fact.tallies_b;
+        }
+    }
+    facts->round[area_id] = r->round;
+}
+
+// The recorder of a picture's run (no_election_record lists its hooks).
+struct picture_record {
+    election_facts* facts;
+
+    static constexpr bool answers = false;
+    [[nodiscard]] int input_read(console io, const election* e) {
+        return start_facts(io, e, facts);
+    }
+    [[nodiscard]] bool stopped() const { return facts->past_limit != election_limit::none; }
+    void elected(std::uint32_t area_id, winners w, const round_state* r) {
+        note_election(facts, area_id, w, r);
+    }
+    void finished(const election* e, const std::uint32_t* rule_b) {
+        finish_facts(e, rule_b, facts);
+    }
+};
 
 // One entry per area (or per candidate); `none` is written as -1.
 void write_json_list(console io, const char* name, const std::uint32_t* values, std::uint32_t n,
@@ -73,7 +166,8 @@ int picture_area_election(console streams) {
     const console io = with_name(streams, area_election_about.name);
     election_facts facts{};
     facts.limits = area_election_picture_limits;
-    const int status = area_election_core(io, election_walk::chosen, &facts);
+    picture_record record{&facts};
+    const int status = run_election(io, election_walk::chosen, &record);
     if (status != 0) {
         return status;
     }

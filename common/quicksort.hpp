@@ -32,8 +32,14 @@ template <class value_t, class index_t>
 // parts would nest as deep as the range is long. Recursing into the smaller
 // part and looping on the larger keeps the depth below log2 of the length;
 // the sorted result is the same.
+//
+// The function starts on a 32-byte boundary: the scans of the inlined
+// partition are loops of a few instructions, and where they fall across a
+// boundary depends otherwise on what the linker placed before the function,
+// which made the sort of sorted input (where they are the whole run) take
+// twice as long in one layout as in another.
 template <class value_t, class index_t>
-void quicksort(value_t* array, index_t left, index_t right) {
+[[gnu::aligned(32)]] void quicksort(value_t* array, index_t left, index_t right) {
     while (left < right) {
         const index_t pivot = partition(array, left, right);
         if (pivot - left < right - pivot) {

@@ -31,7 +31,11 @@ inline int finish_token(std::uint32_t* value, next_char next) {
 }
 
 // The election program's reader: the ordinary locked read, one lock per
-// character.
+// character. That is how area_election is defined to read its input, unlike
+// the other programs, whose readers take no lock; it is kept although one
+// lock for the whole input (flockfile and getc_unlocked) reads faster: that
+// was measured, and taken back to the defined read (bench/README.md says
+// what it costs).
 inline int read_int_or_marker(std::FILE* in, std::uint32_t* num) {
     const auto next = [in] { return std::getc(in); };
     const int digit = next();

@@ -1,408 +1,100 @@
-// leaf_word and leaf_word_trace: the largest word read from a leaf up to the
-// root of a lettered binary tree, whose nodes arrive as lines of a label and
-// a path of L and R from the root.
-//
-// The tree lives in two byte arrays indexed like a binary heap: node 1 is the
-// root, the children of node p are 2p (L) and 2p + 1 (R), its parent p / 2.
-// `tree` holds the labels, `if_leaf` a flag that is 1 exactly while the node
-// is labelled and no labelled node lies below it. Element 0 of both holds the
-// depth of the tree, and the arrays always cover every node down to it:
-// tree_size = 2^(depth + 1) bytes each. After the input the leaves are
-// scanned in index order, level by level, and each leaf word is compared
-// with the best one so far.
-//
-// Input outside the line grammar stops the program with one error line: no
-// label at all, a path deeper than heap_max_depth, or a labelled node below a node
-// that has no label (unlabelled.hpp).
+// The label bitmap's walks and the error line naming an unlabelled heap
+// node.
 #include "leaf_word/heap_tree.hpp"
 
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 
-#include "common/checked_alloc.hpp"
-#include "common/console.hpp"
 #include "common/grow_block.hpp"
-#include "leaf_word/label_bitmap.hpp"
-#include "leaf_word/largest_word.hpp"
-#include "leaf_word/leaf_facts.hpp"
-#include "leaf_word/leaf_word_trace.hpp"
-#include "leaf_word/line_chars.hpp"
-#include "leaf_word/trace_hooks.hpp"
+#include "leaf_word/leaf_task.hpp"
 
 namespace {
 
-struct tree_arrays {
-    heap_ptr<std::uint8_t[]> tree;
-    heap_ptr<std::uint8_t[]> if_leaf;
-    label_bitmap labelled;
-    std::uint32_t tree_size;
-};
-
-[[nodiscard]] std::uint8_t depth_of(const tree_arrays* t) {
-    return t->tree[0];
-}
-
-// The line being read: its label and the node its path has reached so far.
-// `open` is false until the first label; L, R and newlines before it have no
-// node to act on and are ignored.
-struct current_line {
-    bool open;
-    std::uint8_t label;
-    std::uint32_t position;
-    std::uint32_t path_len;
-};
-
-// The elements of `tree` stay unwritten until a line labels the node.
-[[nodiscard]] bool allocate_arrays(tree_arrays* t) {
-    t->tree_size = std::uint32_t{2} << heap_initial_depth;
-    t->tree.reset(allocate_array<std::uint8_t>(t->tree_size));
-    t->if_leaf.reset(allocate_array<std::uint8_t>(t->tree_size));
-    if (!t->tree || !t->if_leaf || !resize_bitmap(&t->labelled, 0, t->tree_size)) {
-        return false;
-    }
-    std::memset(t->if_leaf.get(), 0, t->tree_size);
-    t->tree[0] = heap_initial_depth;
-    t->if_leaf[0] = heap_initial_depth;
-    return true;
-}
-
-// Grows the arrays to cover every node down to `depth`. The new flags are 0
-// and the new nodes unlabelled; their elements of `tree` stay unwritten.
-[[nodiscard]] bool grow_arrays(tree_arrays* t, std::uint32_t depth) {
-    const std::uint32_t old_size = t->tree_size;
-    const std::uint32_t new_size = std::uint32_t{2} << depth;
-    if (!resize_block(&t->tree, new_size)) {
-        return false;
-    }
-    t->tree[0] = static_cast<std::uint8_t>(depth);
-    if (!resize_block(&t->if_leaf, new_size)) {
-        return false;
-    }
-    std::memset(t->if_leaf.get() + old_size, 0, new_size - old_size);
-    t->if_leaf[0] = static_cast<std::uint8_t>(depth);
-    if (!resize_bitmap(&t->labelled, old_size, new_size)) {
-        return false;
-    }
-    t->tree_size = new_size;
-    return true;
-}
-
-// The place of heap node `position` in a picture; false, noted in *facts,
-// when the node lies deeper than a picture shows. Like all filling of facts
-// it is cold: the console programs never run it.
-[[nodiscard, gnu::cold]] bool heap_place(leaf_facts* facts, std::uint32_t position,
-                                         leaf_place* place) {
-    if (31 - __builtin_clz(position) > static_cast<int>(picture_max_depth)) {
-        note_too_large(facts, leaf_limit::depth);
-        return false;
-    }
-    heap_path(position, place->path);
-    place->position = position;
-    return true;
-}
-
-// 1 when the flag of `position` or of any node below it, down to the depth of
-// the tree, is set. path_len, the depth of `position`, is less than the depth
-// of the tree; the recursion reads the deepest level directly from one level
-// above it, so it never indexes past the arrays and goes at most 30 deep.
-// Once the trace's output is lost every call returns at once: the run stops
-// after this store step, and its flags no longer matter.
-template <class trace_hooks>
-[[nodiscard]] std::uint8_t check_for_leaves(const std::uint8_t* if_leaf, std::uint32_t position,
-                                            std::uint32_t path_len, const trace_hooks* trace) {
-    if (trace->output_lost()) {
-        return 1;
-    }
-    trace->check_begins(position, path_len);
-    if (if_leaf[position] != 0) {
-        return 1;
-    }
-    trace->check_descends(position);
-    std::uint8_t left;
-    std::uint8_t right;
-    if (path_len == if_leaf[0] - 1u) {
-        left = if_leaf[2 * position];
-        right = if_leaf[2 * position + 1];
-    } else {
-        left = check_for_leaves(if_leaf, 2 * position, path_len + 1, trace);
-        right = check_for_leaves(if_leaf, 2 * position + 1, path_len + 1, trace);
-    }
-    const auto result = static_cast<std::uint8_t>(left | right);
-    trace->check_result(result);
-    return result;
-}
-
-// Stores the current line's label at its node and brings the leaf flags up
-// to date. False when growth fails.
-template <class trace_hooks>
-[[nodiscard]] bool store_line(tree_arrays* t, const current_line* line, bool at_newline,
-                              const trace_hooks* trace, leaf_facts* facts) {
-    const std::uint32_t position = line->position;
-    trace->store_begins(position, line->path_len, at_newline);
-    if (depth_of(t) < line->path_len && !grow_arrays(t, line->path_len)) {
-        return false;
-    }
-    std::uint8_t* if_leaf = t->if_leaf.get();
-    t->tree[position] = line->label;
-    mark_labelled(&t->labelled, position);
-    trace->label_stored(position, line->label);
-    if (leaf_place place; facts != nullptr && heap_place(facts, position, &place)) {
-        note_store(facts, &place, line->label);
-    }
-    // A node on the deepest level has nothing below it. Elsewhere a set flag
-    // below means the node is no leaf (flag 0); its own set flag means it was
-    // a leaf and only got a new label (flag stays 1).
-    const bool leaf = line->path_len == depth_of(t) ||
-                      check_for_leaves(if_leaf, position, line->path_len, trace) == 0;
-    if (leaf) {
-        if_leaf[position] = 1;
-    }
-    trace->flag_set(position, leaf, at_newline);
-    for (std::uint32_t ancestor = position / 2; ancestor != 0; ancestor /= 2) {
-        if_leaf[ancestor] = 0;
-    }
-    return true;
-}
-
-// Reads every line and stores it at each newline; *line is left holding the
-// last line, which the end of input stores once more. Returns 0, or the
-// status after an error line. Between two questions whether the trace's
-// output is lost (at a label, a space, a newline) only path letters are read,
-// at most heap_max_depth of them.
-template <class trace_hooks>
-[[nodiscard]] int read_lines(console io, tree_arrays* t, current_line* line,
-                             const trace_hooks* trace, leaf_facts* facts) {
-    // The line's node lives in locals while characters arrive, where the
-    // compiler can keep it in registers; *line is filled for a store.
-    std::uint32_t position = 0;
-    std::uint32_t path_len = 0;
-    std::uint64_t line_number = 1;  // for messages only
-    // Before the first label there is no line: L, R and newlines are
-    // ignored, and the loop after it never asks whether a line is open.
-    int read_in = getc_unlocked(io.in);
-    for (; read_in != EOF && kind_of(read_in) != char_kind::label; read_in = getc_unlocked(io.in)) {
-        if (kind_of(read_in) == char_kind::space) {
-            trace->space_read();
-            if (trace->output_lost()) {
-                return report_write_error(io);
+// True when some labelled node of the subtree of `root` lies below it. The
+// subtree's nodes on each level are one contiguous run of indices; a run of
+// 64 or more starts at a multiple of 64 and is read a word at a time.
+[[nodiscard]] bool has_label_below(const label_bitmap* bitmap, std::uint32_t tree_size,
+                                   std::uint32_t root) {
+    for (std::uint64_t first = 2 * std::uint64_t{root}, count = 2; first < tree_size;
+         first *= 2, count *= 2) {
+        if (count < 64) {
+            for (std::uint64_t i = first; i < first + count; ++i) {
+                if (is_labelled(bitmap, static_cast<std::uint32_t>(i))) {
+                    return true;
+                }
             }
-        } else if (kind_of(read_in) == char_kind::newline) {
-            ++line_number;
-        }
-    }
-    for (; read_in != EOF; read_in = getc_unlocked(io.in)) {
-        const char_kind kind = kind_of(read_in);
-        if (is_path_letter(kind)) {
-            if (path_len == heap_max_depth) {
-                return report_failure(io, "line %" PRIu64 ": path reaches depth %u, deeper than %u",
-                                      line_number, heap_max_depth + 1, heap_max_depth);
-            }
-            position = 2 * position + static_cast<std::uint32_t>(kind);  // no branch on L or R
-            ++path_len;
-            trace->path_letter(read_in);
             continue;
         }
-        if (kind == char_kind::label) {
-            // A label starts the line anew at the root.
-            *line = current_line{true, static_cast<std::uint8_t>(read_in), 1, 0};
-            position = 1;
-            path_len = 0;
-            trace->label_read(line->label);
-        } else if (kind == char_kind::newline) {
-            line->position = position;
-            line->path_len = path_len;
-            if (!store_line(t, line, true, trace, facts)) {
-                return report_out_of_memory(io);
-            }
-            ++line_number;
-        } else if (kind == char_kind::space) {
-            trace->space_read();
-        }
-        if (trace->output_lost()) {
-            return report_write_error(io);
-        }
-    }
-    line->position = position;
-    line->path_len = path_len;
-    if (read_failed(io.in)) {
-        return report_read_error(io);
-    }
-    return 0;
-}
-
-// Reads the whole input into *t, stores every line and checks the finished
-// tree. Returns 0, or the status after the error line.
-template <class trace_hooks>
-[[nodiscard]] int build_heap_tree(console io, tree_arrays* t, const trace_hooks* trace,
-                                  leaf_facts* facts) {
-    if (!allocate_arrays(t)) {
-        return report_out_of_memory(io);
-    }
-    trace->start();
-
-    current_line line{};
-    if (const int status = read_lines(io, t, &line, trace, facts); status != 0) {
-        return status;
-    }
-    // The end of input stores the current line once more: a last line
-    // without a newline is stored here, one with a newline again, unchanged.
-    if (!line.open) {
-        return report_failure(io, "no label in the input");
-    }
-    if (!store_line(t, &line, false, trace, facts)) {
-        return report_out_of_memory(io);
-    }
-    if (trace->output_lost()) {
-        return report_write_error(io);
-    }
-    if (const std::uint32_t node = find_unlabelled_ancestor(&t->labelled, t->tree_size);
-        node != 0) {
-        return report_unlabelled_heap_node(io, node);
-    }
-    return 0;
-}
-
-// Appends the labels of `node` and of its ancestors to the best word from
-// letter `at` on; returns the new length.
-[[nodiscard]] std::uint32_t append_labels(const std::uint8_t* tree, std::uint32_t node,
-                                          std::uint8_t* largest_word, std::uint32_t at) {
-    for (; node != 0; node /= 2) {
-        largest_word[at++] = tree[node];
-    }
-    return at;
-}
-
-// Compares the leaf word of `leaf` with the best word and takes it when it is
-// larger or equal. True when it replaced the best word (equal words count).
-[[nodiscard]] bool offer_leaf_word(const std::uint8_t* tree, std::uint32_t leaf,
-                                   std::uint8_t* largest_word, std::uint32_t* word_len) {
-    if (tree[leaf] > largest_word[0]) {
-        *word_len = append_labels(tree, leaf, largest_word, 0);
-        return true;
-    }
-    if (tree[leaf] < largest_word[0]) {
-        return false;
-    }
-    std::uint32_t k = 1;
-    std::uint32_t walk = leaf;
-    for (;;) {
-        if (k >= *word_len) {
-            // The best word is a prefix of this one, or equal to it.
-            *word_len = append_labels(tree, walk / 2, largest_word, k);
-            return true;
-        }
-        walk /= 2;
-        if (walk == 0) {
-            return false;  // a proper prefix of the best word
-        }
-        if (largest_word[k] > tree[walk]) {
-            return false;
-        }
-        if (largest_word[k] < tree[walk]) {
-            *word_len = append_labels(tree, walk, largest_word, k);
-            return true;
-        }
-        ++k;
-    }
-}
-
-// The first index from `from` on whose leaf flag is set, or tree_size.
-// Flags are only ever 0 or 1.
-[[nodiscard]] std::uint32_t next_leaf(const tree_arrays* t, std::uint32_t from) {
-    const std::uint8_t* if_leaf = t->if_leaf.get();
-    const void* found = std::memchr(if_leaf + from, 1, t->tree_size - from);
-    return found == nullptr
-               ? t->tree_size
-               : static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(found) - if_leaf);
-}
-
-// The largest leaf word of a built tree, its leaves scanned in index order
-// (level by level, left to right). False when the buffer cannot be had. The
-// scan ends early once the trace's output is lost.
-template <class trace_hooks>
-[[nodiscard]] bool find_largest_word(const tree_arrays* t, const trace_hooks* trace,
-                                     largest_word* best, leaf_facts* facts) {
-    // A leaf word has at most depth + 1 letters; one more byte for the zero.
-    best->letters.reset(allocate_array<std::uint8_t>(depth_of(t) + 2u));
-    if (!best->letters) {
-        return false;
-    }
-    const std::uint8_t* tree = t->tree.get();
-    std::uint8_t* letters = best->letters.get();
-    letters[0] = 'a';
-    std::uint32_t word_len = 1;
-    for (std::uint32_t i = next_leaf(t, 1); i < t->tree_size && !trace->output_lost();
-         i = next_leaf(t, i + 1)) {
-        trace->leaf_offered(i, tree[i]);
-        if (offer_leaf_word(tree, i, letters, &word_len)) {
-            best->leaf = i;
-            trace->word_replaced(letters, word_len);
-            if (leaf_place place; facts != nullptr && heap_place(facts, i, &place)) {
-                note_replacement(facts, &place, letters, word_len);
+        for (std::uint64_t word = first / 64; word < (first + count) / 64; ++word) {
+            if (bitmap->words[word] != 0) {
+                return true;
             }
         }
     }
-    letters[word_len] = 0;
-    best->length = word_len;
-    return true;
+    return false;
 }
 
-// The finished tree for a picture: every labelled node, in index order,
-// which is heap order, and the answer.
-[[gnu::cold]] void note_heap_tree(leaf_facts* facts, const tree_arrays* t,
-                                  const largest_word* best) {
-    if (depth_of(t) > picture_max_depth) {
-        note_too_large(facts, leaf_limit::depth);
-        return;
-    }
-    for (std::uint32_t i = 1; i < t->tree_size; ++i) {
-        if (leaf_place place; is_labelled(&t->labelled, i) && heap_place(facts, i, &place) &&
-                              !note_node(facts, &place, t->tree[i], t->if_leaf[i] == 1)) {
-            return;
+// Such a node exists exactly when some labelled node has an unlabelled
+// parent: walking up from a labelled node below an unlabelled one, the first
+// unlabelled node met is such a parent. One pass over the set bits answers
+// that, so a well-formed tree never pays for the walk that names the node.
+[[nodiscard]] bool has_unlabelled_parent(const label_bitmap* bitmap, std::uint32_t tree_size) {
+    for (std::uint64_t word = 0; word < bitmap_words(tree_size); ++word) {
+        std::uint64_t bits = bitmap->words[word];
+        if (word == 0) {
+            bits &= ~std::uint64_t{3};  // index 0 is no node, and the root has no parent
+        }
+        for (; bits != 0; bits &= bits - 1) {
+            const auto node = static_cast<std::uint32_t>(
+                64 * word + static_cast<std::uint64_t>(__builtin_ctzll(bits)));
+            if (!is_labelled(bitmap, node / 2)) {
+                return true;
+            }
         }
     }
-    if (leaf_place place; heap_place(facts, best->leaf, &place)) {
-        note_answer(facts, &place, best->letters.get(), best->length);
-    }
+    return false;
 }
 
 }  // namespace
 
-template <class trace_hooks>
-int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts) {
-    tree_arrays t{};
-    if (const int status = build_heap_tree(io, &t, trace, facts); status != 0) {
-        return status;
+bool resize_bitmap(label_bitmap* bitmap, std::uint32_t old_nodes, std::uint32_t nodes) {
+    const std::uint64_t old_words = bitmap_words(old_nodes);
+    if (!resize_block(&bitmap->words, bitmap_words(nodes))) {
+        return false;
     }
-    trace->tree_dump(t.if_leaf.get(), t.tree_size);
-    if (trace->output_lost()) {
-        return report_write_error(io);
-    }
-    largest_word best{};
-    if (!find_largest_word(&t, trace, &best, facts)) {
-        return report_out_of_memory(io);
-    }
-    if (trace->output_lost()) {
-        return report_write_error(io);
-    }
-    int status = 0;
-    if (facts != nullptr) {
-        note_heap_tree(facts, &t, &best);
-    } else {
-        status = print_largest_word(io, &best);
-    }
-    // The arrays go first, `tree` before `if_leaf`, then the word.
-    t.tree.reset();
-    t.if_leaf.reset();
-    best.letters.reset();
-    return status;
+    std::memset(bitmap->words.get() + old_words, 0,
+                (bitmap_words(nodes) - old_words) * sizeof(std::uint64_t));
+    return true;
 }
 
-// Each heap build instantiates the core for its own hooks only; see
-// heap_tree.hpp.
-#ifndef LEAF_WORD_HEAP_HOOKS
-#error "LEAF_WORD_HEAP_HOOKS names the hooks of the build (leaf_word/CMakeLists.txt)"
-#endif
-template int run_heap_tree(console, const LEAF_WORD_HEAP_HOOKS*, leaf_facts*);
+std::uint32_t find_unlabelled_ancestor(const label_bitmap* bitmap, std::uint32_t tree_size) {
+    if (!has_unlabelled_parent(bitmap, tree_size)) {
+        return 0;
+    }
+    // Walk labelled nodes in depth-first order; an unlabelled node either is
+    // the answer or has nothing labelled below and is skipped whole, so the
+    // walk reads each bit at most about twice.
+    std::uint32_t node = 1;
+    for (;;) {
+        if (!is_labelled(bitmap, node)) {
+            if (has_label_below(bitmap, tree_size, node)) {
+                return node;
+            }
+        } else if (2 * std::uint64_t{node} < tree_size) {
+            node *= 2;
+            continue;
+        }
+        while (node % 2 == 1) {  // a right child, or the root: climb
+            node /= 2;
+        }
+        if (node == 0) {
+            return 0;
+        }
+        node += 1;  // the right sibling of a left child
+    }
+}
+
+int report_unlabelled_heap_node(console io, std::uint32_t node) {
+    char path[32];
+    heap_path(node, path);
+    return report_unlabelled(io, path);
+}

@@ -1,24 +1,54 @@
-// The heap-indexed core of leaf_word and leaf_word_trace (heap_tree.cpp): one
-// whole run, from the input to the answer, calling the hooks of
-// trace_hooks.hpp at the points where leaf_word_trace prints.
+// The heap-indexed tree of leaf_word and leaf_word_trace, as the core
+// (heap_core.hpp), the tools and the tests share it: how deep it goes and
+// what its arrays cost, the label bitmap, the path of a heap index and the
+// error line naming an unlabelled node (heap_tree.cpp).
 //
-// Each of the two programs compiles heap_tree.cpp for its own hooks
-// (LEAF_WORD_HEAP_HOOKS, leaf_word/CMakeLists.txt), so that leaf_word holds
-// no trace code.
+// Node 1 is the root, the children of node p are 2p (L) and 2p + 1 (R), its
+// parent p / 2. The build cannot tell a labelled node from its array bytes,
+// so it keeps one bit per node in a label bitmap: an eighth of an array,
+// where zeroing `tree` would double the memory a deep path touches. With it
+// the build finds the first unlabelled node that has a labelled node below
+// it (leaf_task.hpp) and names it by its path.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "common/checked_alloc.hpp"
 #include "common/console.hpp"
-#include "leaf_word/label_bitmap.hpp"
-#include "leaf_word/leaf_facts.hpp"
 
 // The deepest path the tree holds: the arrays' size 2^(depth + 1) is a 32-bit
 // count, so 30 is the deepest level. A deeper path is an input error.
 inline constexpr std::uint32_t heap_max_depth = 30;
 // The depth the arrays cover from the start; they grow with deeper paths.
 inline constexpr std::uint32_t heap_initial_depth = 3;
+
+// Bit p is set once a line has labelled heap node p.
+struct label_bitmap {
+    heap_ptr<std::uint64_t[]> words;
+};
+
+[[nodiscard]] constexpr std::uint64_t bitmap_words(std::uint32_t nodes) {
+    return (std::uint64_t{nodes} + 63) / 64;
+}
+
+// Covers heap nodes below `nodes`, up from `old_nodes` (0 for a new bitmap);
+// the new bits are clear. False when memory is short; the bitmap stays.
+[[nodiscard]] bool resize_bitmap(label_bitmap* bitmap, std::uint32_t old_nodes,
+                                 std::uint32_t nodes);
+
+inline void mark_labelled(label_bitmap* bitmap, std::uint32_t node) {
+    bitmap->words[node / 64] |= std::uint64_t{1} << (node % 64);
+}
+
+[[nodiscard]] inline bool is_labelled(const label_bitmap* bitmap, std::uint32_t node) {
+    return ((bitmap->words[node / 64] >> (node % 64)) & 1) != 0;
+}
+
+// The first unlabelled heap node with a labelled node below it, among the
+// nodes below `tree_size`; 0 when there is none.
+[[nodiscard]] std::uint32_t find_unlabelled_ancestor(const label_bitmap* bitmap,
+                                                     std::uint32_t tree_size);
 
 // The bytes of the arrays once the deepest path read has `depth` letters:
 // `tree` and `if_leaf` of 2^(d + 1) bytes each and the label bitmap, where d
@@ -31,10 +61,16 @@ inline constexpr std::uint32_t heap_initial_depth = 3;
     return 2 * std::uint64_t{nodes} + bitmap_words(nodes) * sizeof(std::uint64_t);
 }
 
-// Reads the tree, checks it and searches its leaves for the largest leaf
-// word. Without facts it prints that word, the program's answer; given a
-// record it fills *facts for a picture instead and prints no answer. Returns
-// the exit status, after the one error line when the run fails; once the
-// trace's output is lost the run stops with the write error.
-template <class trace_hooks>
-[[nodiscard]] int run_heap_tree(console io, const trace_hooks* trace, leaf_facts* facts);
+// Writes the path of heap node `node` (at least 1) as L and R letters into
+// path, at most 31 of them and a zero byte. Below the leading 1 bit of a heap
+// index, its bits from the top are its path: 0 for L, 1 for R.
+inline void heap_path(std::uint32_t node, char* path) {
+    int length = 0;
+    for (int bit = 31 - __builtin_clz(node) - 1; bit >= 0; --bit) {
+        path[length++] = ((node >> bit) & 1) == 0 ? 'L' : 'R';
+    }
+    path[length] = 0;
+}
+
+// The error line of leaf_task.hpp for heap node `node` (1 for the root).
+[[nodiscard]] int report_unlabelled_heap_node(console io, std::uint32_t node);

@@ -1,3 +1,5 @@
+// The lists of a picture's facts, kept within the picture's limits; only the
+// picture entry points run them.
 #include "leaf_word/leaf_facts.hpp"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 // What a leaf-word run hands to its picture: every stored line in input
 // order, every replacement of the largest word in the search, and the
-// finished tree with the answer. The cores fill the record they are given;
-// the console programs give none (a null pointer), and the cores then skip
-// the filling, which is declared cold for that reason: it stays out of the
-// console programs' hot paths.
+// finished tree with the answer. The cores hand what they do to a recorder
+// (heap_core.hpp, linked_core.hpp); the programs' recorders record nothing
+// and compile away, and the pictures' fill this record
+// (leaf_word_picture.cpp, leaf_word_linked_picture.cpp), so no console
+// program holds code that fills it.
 //
 // Nothing a picture cannot show is kept: a node deeper than the picture's
 // depth, or more items than its limits, leave the record noting the limit it
@@ -21,8 +22,9 @@ inline constexpr std::uint32_t picture_max_depth = 12;     // levels below the r
 inline constexpr std::uint32_t picture_max_nodes = 511;    // labelled nodes
 inline constexpr std::uint32_t picture_max_stores = 2048;  // stored lines
 
-// The same limits as one record, each program's picture header naming it
-// <program>_picture_limits, as the other cores do.
+// The same limits as one record, which each of the three picture headers
+// names <program>_picture_limits, as every program's picture header names
+// its limits: the browser page reads them from there.
 struct leaf_limits {
     std::uint32_t most_depth;
     std::uint32_t most_nodes;
@@ -79,24 +81,24 @@ struct leaf_facts {
     bool out_of_memory = false;
 };
 
-[[gnu::cold]] void note_too_large(leaf_facts* facts, leaf_limit limit);
+void note_too_large(leaf_facts* facts, leaf_limit limit);
 
 // A store of `label` at `place`. A store that repeats the one before it (an
 // empty line, the end of input after a newline) changes nothing and is not
 // kept.
-[[gnu::cold]] void note_store(leaf_facts* facts, const leaf_place* place, std::uint8_t label);
+void note_store(leaf_facts* facts, const leaf_place* place, std::uint8_t label);
 
 // The leaf at `place` has replaced the largest word, which now is its word,
 // `length` letters (at most picture_max_depth + 1, as the leaf's depth is at
 // most picture_max_depth).
-[[gnu::cold]] void note_replacement(leaf_facts* facts, const leaf_place* place,
+void note_replacement(leaf_facts* facts, const leaf_place* place,
                                     const std::uint8_t* word, std::uint32_t length);
 
 // A labelled node of the finished tree. False past the most nodes a picture
 // shows: the caller stops listing them.
-[[nodiscard, gnu::cold]] bool note_node(leaf_facts* facts, const leaf_place* place,
+[[nodiscard]] bool note_node(leaf_facts* facts, const leaf_place* place,
                                         std::uint8_t label, bool leaf);
 
 // The answer, as note_replacement takes a word.
-[[gnu::cold]] void note_answer(leaf_facts* facts, const leaf_place* place, const std::uint8_t* word,
+void note_answer(leaf_facts* facts, const leaf_place* place, const std::uint8_t* word,
                                std::uint32_t length);

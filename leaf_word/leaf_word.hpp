@@ -1,5 +1,5 @@
 // leaf_word: the largest word read from a leaf up to the root of a lettered
-// binary tree, kept in heap-indexed arrays: the core of heap_tree.hpp run
+// binary tree, kept in heap-indexed arrays: the core of heap_core.hpp run
 // without a trace (leaf_word.cpp).
 #pragma once
 

@@ -1,12 +1,11 @@
 // leaf_word_linked: the leaf_word task over a tree of linked nodes, with no
-// depth limit but memory (leaf_word_linked.cpp).
+// depth limit but memory (linked_core.hpp).
 #pragma once
 
 #include <cstdint>
 
 #include "common/command_line.hpp"
 #include "common/console.hpp"
-#include "leaf_word/leaf_facts.hpp"
 
 [[nodiscard]] int run_leaf_word_linked(console io);
 
@@ -17,13 +16,6 @@ inline constexpr std::uint64_t linked_node_limit = (std::uint64_t{1} << 32) - 1;
 // run_leaf_word_linked with at most node_limit nodes (at most
 // linked_node_limit), so a test can reach the end of the index space.
 [[nodiscard]] int run_leaf_word_linked_limited(console io, std::uint64_t node_limit);
-
-// The whole run with at most node_limit nodes: builds the tree, searches it
-// with all its checks and releases it. Without facts it prints the largest
-// leaf word, the program's answer; given a record it fills *facts for a
-// picture instead and prints no answer. Returns the exit status, after the
-// one error line when the run fails.
-[[nodiscard]] int run_linked_tree(console io, std::uint64_t node_limit, leaf_facts* facts);
 
 // What --help says of the program.
 inline constexpr program_about leaf_word_linked_about{

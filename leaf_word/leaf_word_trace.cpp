@@ -9,7 +9,7 @@
 
 #include "common/console.hpp"
 #include "common/decimal.hpp"
-#include "leaf_word/heap_tree.hpp"
+#include "leaf_word/heap_core.hpp"
 
 namespace {
 
@@ -123,5 +123,6 @@ void text_trace::word_replaced(const std::uint8_t* word, std::uint32_t word_len)
 
 int run_leaf_word_trace(console io) {
     const text_trace trace{with_name(io, leaf_word_trace_about.name)};
-    return run_heap_tree(trace.io, &trace, nullptr);
+    const no_heap_record recorder{};
+    return run_heap_tree(trace.io, &trace, &recorder);
 }

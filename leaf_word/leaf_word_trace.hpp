@@ -1,6 +1,6 @@
 // leaf_word_trace: leaf_word with a step-by-step trace of the reading, the
 // leaf checks, the leaf flags and the search before the answer: the
-// heap-indexed core (heap_tree.hpp) run with text_trace, the hooks that
+// heap-indexed core (heap_core.hpp) run with text_trace, the hooks that
 // print the trace texts (leaf_word_trace.cpp).
 #pragma once
 

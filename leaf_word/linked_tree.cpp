@@ -1,4 +1,8 @@
+// The pool of linked nodes and the batched walks of the lines over it.
 #include "leaf_word/linked_tree.hpp"
+
+#include <algorithm>
+#include <cstdint>
 
 #include "common/grow_block.hpp"
 
@@ -11,6 +15,17 @@ constexpr std::uint64_t first_pool_size = 1024;
 [[nodiscard]] bool grow_pool(node_pool* pool) {
     return pool->capacity < pool->limit &&
            grow_block(&pool->nodes, &pool->capacity, pool->limit, first_pool_size);
+}
+
+// The number of first steps two lines share when they start at one node.
+[[nodiscard]] std::uint32_t shared_steps(const pending_line* a, const pending_line* b) {
+    if (a->start != b->start) {
+        return 0;
+    }
+    const std::uint32_t fewer = std::min(a->count, b->count);
+    const std::uint64_t differ = a->steps ^ b->steps;
+    return differ == 0 ? fewer
+                       : std::min(fewer, static_cast<std::uint32_t>(__builtin_ctzll(differ)));
 }
 
 }  // namespace
@@ -47,4 +62,78 @@ void free_tree(node_pool* pool) {
     pool->capacity = 0;
     pool->used = 0;
     pool->free_nodes = no_node;
+}
+
+// Lines listed near each other often share most of their path with the line
+// before (a node, then its children): such a batch is walked one line after
+// the other, each from the node where it leaves the line before, whose path
+// is kept in `trail` (the depth-first listing). Otherwise each step is taken
+// one of each line in turn, lines that have no more steps passed over, so
+// that the misses of different lines overlap down to the deepest step: in
+// lines of random order the deep steps are the ones that miss, and walked
+// one line at a time they would wait for each other.
+bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std::uint32_t* ends) {
+    std::uint32_t at[lanes];
+    std::uint32_t shared[lanes];
+    std::uint32_t most_steps = 0;
+    std::uint32_t all_steps = 0;
+    std::uint32_t all_shared = 0;
+    for (std::uint32_t i = 0; i < batch->size; ++i) {
+        at[i] = batch->lines[i].start;
+        shared[i] = i == 0 ? 0 : shared_steps(&batch->lines[i - 1], &batch->lines[i]);
+        most_steps = std::max(most_steps, batch->lines[i].count);
+        all_steps += batch->lines[i].count;
+        all_shared += shared[i];
+    }
+    node* nodes = pool->nodes.get();
+    // One step of lane i down to its child on the side of bit `step`.
+    const auto step_down = [&](std::uint32_t i, std::uint32_t step) {
+        const bool right = ((batch->lines[i].steps >> step) & 1) != 0;
+        std::uint32_t child = right ? nodes[at[i]].right : nodes[at[i]].left;
+        if (child == no_node) {
+            child = add_child(pool, at[i], right);
+            if (child == no_node) {
+                return false;
+            }
+            nodes = pool->nodes.get();
+        }
+        at[i] = child;
+        return true;
+    };
+    if (2 * all_shared >= all_steps) {
+        std::uint32_t trail[steps_per_line + 1];  // trail[s]: the last line's node after s steps
+        for (std::uint32_t i = 0; i < batch->size; ++i) {
+            trail[0] = batch->lines[i].start;
+            at[i] = trail[shared[i]];
+            for (std::uint32_t step = shared[i]; step < batch->lines[i].count; ++step) {
+                if (!step_down(i, step)) {
+                    return false;
+                }
+                trail[step + 1] = at[i];
+            }
+        }
+    } else {
+        for (std::uint32_t step = 0; step < most_steps; ++step) {
+            for (std::uint32_t i = 0; i < batch->size; ++i) {
+                if (step < batch->lines[i].count && !step_down(i, step)) {
+                    return false;
+                }
+            }
+        }
+    }
+    for (std::uint32_t i = 0; i < batch->size; ++i) {
+        const pending_line* line = &batch->lines[i];
+        if (line->stored) {
+            nodes[at[i]].label = line->label;
+            state->longest = std::max(state->longest, line->start_len + line->count);
+        }
+    }
+    if (ends != nullptr) {
+        std::copy(at, at + batch->size, ends);
+    }
+    const pending_line* last = &batch->lines[batch->size - 1];
+    state->current = at[batch->size - 1];
+    state->path_len = last->start_len + last->count;
+    state->label = last->label;
+    return true;
 }

@@ -1,3 +1,4 @@
+// The executable leaf_word: the standard streams handed to run_leaf_word.
 #include "leaf_word/leaf_word.hpp"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// The executable leaf_word_linked: the standard streams handed to run_leaf_word_linked.
 #include "leaf_word/leaf_word_linked.hpp"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// The executable leaf_word_trace: the standard streams handed to run_leaf_word_trace.
 #include "leaf_word/leaf_word_trace.hpp"
 
 int main(int argc, char** argv) {

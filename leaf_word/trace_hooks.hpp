@@ -1,5 +1,5 @@
 // The fixed points at which leaf_word_trace prints its trace, as the hooks
-// the heap-indexed core (heap_tree.cpp) calls at each of them without asking
+// the heap-indexed core (heap_core.hpp) calls at each of them without asking
 // whether it is tracing. A hook type has every member of no_trace below:
 // no_trace's are empty and compile away (leaf_word and the pictures);
 // text_trace's print the texts (leaf_word_trace.hpp).

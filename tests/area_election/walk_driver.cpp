@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
                  {"side_by_side", election_walk::side_by_side}};
     for (const auto& w : walks) {
         if (argc == 2 && std::strcmp(argv[1], w.name) == 0) {
-            return area_election_core(console{stdin, stdout, stderr}, w.walk, nullptr);
+            return area_election_core(console{stdin, stdout, stderr}, w.walk);
         }
     }
     std::fputs("usage: area_election_walk one_by_one|side_by_side < input\n", stderr);

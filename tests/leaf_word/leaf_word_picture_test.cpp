@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "leaf_word/label_bitmap.hpp"
+#include "leaf_word/heap_tree.hpp"
 #include "leaf_word/leaf_word_linked_picture.hpp"
 #include "leaf_word/leaf_word_picture.hpp"
 #include "leaf_word/leaf_word_trace_picture.hpp"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "leaf_word/label_bitmap.hpp"
+#include "leaf_word/heap_tree.hpp"
 #include "leaf_word/leaf_word_linked.hpp"
 #include "leaf_word/leaf_word_trace.hpp"
 #include "tests/support/failing_streams.hpp"

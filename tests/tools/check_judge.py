@@ -133,7 +133,7 @@ VERDICTS = [
     ("extra_line", "submatrix_classes", [], "wrong output", 1),
     ("abort", "multiset_merge", [], "crash", 1),
     ("crash_on_self_pair", "area_election", ["--shape", "self-pairs"], "crash", 1),
-    ("busy_loop", "leaf_word", ["--timeout", "0.2", "--cases", "3"], "too slow", 1),
+    ("busy_loop", "leaf_word", ["--timeout", "0.5", "--cases", "3"], "too slow", 1),
     ("sleep", "leaf_word", ["--timeout", "0.2", "--cases", "3"], "too slow", 1),
     ("endless_output", "leaf_word", ["--timeout", "0.2", "--cases", "3"],
      "output that never ends", 1),
@@ -207,7 +207,7 @@ def check_verdicts(bin_dir, faulty, page):
                            "%s: the crash does not name signal %d: %r"
                            % (solution, signal, data["difference"]))
                 if solution == "busy_loop":
-                    expect(data["stopped_by"] == "cpu time" and data["cpu_seconds"] >= 0.15,
+                    expect(data["stopped_by"] == "cpu time" and data["cpu_seconds"] >= 0.45,
                            "%s: not stopped by the CPU time: %r" % (solution, data))
                 if solution == "sleep":
                     expect(data["stopped_by"] == "wall clock" and data["cpu_seconds"] < 0.2,

@@ -26,7 +26,9 @@ const web_dir = path.join(suite_root, "web");
 
 // Inputs just past what a picture shows, by the folder whose grammar they
 // follow: a valid input the program answers, for which the entry point
-// writes {"too_large": ...}. `limits` are the picture's, from the page. The
+// writes {"too_large": ...}. `limits` are the picture's, as the programs'
+// module gives them from the cores' limit records (the page hands them on
+// unchanged and draws by them no more). The
 // path of areas and the chain of labels come from the page's own makers.
 const too_large_inputs = {
     area_election: (limits) => ready_text({make: "long_path", args: [limits.areas + 1]}),
@@ -230,7 +232,7 @@ function element_counts(folder, data) {
     }
 }
 
-let registry = null;  // the site's registry.json: the programs, as the build registered them
+let registry = null;  // the page's programs, as the module lists them, with their ready inputs
 const folder_of = (program) => registry.programs.find((p) => p.name === program).folder;
 
 // The chooser holds the example (0), then the registry's ready inputs of the
@@ -377,8 +379,8 @@ async function ready_inputs(page) {
     return page.$$eval("#ready option", (options) => options.map((o) => o.textContent));
 }
 
-// Data at the limits of each picture (the page's, which come from the
-// cores), built here: the drawing must still give an element per thing named.
+// Data at the limits of each picture (the programs' module's, from the
+// cores' limit records), built here: the drawing must still give an element per thing named.
 function data_at_limits(folder, limits) {
     switch (folder) {
     case "area_election": {
@@ -1580,7 +1582,6 @@ function test_hook_written_only() {
 async function main() {
     const options = parse_arguments(process.argv.slice(2));
     const puppeteer = createRequire(import.meta.url)(path.join(options.modules, "puppeteer-core"));
-    registry = JSON.parse(fs.readFileSync(path.join(options.site, "registry.json"), "utf8"));
     fs.mkdirSync(options.screenshots, {recursive: true});
     const server = await serve(options.site);
     const base = `http://127.0.0.1:${server.address().port}`;
@@ -1620,6 +1621,8 @@ async function main() {
     });
     try {
         const page = await browser.newPage();
+        await open_page(page, base, "");
+        registry = await page.evaluate(() => window.playground.registry);
         for (const program of registry.programs) {
             await test_program(page, base, options, program);
         }

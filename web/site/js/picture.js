@@ -12,14 +12,13 @@
 // part out of the drawing.
 import {is_object, malformed, too_large} from "./pictures/common.js";
 
-const modules = new Map();  // program -> {draw, limits}
+const modules = new Map();  // program -> {draw}
 
-// Loads the picture module of every program, by its folder; `limits` are
-// the programs' module's picture limits, by program.
-export async function load_pictures(programs, limits) {
+// Loads the picture module of every program, by its folder.
+export async function load_pictures(programs) {
     await Promise.all(programs.map(async (program) => {
         const module = await import(`./pictures/${program.folder}.js`);
-        modules.set(program.name, {draw: module.draw, limits: limits[program.name] ?? {}});
+        modules.set(program.name, {draw: module.draw});
     }));
 }
 
@@ -36,7 +35,7 @@ export function draw_picture(program, data) {
                              ? data.too_large : "the input");
     }
     try {
-        return entry.draw(data, entry.limits);
+        return entry.draw(data);
     } catch (error) {
         if (error instanceof malformed) {
             return {elements: [],

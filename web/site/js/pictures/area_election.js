@@ -14,8 +14,8 @@
 // both rules and its winners (on hover, on focus, in the details beside),
 // and the steps replay the rounds: the areas colour as their round decides
 // them, and the details list that round's votes.
-import {accent, caption, colour, fail, html, integer, integers, is_object, legend, limit, list,
-        muted, node, optional, palette, picture, show_element, text_on, too_large}
+import {accent, caption, colour, fail, html, integer, integers, is_object, legend, list, muted,
+        node, optional, palette, picture, show_element, text_on}
     from "./common.js";
 
 const radius = 13;
@@ -190,17 +190,9 @@ function describe(area, rules, round, hq_of, election) {
     return lines;
 }
 
-export function draw(data, limits) {
+export function draw(data) {
     const n = integer(data.areas, "areas", 0);
     const edges = list(data.edges, "edges");
-    const most_areas = limit(limits, "areas");
-    const most_edges = limit(limits, "edge_pairs");
-    if (n > most_areas) {
-        return too_large(`more than ${most_areas} areas`);
-    }
-    if (edges.length > most_edges) {
-        return too_large(`more than ${most_edges} edge pairs`);
-    }
     edges.forEach((edge, i) => integers(edge, `edges[${i}]`, 0, n - 1, 2));
     const rules = [integers(data.rule_a, "rule_a", -1, Infinity, n),
                    integers(data.rule_b, "rule_b", -1, Infinity, n)];

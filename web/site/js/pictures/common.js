@@ -1,5 +1,5 @@
 // What the picture modules share: checking the data a core wrote, and making
-// SVG and HTML elements. A picture module exports draw(data, limits), which
+// SVG and HTML elements. A picture module exports draw(data), which
 // returns {elements, note, focus, steps} (see ../picture.js) and throws
 // `malformed` for data not as described in web/README.md.
 
@@ -73,16 +73,9 @@ export function optional(check) {
     }
 }
 
-// The limit a core names, from the module's own table (the page gets it from
-// the programs' module); a picture past it is not drawn.
-export function limit(limits, name) {
-    const value = limits?.[name];
-    if (!Number.isInteger(value)) {
-        throw new Error(`the programs' module names no picture limit "${name}"`);
-    }
-    return value;
-}
-
+// The core is the one judge of what is too large to draw: past a limit of
+// its picture it writes {"too_large": "<why>"} instead of the data
+// (../picture.js shows the note), so a module draws whatever data it gets.
 export const too_large = (why) => ({
     elements: [],
     note: `No picture for this input (${why}): more than a picture can show; the text ` +

@@ -7,8 +7,8 @@
 // With the core's stores and replacements the steps replay the run: the
 // lines storing labels build the tree, then the search replaces the largest
 // word, leaf by leaf.
-import {accent, caption, fail, html, integer, is_object, limit, list, muted, node, optional,
-        picture, show_element, too_large} from "./common.js";
+import {accent, caption, fail, html, integer, is_object, list, muted, node, optional, picture,
+        show_element} from "./common.js";
 
 const path_of = (value, what) => {
     if (typeof value !== "string" || !/^[LR]*$/.test(value)) {
@@ -34,13 +34,8 @@ function steps_of(data) {
     return {stores, replacements};
 }
 
-export function draw(data, limits) {
+export function draw(data) {
     const nodes = list(data.nodes, "nodes");
-    const most_nodes = limit(limits, "nodes");
-    const most_depth = limit(limits, "depth");
-    if (nodes.length > most_nodes) {
-        return too_large(`more than ${most_nodes} labelled nodes`);
-    }
     nodes.forEach((n, i) => {
         if (!is_object(n) || typeof n.path !== "string" || !/^[LR]*$/.test(n.path)) {
             fail(`nodes[${i}] has no path of L and R`);
@@ -50,9 +45,6 @@ export function draw(data, limits) {
         }
     });
     const depth = Math.max(0, ...nodes.map((n) => n.path.length));
-    if (depth > most_depth) {
-        return too_large(`deeper than ${most_depth} levels`);
-    }
     const positions = nodes.every((n) => n.position !== undefined)
         ? optional(() => nodes.map((n, i) => integer(n.position, `nodes[${i}].position`, 1)))
         : null;
@@ -60,10 +52,6 @@ export function draw(data, limits) {
     const word_path = typeof data.word_path === "string" && /^[LR]*$/.test(data.word_path)
         ? data.word_path : null;
     const {stores, replacements} = steps_of(data);
-    const most_stores = limit(limits, "stores");
-    if (stores.length > most_stores) {
-        return too_large(`more than ${most_stores} stored lines`);
-    }
     const by_path = new Map(nodes.map((n) => [n.path, n]));
     // In-order slots: every node has a column of its own, left subtree
     // before it and right subtree after. Two nodes of one level have their

@@ -3,8 +3,8 @@
 // parity of the result's sum before it, the values the merge took, those the
 // cap dropped (struck out) and the result after the cap; then the program's
 // answer. The steps replay the merges, one row at a time.
-import {caption, decimal, fail, html, integer, integers, is_object, limit, list, optional,
-        show_element, too_large} from "./common.js";
+import {caption, decimal, fail, html, integer, integers, is_object, list, optional,
+        show_element} from "./common.js";
 
 const values_text = (values) => values.length === 0 ? "{}" : `{${values.join(" ")}}`;
 
@@ -26,18 +26,10 @@ function cell(text, class_name = "") {
     return html("td", class_name, text);
 }
 
-export function draw(data, limits) {
+export function draw(data) {
     const operations = list(data.operations, "operations");
-    const most_operations = limit(limits, "operations");
-    const most_multisets = limit(limits, "multisets");
-    if (operations.length > most_operations) {
-        return too_large(`more than ${most_operations} operations`);
-    }
     const multisets = optional(() => list(data.multisets, "multisets").map(
         (m, i) => integers(m, `multisets[${i}]`, 0))) ?? null;
-    if (multisets !== null && multisets.length > most_multisets) {
-        return too_large(`more than ${most_multisets} multisets`);
-    }
     const size_limit = optional(() => integer(data.size_limit, "size_limit", 0));
     operations.forEach((op, i) => {
         if (!is_object(op)) {

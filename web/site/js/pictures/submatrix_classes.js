@@ -4,20 +4,12 @@
 // gives (classes, how many are largest, mean); choosing a class (click, or
 // Enter) shows only its rectangles. The steps replay the grouping: the
 // queries in ascending sum, each entering its class.
-import {caption, colour, decimal, fail, html, integer, integers, is_object, limit, list,
-        muted, node, optional, picture, show_element, too_large} from "./common.js";
+import {caption, colour, decimal, fail, html, integer, integers, is_object, list, muted,
+        node, optional, picture, show_element} from "./common.js";
 
-export function draw(data, limits) {
+export function draw(data) {
     const n = integer(data.n, "n", 0);
     const queries = list(data.queries, "queries");
-    const most_side = limit(limits, "side");
-    const most_queries = limit(limits, "queries");
-    if (n > most_side) {
-        return too_large(`a matrix side above ${most_side}`);
-    }
-    if (queries.length > most_queries) {
-        return too_large(`more than ${most_queries} queries`);
-    }
     const matrix = list(data.matrix, "matrix", n);
     matrix.forEach((row, r) => list(row, `matrix[${r}]`, n));
     queries.forEach((q, i) => {
