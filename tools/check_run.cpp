@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <deque>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "common/command_line.hpp"
@@ -183,7 +185,28 @@ bool read_file(const std::string& path, std::string& text, std::string& problem)
         problem = "cannot read " + shown + ": " + file_kind(info.st_mode);
         return false;
     }
-    text.resize(static_cast<std::size_t>(info.st_size));
+    // A file larger than this process can hold (a sparse one, say) is one
+    // it cannot read, said as such, not an abort; one larger than the
+    // machine's memory is not even tried, as a sanitizer's allocator would
+    // end the process instead of failing.
+    const auto no_room = [&]() {
+        close(fd);
+        text = std::string();
+        problem = "cannot read " + shown + ": " + std::strerror(ENOMEM);
+        return false;
+    };
+    const double memory =
+        static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (memory > 0 && static_cast<double>(info.st_size) > memory) {
+        return no_room();
+    }
+    try {
+        text.resize(static_cast<std::size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+        return no_room();
+    } catch (const std::length_error&) {
+        return no_room();
+    }
     std::size_t used = 0;
     char more[1 << 16];
     for (;;) {
@@ -207,7 +230,11 @@ bool read_file(const std::string& path, std::string& text, std::string& problem)
         if (room) {
             used += static_cast<std::size_t>(got);
         } else {
-            text.append(more, static_cast<std::size_t>(got));
+            try {
+                text.append(more, static_cast<std::size_t>(got));
+            } catch (const std::bad_alloc&) {
+                return no_room();
+            }
             used = text.size();
         }
     }

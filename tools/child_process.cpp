@@ -272,6 +272,30 @@ double cpu_seconds_of(pid_t pid) {
            ticks;
 }
 
+// The peak resident set (VmHWM) of a process in KiB, or 0 when it is gone
+// or has no memory of its own left.
+std::uint64_t peak_kib_of(const char* path) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    char text[4096];
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0) {
+        return 0;
+    }
+    text[got] = '\0';
+    const char* at = std::strstr(text, "\nVmHWM:");
+    return at == nullptr ? 0 : std::strtoull(at + 7, nullptr, 10);
+}
+
+std::uint64_t peak_kib_of(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    return peak_kib_of(path);
+}
+
 // True when the process holds an end of a pipe of a run still going.
 bool holds_live_pipe(pid_t pid) {
     char path[32];
@@ -461,6 +485,8 @@ ino_t inode_of(int fd) {
 constexpr auto cancel_check_period = std::chrono::milliseconds(10);
 // How often a run under a CPU-time limit has its time read.
 constexpr auto cpu_check_period = std::chrono::milliseconds(20);
+// How often a run's peak resident set is read.
+constexpr auto peak_check_period = std::chrono::milliseconds(20);
 // How often a run is looked at when this kernel gives no process descriptor.
 constexpr auto exit_check_period = std::chrono::milliseconds(10);
 
@@ -574,6 +600,12 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         close_end(from_err);
         return result;
     }
+    // Until its exec the child ran in this process's memory, whose peak the
+    // kernel then counts as the child's (the usage's ru_maxrss): a peak no
+    // larger than ours is not the command's, which is then the largest seen
+    // in its own status while it ran.
+    const std::uint64_t inherited_kib = peak_kib_of("/proc/self/status");
+    std::uint64_t seen_kib = peak_kib_of(pid);
     fcntl(to_child.fd, F_SETFL, fcntl(to_child.fd, F_GETFL) | O_NONBLOCK);
     // Readable once the child has exited; without it, the loop looks often.
     const int exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -590,6 +622,7 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
     bool past_deadline = false;
     bool past_cpu = false;
     auto next_cpu_check = began + cpu_check_period;
+    auto next_peak_check = began + peak_check_period;
     for (;;) {
         if (!exited && exit_fd < 0) {
             exited = has_exited(pid);
@@ -602,6 +635,12 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         if (now >= deadline || (limits.cancelled != nullptr && limits.cancelled->load())) {
             past_deadline = true;
             break;
+        }
+        // At each wake while it runs: its output, written near its end,
+        // wakes this loop when its peak is reached.
+        if (!exited) {
+            seen_kib = std::max(seen_kib, peak_kib_of(pid));
+            next_peak_check = now + peak_check_period;
         }
         if (cpu_limited && !exited && now >= next_cpu_check) {
             if (cpu_seconds_of(pid) > limits.cpu_seconds) {
@@ -624,6 +663,9 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
         int wait = milliseconds_until(deadline);
         if (cpu_limited && !exited) {
             wait = std::min(wait, milliseconds_until(next_cpu_check));
+        }
+        if (!exited) {
+            wait = std::min(wait, milliseconds_until(next_peak_check));
         }
         if (!exited && exit_fd < 0) {
             wait = std::min(wait, static_cast<int>(exit_check_period.count()));
@@ -671,7 +713,8 @@ child_result run_child(const std::vector<std::string>& command, std::string_view
     unregister_child(slot);
     result.seconds = std::chrono::duration<double>(clock_type::now() - began).count();
     result.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-    result.peak_kib = static_cast<std::uint64_t>(std::max(usage.ru_maxrss, 0L));
+    const auto measured_kib = static_cast<std::uint64_t>(std::max(usage.ru_maxrss, 0L));
+    result.peak_kib = measured_kib > inherited_kib ? measured_kib : seen_kib;
     if (exit_fd >= 0) {
         close(exit_fd);
     }

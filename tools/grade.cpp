@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <system_error>
 #include <thread>
 
 #include "common/command_line.hpp"
@@ -316,8 +317,10 @@ int run_grade(const grade_options& options) {
     show_progress(first.progress, "shrinking the failures of %zu submissions", count_of);
     std::vector<char> saved(count_of, 1);
     std::atomic<std::size_t> next_submission{0};
-    const auto shrink_some = [&]() {
-        keep_interrupts_off_this_thread();
+    const auto shrink_some = [&](bool own_thread) {
+        if (own_thread) {
+            keep_interrupts_off_this_thread();
+        }
         for (std::size_t s = next_submission++; s < count_of; s = next_submission++) {
             saved[s] =
                 shrink_and_save(states[s], results[s], firsts[s],
@@ -329,7 +332,16 @@ int run_grade(const grade_options& options) {
     first.progress.on = false;  // no thread draws it while they shrink
     std::vector<std::thread> shrinkers;
     for (std::size_t t = 0; t < std::min<std::size_t>(jobs, count_of); ++t) {
-        shrinkers.emplace_back(shrink_some);
+        // Under a limit of processes (ulimit -u) a thread may not be made:
+        // those made shrink them all, or this one when none could be.
+        try {
+            shrinkers.emplace_back(shrink_some, true);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (shrinkers.empty()) {
+        shrink_some(false);
     }
     for (std::thread& shrinker : shrinkers) {
         shrinker.join();
@@ -395,13 +407,15 @@ bool read_report(const std::string& folder, std::string& program, class_row& row
         summary->member("cpu_seconds")->type != json_value::kind::number) {
         return bad("lacks the fields of suite_grade's reports");
     }
+    // What a report says is shown as visible text, as the names of a run
+    // are: a report made elsewhere may hold any byte.
     if (!program.empty() && program != name->text) {
-        return bad("is of " + name->text + ", not of " + program);
+        return bad("is of " + visible_text(name->text) + ", not of " + visible_text(program));
     }
     program = name->text;
     const json_value* submission = extra->member("submission");
     row.name = submission != nullptr && submission->type == json_value::kind::string
-                   ? submission->text
+                   ? visible_text(submission->text)
                    : visible_text(submission_name(folder));
     row.passed = static_cast<std::uint64_t>(summary->member("passed")->number);
     row.total = static_cast<std::uint64_t>(summary->member("total")->number);
@@ -415,10 +429,11 @@ bool read_report(const std::string& folder, std::string& program, class_row& row
         if (kind == nullptr || kind->type != json_value::kind::string || !whole(cases)) {
             return bad("has a failure without its verdict and count");
         }
-        row.failures.emplace_back(kind->text, static_cast<std::uint64_t>(cases->number));
+        row.failures.emplace_back(visible_text(kind->text),
+                                  static_cast<std::uint64_t>(cases->number));
         const json_value* saved = failure.member("saved_input");
         if (row.shrunk.empty() && saved != nullptr && saved->type == json_value::kind::string) {
-            row.shrunk = saved->text;
+            row.shrunk = visible_text(saved->text);
         }
     }
     return true;
@@ -481,5 +496,5 @@ int run_summary(const grade_options& options) {
         }
         rows.push_back(std::move(row));
     }
-    return finish_table(program, rows, options.out_dir);
+    return finish_table(visible_text(program), rows, options.out_dir);
 }

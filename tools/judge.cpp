@@ -57,7 +57,9 @@ verdict plain_verdict(const case_run& run, const child_limits& limits, stop_reas
     }
     const bool past_cpu = limits.cpu_seconds > 0 && (theirs.end == child_end::cpu_timed_out ||
                                                      theirs.cpu_seconds > limits.cpu_seconds);
-    if (past_cpu || theirs.end == child_end::timed_out) {
+    // A run whose output a process it started held open ended at the wall
+    // clock as one still running does.
+    if (past_cpu || theirs.end == child_end::timed_out || theirs.end == child_end::output_held) {
         stopped = past_cpu ? stop_reason::cpu_time : stop_reason::wall_clock;
         return capture_cut(theirs.out) ? verdict::endless_output : verdict::too_slow;
     }
@@ -121,7 +123,19 @@ std::string detail_of(const case_verdict& v, const case_run& run, const child_li
             return text;
         case verdict::too_slow:
         case verdict::endless_output:
-            if (v.stopped == stop_reason::cpu_time) {
+            if (v.stopped == stop_reason::wall_clock && theirs.end == child_end::output_held) {
+                char ended[80];
+                if (theirs.signal != 0) {
+                    std::snprintf(ended, sizeof ended, "killed by signal %d (%s)", theirs.signal,
+                                  strsignal(theirs.signal));
+                } else {
+                    std::snprintf(ended, sizeof ended, "exit status %d", theirs.status);
+                }
+                std::snprintf(text, sizeof text,
+                              "ended (%s), but a process it started held its output open until "
+                              "the wall-clock limit of %g s",
+                              ended, limits.seconds);
+            } else if (v.stopped == stop_reason::cpu_time) {
                 std::snprintf(text, sizeof text, "%s past the CPU-time limit of %g s",
                               v.kind == verdict::too_slow ? "still running" : "still writing",
                               limits.cpu_seconds);

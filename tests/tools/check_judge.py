@@ -22,7 +22,8 @@
       gives the expected class table, the same with --jobs 1 and --jobs 8,
       writes a report, a JUnit file and the saved inputs of each, and
       --summary over the reports of two runs gives the table of one run over
-      all; a damaged report is refused in one line.
+      all; a damaged report is refused in one line, and what a hostile one
+      says (names, verdicts, paths, the program) is shown as visible text.
 """
 import json
 import os
@@ -408,6 +409,34 @@ def check_grade(bin_dir, faulty, page):
             expect(proc.returncode == 1 and proc.stderr ==
                    b"suite_grade: the report grades/abort/report.json " + line + b"\n",
                    "a damaged report: status %d, %r" % (proc.returncode, proc.stderr))
+
+        # A report made elsewhere may hold any byte: the table shows it as
+        # visible text, never a byte that moves the terminal or ends a line.
+        sound = next(os.path.join(parts, "grades", name, "report.json")
+                     for name in sorted(os.listdir(os.path.join(parts, "grades")))
+                     if name != "abort" and os.path.isdir(os.path.join(parts, "grades", name)))
+        with open(sound) as f:
+            report = json.load(f)
+        hostile = os.path.join(work, "hostile")
+        os.mkdir(hostile)
+        report["extra_data"]["submission"] = "x\x1b[2J\ny"
+        report["extra_data"]["failures"] = [{"verdict": "crash\x1b]0;t\x07", "count": 1,
+                                             "saved_input": "f\r.in"}]
+        with open(os.path.join(hostile, "report.json"), "w") as f:
+            json.dump(report, f)
+        proc = run([os.path.join(bin_dir, "suite_grade"), "--summary", hostile])
+        row = proc.stdout.split(b"\n")[2]
+        expect(proc.returncode == 0 and b"\x1b" not in proc.stdout and
+               row.startswith(b"x\\x1b[2J\\x0ay ") and b"crash\\x1b]0;t\\x07" in row and
+               b"f\\r.in" in row, "a hostile report: status %d, %r"
+               % (proc.returncode, proc.stdout))
+        report["extra_data"]["program"] = "p\x1b[2J"
+        with open(os.path.join(parts, "grades", "abort", "report.json"), "w") as f:
+            json.dump(report, f)
+        proc = run([os.path.join(bin_dir, "suite_grade"), "--summary", "grades"], cwd=parts)
+        expect(proc.returncode == 1 and b"\x1b" not in proc.stderr and
+               proc.stderr.endswith(b" is of leaf_word, not of p\\x1b[2J\n"),
+               "a report of another program: status %d, %r" % (proc.returncode, proc.stderr))
 
 
 def main(argv):

@@ -47,9 +47,13 @@
                 run and have left processes outside their group: none is left;
         nproc   under a limit of processes (as another user, since root has
                 none): no thread, then no command, can be made; one line and
-                status 3 (skipped, status 77, when not root);
+                status 3 (skipped, status 77, when not root); suite_grade,
+                which can make no thread to shrink with either, gives each
+                submission its row;
         memory  an endless writer at --jobs 64: suite_check's peak memory is less
-                than 1 MiB a job above its peak against a sound solution.
+                than 1 MiB a job above its peak against a sound solution; a
+                command's peak is its own, not suite_check's memory before
+                its exec, so a large input held is no memory limit for it.
 
   check_tools.py reports BIN_DIR FAULTY
       The line under "no difference" says what was covered (shapes, sizes,
@@ -68,6 +72,7 @@
       suite_check (which ignores SIGPIPE) says it cannot write standard
       output, with status 1.
 """
+import json
 import os
 import re
 import resource
@@ -549,6 +554,23 @@ def check_files(bin_dir):
                b"suite_check: cannot read %s/unreadable/m\\x07.in: Input/output error\n" % shown,
                "an unreadable input (status %d): %r" % (proc.returncode, proc.stderr))
 
+        # A (sparse) file larger than memory is one that cannot be read, not
+        # an abort; --summary reads its reports the same way.
+        huge = os.path.join(work, "huge")
+        os.makedirs(os.path.join(huge, "s"))
+        for name in ("h.in", "s/report.json"):
+            with open(os.path.join(huge, name), "wb") as f:
+                f.truncate(1 << 40)
+        proc = run([suite_check, "leaf_word", "--all", "--inputs", huge, "--", "cat"])
+        expect(proc.returncode == 2 and not proc.stdout and proc.stderr ==
+               b"suite_check: cannot read %s/huge/h.in: Cannot allocate memory\n" % shown,
+               "a file larger than memory (status %d): %r" % (proc.returncode, proc.stderr))
+        proc = run([os.path.join(bin_dir, "suite_grade"), "--summary", huge])
+        expect(proc.returncode == 1 and not proc.stdout and proc.stderr ==
+               b"suite_grade: cannot read %s/huge/s/report.json: Cannot allocate memory\n"
+               % shown, "a report larger than memory (status %d): %r"
+               % (proc.returncode, proc.stderr))
+
         # /dev/full takes the bytes into the stream's buffer and fails at the
         # close.
         proc = run([suite_check, "leaf_word", "--cases", "1", "--save", "/dev/full", "--",
@@ -770,6 +792,23 @@ def check_hostile_table(bin_dir, hostile):
             expect(reports[0] == reports[1],
                    "%s: --jobs 1 and --jobs 8 differ:\n%s\n%s" % (name, reports[0], reports[1]))
             print("%s: %s" % (name, first))
+        # The judge: a run that ended while a process it started held its
+        # output is stopped by the wall clock, and said to have ended.
+        marker = marker_of("hold-all")
+        report = os.path.join(work, "report.json")
+        proc = run([suite_check, "leaf_word", "--all", "--inputs", one, "--timeout", "0.5",
+                    "--no-shrink", "--save", os.path.join(work, "failure.in"), "--report",
+                    report, "--", hostile, "hold", marker, leaf_word])
+        first = proc.stdout.decode("latin-1").split("\n")[0]
+        expect(proc.returncode == 1 and re.fullmatch(
+            r"case 1 of 1 \(root\.in\): too slow, ended \(exit status 0\), but a process it "
+            r"started held its output open until the wall-clock limit of 1\.5 s; CPU .*", first),
+               "hold-all: status %d, %r" % (proc.returncode, first))
+        with open(report) as f:
+            stopped = json.load(f)["tests"][0]["extra_data"]["stopped_by"]
+        expect(stopped == "wall clock", "hold-all: stopped_by %r" % stopped)
+        expect(none_left(marker, seconds=0), "hold-all: processes the command started are left")
+        print("hold-all: %s" % first)
 
 
 def wait_for_processes(marker, seconds=20):
@@ -825,6 +864,20 @@ def check_hostile_nproc(bin_dir):
                "--nproc=%d, --jobs %s: status %d, %r, %r"
                % (limit, jobs, proc.returncode, proc.stdout, proc.stderr))
         print("--nproc=%d, --jobs %s: %s" % (limit, jobs, proc.stderr.decode().strip()))
+    # suite_grade: the main thread and two workers, so no command, then no
+    # thread to shrink with, can be made; each submission is a row.
+    with tempfile.TemporaryDirectory() as work:
+        os.chmod(work, 0o777)
+        out = os.path.join(work, "grades")
+        proc = run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
+                    "--nproc=3", os.path.join(bin_dir, "suite_grade"), "leaf_word", "--cases",
+                    "3", "--jobs", "2", "--out", out, leaf_word, leaf_word + "_trace"], env=env)
+        rows = re.findall(rb"^(leaf_word\S*) +0/3 +0\.0% +cannot start ", proc.stdout, re.M)
+        expect(proc.returncode == 0 and not proc.stderr and
+               rows == [b"leaf_word", b"leaf_word_trace"],
+               "suite_grade --nproc=3, --jobs 2: status %d, %r, %r"
+               % (proc.returncode, proc.stdout, proc.stderr))
+        print("suite_grade --nproc=3, --jobs 2: every submission a row of \"cannot start\"")
     return 0
 
 
@@ -850,6 +903,25 @@ def check_hostile_memory(bin_dir, hostile):
             # The largest peak of the children waited for so far: the second
             # is the endless writer's when it is the larger.
             peaks.append(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+        # Until its exec a command runs in suite_check's memory, which holds
+        # a 48 MiB input here: that peak is not the command's, and no case
+        # is a memory limit for it.
+        folder = os.path.join(work, "held")
+        os.mkdir(folder)
+        for name, text in [("big", b"a\n" + b"b" * (48 << 20) + b"\n"), ("tiny", b"a\n")]:
+            with open(os.path.join(folder, name + ".in"), "wb") as f:
+                f.write(text)
+            open(os.path.join(folder, name + ".out"), "wb").close()
+        proc = run([suite_check, "leaf_word", "--all", "--no-shrink", "--inputs", folder,
+                    "--memory", "32", "--save", os.path.join(work, "f.in"), "--", hostile,
+                    "allocate", "1"], env=env)
+        lines = proc.stdout.decode("latin-1").split("\n")
+        expect(proc.returncode == 0 and all(
+            re.fullmatch(r"case %d of 2 \(%s\.in\): accepted; .*, peak ([0-9.]+) MiB" % (i, n),
+                         lines[i - 1]) and
+            float(lines[i - 1].rsplit(" ", 2)[1]) < 32 for i, n in [(1, "big"), (2, "tiny")]),
+               "a command under --memory 32 beside a large input: status %d:\n%s"
+               % (proc.returncode, proc.stdout.decode("latin-1")))
     growth = (peaks[1] - peaks[0]) / 64
     print("peak memory at --jobs 64: %d KiB against a solution, %d KiB against an endless "
           "writer: %.0f KiB more a job" % (peaks[0], peaks[1], growth))
