@@ -91,14 +91,14 @@ void note_store(leaf_facts* facts, const leaf_place* place, std::uint8_t label);
 // The leaf at `place` has replaced the largest word, which now is its word,
 // `length` letters (at most picture_max_depth + 1, as the leaf's depth is at
 // most picture_max_depth).
-void note_replacement(leaf_facts* facts, const leaf_place* place,
-                                    const std::uint8_t* word, std::uint32_t length);
+void note_replacement(leaf_facts* facts, const leaf_place* place, const std::uint8_t* word,
+                      std::uint32_t length);
 
 // A labelled node of the finished tree. False past the most nodes a picture
 // shows: the caller stops listing them.
-[[nodiscard]] bool note_node(leaf_facts* facts, const leaf_place* place,
-                                        std::uint8_t label, bool leaf);
+[[nodiscard]] bool note_node(leaf_facts* facts, const leaf_place* place, std::uint8_t label,
+                             bool leaf);
 
 // The answer, as note_replacement takes a word.
 void note_answer(leaf_facts* facts, const leaf_place* place, const std::uint8_t* word,
-                               std::uint32_t length);
+                 std::uint32_t length);
