@@ -301,12 +301,15 @@ int run_series(growth_state& state) {
         }
         write_row(row);
         if (outcome.end == row_end::too_slow) {
+            // A run past the time limit (--timeout, or by default at least
+            // ten times ours) is too slow at this size whatever a fit would
+            // say: its time is only a lower bound, which flattens the exponent.
             std::printf(
-                "stopped at size %u: theirs ran past the time limit of %s, counted as "
-                "taking just that\n",
-                row.size, shown_seconds(row.theirs).c_str());
-            ++done;
-            break;
+                "%s: too slow at size %u: past the time limit of %s, at least %.1f times ours\n",
+                name, row.size, shown_seconds(row.theirs).c_str(),
+                row.theirs / std::max(row.ours, 1e-9));
+            write_saved(state, row);
+            return status_difference;
         }
     }
     return conclude(state, rows, done);

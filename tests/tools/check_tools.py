@@ -445,13 +445,18 @@ def check_growth(bin_dir, program, verdict, runs, rest):
                    lines[1].split() == ["size", "input", "bytes", "ours", "theirs"] and
                    len(lines) > 7, "no table of sizes and times:\n" + report)
             if verdict == "too fast":
-                expect(proc.returncode == 1 and (program + ": grows too fast: ") in report,
+                # A slow machine (or a sanitizer build) may take the top size past
+                # the time limit, which is a difference of its own.
+                expect(proc.returncode == 1 and ((program + ": grows too fast: ") in report or
+                                                 (program + ": too slow at size ") in report),
                        "status %d and no \"grows too fast\":\n%s%s"
                        % (proc.returncode, report, proc.stderr.decode("latin-1")))
                 with open(saved, "rb") as f:
                     top = f.read()
-                expect(len(top) == int(lines[6].split()[1]),
-                       "the saved input is not the one of the top size")
+                rows = [line.split() for line in lines[2:]]
+                rows = [row for row in rows if row and row[0].isdigit()]
+                expect(len(top) == int(rows[-1][1]),
+                       "the saved input is not the one of the last size measured")
             else:
                 expect(proc.returncode == 0 and "grows too fast" not in report,
                        "status %d, a difference where there is none:\n%s%s"
