@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "leaf_word/heap_tree.hpp"
 #include "tools/area_input.hpp"
 #include "tools/multiset_input.hpp"
 #include "tools/random_source.hpp"
@@ -107,15 +108,11 @@ void area_path(text_out& out, std::uint32_t n, std::uint32_t k) {
 
 void put_tree_line(text_out& out, std::uint32_t index, char label) {
     put_char(out, label);
-    int depth = 0;
-    while ((index >> (depth + 1)) != 0) {
-        ++depth;
-    }
-    if (depth > 0) {
+    if (index > 1) {
+        char path[heap_max_depth + 2];
+        heap_path(index, path);
         put_char(out, ' ');
-        for (int bit = depth - 1; bit >= 0; --bit) {
-            put_char(out, ((index >> bit) & 1) != 0 ? 'R' : 'L');
-        }
+        put_text(out, path);
     }
     put_char(out, '\n');
 }
@@ -225,15 +222,11 @@ void multiset(text_out& out, random_source& source, std::uint32_t m, std::uint32
 }
 
 void multiset_sorted(text_out& out, std::uint32_t count) {
-    put_text(out, "1 ");
-    put_unsigned(out, count);
-    put_text(out, " 1\n");
-    put_unsigned(out, count);
+    multiset_instance input{count, {std::vector<std::uint32_t>(count)}, {{0, 0}}};
     for (std::uint32_t j = 0; j < count; ++j) {
-        put_char(out, ' ');
-        put_unsigned(out, std::uint64_t{j} * 7 + 3);
+        input.multisets[0][j] = j * 7 + 3;
     }
-    put_text(out, "\n0 0\n");
+    write_multiset_input(out, input);
     std::fprintf(stderr, "{\"m\": 1, \"values\": %u, \"limit\": %u, \"ops\": 1}\n", count, count);
 }
 
@@ -296,13 +289,13 @@ int main(int argc, char** argv) {
         area_path(out, n, headquarters(4, n));
     } else if (workload == "leaf_tree") {
         const std::uint32_t depth = p(3, 0);
-        if (depth > 30) {
+        if (depth > heap_max_depth) {
             usage();
         }
         leaf_tree(out, source, depth, p(4, 1));
     } else if (workload == "leaf_tree_listed") {
         const std::uint32_t depth = p(3, 0);
-        if (depth > 30) {
+        if (depth > heap_max_depth) {
             usage();
         }
         leaf_listed(out, source, depth, p(4, 1));

@@ -1,4 +1,4 @@
-# add_suite_program: the one place a program of the suite is registered.
+# add_suite_program: a program's targets, install rules and tests.
 #
 #   add_suite_program(NAME <program> MAIN <main.cpp>
 #                     [SOURCES <file>...] [PICTURE <file>...] [LIBS <library>...]
@@ -21,16 +21,17 @@
 #     man.<program>.example runs examples/<program>.in and compares with
 #     examples/<program>.out (the examples target and the package tests run
 #     the same files);
-#   - with SUITE_FUZZ, the fuzz target <program>_fuzz (fuzz/<program>_fuzz.cpp)
-#     and, with PICTURE, <program>_picture_fuzz (fuzz/<program>_picture_fuzz.cpp),
-#     which links <program>_picture; both are seeded with the program's
-#     inputs (cmake/suite_fuzz.cmake).
+#   - with SUITE_FUZZ, the fuzz target <program>_fuzz and, with PICTURE,
+#     <program>_picture_fuzz, which links <program>_picture: both built from
+#     fuzz/program_fuzz.cpp for the one entry point, with the caps of
+#     fuzz/budgets.hpp, and seeded with the program's inputs
+#     (cmake/suite_fuzz.cmake).
 # Each of those files must exist. The program's name joins the global list
 # SUITE_PROGRAMS, which the top-level CMakeLists.txt reads into
-# `suite_programs` for everything that covers all programs at once. The
-# program's folder (the one that calls add_suite_program, whose <program>.hpp
-# declares run_<program> and <program>_about) is the target property
-# SUITE_FOLDER of <program>_lib (suite_program_info below reads it). Under
+# `suite_programs` for everything that covers all programs at once (the
+# program_table test checks it against the table). Everything else known of
+# a program (its title, entry points, input family, size and picture limits)
+# is its row of registry/program_table.hpp, which CMake does not read. Under
 # Emscripten (the web preset) only the libraries are made: the browser
 # playground links them.
 # The program's test folder is tests/<folder>; the malformed-input test and
@@ -45,13 +46,7 @@ function(add_suite_program)
   set(name ${arg_NAME})
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
   set(example ${PROJECT_SOURCE_DIR}/examples/${name})
-  set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
-  set(picture_fuzz_source)
-  if(arg_PICTURE)
-    set(picture_fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/${name}_picture_fuzz.cpp)
-  endif()
-  suite_require_files(Program ${name} ${page} ${example}.in ${example}.out ${fuzz_source}
-                      ${picture_fuzz_source})
+  suite_require_files(Program ${name} ${page} ${example}.in ${example}.out)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(tests_dir ${PROJECT_SOURCE_DIR}/tests/${folder})
@@ -65,7 +60,6 @@ function(add_suite_program)
   endif()
   target_link_libraries(${name}_lib ${scope} common ${arg_LIBS})
   target_compile_definitions(${name}_lib ${scope} ${arg_DEFINES})
-  set_target_properties(${name}_lib PROPERTIES SUITE_FOLDER ${folder})
   if(arg_PICTURE)
     add_library(${name}_picture STATIC ${arg_PICTURE})
     target_link_libraries(${name}_picture PUBLIC ${name}_lib)
@@ -89,11 +83,14 @@ function(add_suite_program)
                     ARGS example ${page} $<TARGET_FILE:${name}> ${example}.in)
   endif()
   if(SUITE_FUZZ)
+    set(fuzz_source ${PROJECT_SOURCE_DIR}/fuzz/program_fuzz.cpp)
     add_suite_fuzz_target(${name}_fuzz SOURCE ${fuzz_source} LIBS ${name}_lib
                           SEEDS inputs ${name} ${tests_dir})
+    target_compile_definitions(${name}_fuzz PRIVATE FUZZ_PROGRAM=${name} FUZZ_PICTURE=0)
     if(arg_PICTURE)
-      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${picture_fuzz_source}
+      add_suite_fuzz_target(${name}_picture_fuzz SOURCE ${fuzz_source}
                             LIBS ${name}_picture SEEDS inputs ${name} ${tests_dir})
+      target_compile_definitions(${name}_picture_fuzz PRIVATE FUZZ_PROGRAM=${name} FUZZ_PICTURE=1)
     endif()
   endif()
 endfunction()
@@ -150,31 +147,4 @@ function(suite_command_tests name page)
                   SCRIPT ${check} ARGS render ${page} ${PROJECT_VERSION})
   add_python_test(NAME man.${name}.diagnostics LABEL man
                   SCRIPT ${check} ARGS diagnostics ${page} ${arg_DIAGNOSTICS})
-endfunction()
-
-# suite_program_info(<program> [FOLDER <var>] [TITLE <var>])
-#
-# What the registration knows of a registered program, for whatever lists
-# all of them (the browser playground's registry): the folder that
-# registered it, and its title, the text after "<program> \-" on the NAME
-# line of its manual page.
-function(suite_program_info name)
-  cmake_parse_arguments(arg "" "FOLDER;TITLE" "" ${ARGN})
-  if(NOT TARGET ${name}_lib)
-    message(FATAL_ERROR "suite_program_info: ${name} is not a registered program")
-  endif()
-  if(arg_FOLDER)
-    get_target_property(folder ${name}_lib SUITE_FOLDER)
-    set(${arg_FOLDER} ${folder} PARENT_SCOPE)
-  endif()
-  if(arg_TITLE)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${name}.1 line REGEX "^${name} \\\\- " LIMIT_COUNT 1)
-    string(REGEX REPLACE "^${name} \\\\- " "" title "${line}")
-    string(REPLACE "\\-" "-" title "${title}")
-    string(REPLACE "\\(en" "–" title "${title}")
-    if(title STREQUAL "")
-      message(FATAL_ERROR "man/${name}.1 has no NAME line '${name} \\- <title>'")
-    endif()
-    set(${arg_TITLE} "${title}" PARENT_SCOPE)
-  endif()
 endfunction()

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace fuzz {
 
@@ -38,6 +39,26 @@ inline std::uint64_t area_election_budget(std::size_t input_size) {
     const std::uint64_t size = input_size + 1;
     return std::clamp<std::uint64_t>((std::uint64_t{1} << 36) / (size * size), 128u << 10,
                                      4u << 20);
+}
+
+// Every fuzz target's cap, by program and entry point. The trace build's run
+// takes an eighth of leaf_word's work, since every step of its scan prints a
+// line; its picture draws the tree without the trace, so it takes
+// leaf_word's. The other programs (the linked tree, whose 64 MiB bounds the
+// nodes one run may create; the submatrix and multiset programs, where it
+// lets a huge side or count reach the out-of-memory path) take the largest.
+inline std::uint64_t program_budget(std::string_view program, bool picture,
+                                    std::size_t input_size) {
+    if (program == "area_election") {
+        return area_election_budget(input_size);
+    }
+    if (program == "leaf_word" || (program == "leaf_word_trace" && picture)) {
+        return leaf_word_budget(input_size, leaf_word_work);
+    }
+    if (program == "leaf_word_trace") {
+        return leaf_word_budget(input_size, leaf_word_work / 8);
+    }
+    return largest_budget;
 }
 
 }  // namespace fuzz

@@ -5,9 +5,10 @@
 // it cannot reach). A broken rule traps, so libFuzzer saves the input as a
 // crash.
 //
-// Standard output goes to a sink that discards it: the trace programs print
-// lines per step, and a memory stream would grow with them. Standard error is
-// kept in memory for the check; a program writes at most one line there.
+// Standard output is discarded (a cap of 0, common/memory_run.hpp): the trace
+// programs print lines per step, and a kept copy would grow with them.
+// Standard error is kept for the check; a program writes at most one line
+// there.
 // A picture entry point's output is kept too (run_one_picture): after status
 // 0 it must be one JSON object on one line.
 #pragma once
@@ -15,25 +16,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
+#include "common/memory_run.hpp"
 #include "fuzz/json_check.hpp"
 
 namespace fuzz {
-
-inline ssize_t discard_write(void*, const char*, std::size_t size) {
-    return static_cast<ssize_t>(size);
-}
-
-inline std::FILE* open_discard_sink() {
-    cookie_io_functions_t functions{};
-    functions.write = discard_write;
-    return fopencookie(nullptr, "w", functions);
-}
 
 // True when err holds exactly one line, ended by a newline, that starts with
 // "<program>: ".
@@ -60,49 +50,25 @@ enum class output_kind { discarded, json_line };
 template <class run_fn>
 int run_one(run_fn run, const char* program, const std::uint8_t* data, std::size_t size,
             std::uint64_t budget, output_kind output) {
-    // fmemopen wants a writable buffer; it reads a size of 0 as an empty stream.
-    char* input = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
-    if (size != 0) {
-        std::memcpy(input, data, size);
-    }
-    std::FILE* in = fmemopen(input, size, "r");
-    char* out_data = nullptr;
-    std::size_t out_size = 0;
-    std::FILE* out = output == output_kind::discarded ? open_discard_sink()
-                                                      : open_memstream(&out_data, &out_size);
-    char* err_data = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* err = open_memstream(&err_data, &err_size);
-    if (in == nullptr || out == nullptr || err == nullptr) {
-        std::fprintf(stderr, "%s: cannot open the in-memory streams\n", program);
-        std::abort();
-    }
-
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     set_allocation_budget(budget);
-    const int status = run(console{in, out, err});
+    const memory_run ran =
+        run_in_memory(run, input, output == output_kind::discarded ? 0 : keep_all, keep_all);
     set_allocation_budget(unlimited_budget);
 
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    const std::string_view err_text(err_data, err_size);
-    if (status != 0 && status != 1) {
+    const std::string_view err_text = ran.err.kept;
+    if (ran.status != 0 && ran.status != 1) {
         fail(program, "exit status is neither 0 nor 1", err_text);
     }
-    if (status == 0 && !err_text.empty() && !is_one_error_line(err_text, program)) {
+    if (ran.status == 0 && !err_text.empty() && !is_one_error_line(err_text, program)) {
         fail(program, "status 0 with more than one line \"<program>: ...\"", err_text);
     }
-    if (status == 1 && !is_one_error_line(err_text, program)) {
+    if (ran.status == 1 && !is_one_error_line(err_text, program)) {
         fail(program, "status 1 without exactly one line \"<program>: ...\"", err_text);
     }
-    if (output == output_kind::json_line && status == 0 &&
-        !is_json_object_line(std::string_view(out_data, out_size))) {
-        fail(program, "status 0 without one JSON object on one line",
-             std::string_view(out_data, out_size));
+    if (output == output_kind::json_line && ran.status == 0 && !is_json_object_line(ran.out.kept)) {
+        fail(program, "status 0 without one JSON object on one line", ran.out.kept);
     }
-    std::free(out_data);
-    std::free(err_data);
-    std::free(input);
     return 0;
 }
 

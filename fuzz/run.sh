@@ -16,8 +16,8 @@
 # here is committed.
 #
 # Limits per input: 10 s (-timeout), 2 GiB resident (-rss_limit_mb), 4 KiB
-# (-max_len); the targets cap each run's allocations themselves (see the
-# *_fuzz.cpp files). Targets run side by side, one per core.
+# (-max_len); the targets cap each run's allocations themselves
+# (fuzz/budgets.hpp). Targets run side by side, one per core.
 #
 # Exit status 0 when no target found anything; 1 on any crash, sanitizer
 # report, leak, time-out or out-of-memory of the fuzzer; the inputs are saved

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_reads_back(program, *parsed);
         const reduction_facts facts = reduction_facts_of(program, *parsed);
         for (std::size_t i = 0; i < facts.count && i < reductions_tried; ++i) {
-            const std::optional<instance> smaller = candidate(program, *parsed, facts, i);
+            const std::optional<instance> smaller = candidate(*parsed, facts, i);
             if (smaller) {
                 check_reads_back(program, *smaller);
             }

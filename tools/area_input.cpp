@@ -355,42 +355,38 @@ std::optional<area_instance> parse_area_input(std::string_view text) {
 
 namespace {
 
-std::size_t structure_candidate_count(const area_instance& input) {
-    return chunk_count(input.n) + chunk_count(input.edges.size()) +
-           chunk_count(input.headquarters.size());
+std::optional<area_instance> without_areas(const area_instance& input, std::size_t index) {
+    const index_span gone = chunk_at(input.n, index);
+    const auto width = static_cast<std::uint32_t>(gone.end - gone.begin);
+    const auto kept = [&gone](std::uint32_t id) { return id < gone.begin || id >= gone.end; };
+    const auto renumbered = [&gone, width](std::uint32_t id) {
+        return id < gone.begin ? id : id - width;
+    };
+    area_instance smaller{input.n - width, {}, {}, input.layout};
+    for (const std::uint32_t h : input.headquarters) {
+        if (kept(h)) {
+            smaller.headquarters.push_back(renumbered(h));
+        }
+    }
+    if (smaller.n == 0 || smaller.headquarters.empty()) {
+        return std::nullopt;
+    }
+    for (const area_edge& e : input.edges) {
+        if (kept(e.a) && kept(e.b)) {
+            smaller.edges.push_back({renumbered(e.a), renumbered(e.b)});
+        }
+    }
+    return smaller;
 }
 
-std::optional<area_instance> structure_candidate(const area_instance& input, std::size_t index) {
-    candidate_walk walk{index};
-    if (walk.take(chunk_count(input.n))) {
-        const index_span gone = chunk_at(input.n, walk.index);
-        const auto width = static_cast<std::uint32_t>(gone.end - gone.begin);
-        const auto kept = [&gone](std::uint32_t id) { return id < gone.begin || id >= gone.end; };
-        const auto renumbered = [&gone, width](std::uint32_t id) {
-            return id < gone.begin ? id : id - width;
-        };
-        area_instance smaller{input.n - width, {}, {}};
-        for (const std::uint32_t h : input.headquarters) {
-            if (kept(h)) {
-                smaller.headquarters.push_back(renumbered(h));
-            }
-        }
-        if (smaller.n == 0 || smaller.headquarters.empty()) {
-            return std::nullopt;
-        }
-        for (const area_edge& e : input.edges) {
-            if (kept(e.a) && kept(e.b)) {
-                smaller.edges.push_back({renumbered(e.a), renumbered(e.b)});
-            }
-        }
-        return smaller;
-    }
-    if (walk.take(chunk_count(input.edges.size()))) {
-        area_instance smaller = input;
-        smaller.edges = without_span(input.edges, chunk_at(input.edges.size(), walk.index));
-        return smaller;
-    }
-    const index_span gone = chunk_at(input.headquarters.size(), walk.index);
+std::optional<area_instance> without_edges(const area_instance& input, std::size_t index) {
+    area_instance smaller = input;
+    smaller.edges = without_span(input.edges, chunk_at(input.edges.size(), index));
+    return smaller;
+}
+
+std::optional<area_instance> without_candidates(const area_instance& input, std::size_t index) {
+    const index_span gone = chunk_at(input.headquarters.size(), index);
     if (gone.end - gone.begin == input.headquarters.size()) {
         return std::nullopt;
     }
@@ -401,24 +397,11 @@ std::optional<area_instance> structure_candidate(const area_instance& input, std
 
 }  // namespace
 
-std::size_t area_candidate_count(const area_instance& input) {
-    return structure_candidate_count(input) + layout_candidates;
-}
-
-std::optional<area_instance> area_candidate(const area_instance& input, std::size_t index) {
-    const std::size_t structure = structure_candidate_count(input);
-    if (index >= structure) {
-        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
-        if (!layout) {
-            return std::nullopt;
-        }
-        area_instance simpler = input;
-        simpler.layout = *layout;
-        return simpler;
-    }
-    std::optional<area_instance> smaller = structure_candidate(input, index);
-    if (smaller) {
-        smaller->layout = input.layout;
-    }
-    return smaller;
+reduction_list<area_instance> area_reductions(const area_instance& input) {
+    return {
+        {chunk_count(input.n), without_areas, "drop areas"},
+        {chunk_count(input.edges.size()), without_edges, "drop edges"},
+        {chunk_count(input.headquarters.size()), without_candidates, "drop candidates"},
+        layout_reduction<area_instance>(),
+    };
 }

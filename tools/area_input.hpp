@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/random_source.hpp"
+#include "tools/reduction.hpp"
 #include "tools/shape.hpp"
 #include "tools/text_out.hpp"
 #include "tools/token_text.hpp"
@@ -54,11 +55,8 @@ void write_area_input(text_out& out, const area_instance& input);
 // The shrinker's reductions, biggest first: drop areas (renumbering the rest,
 // with their edges and any candidate whose headquarters they were), drop
 // edges, drop candidates, then bring the layout back to the writer's own
-// form (token_text.hpp). Candidate `index` of area_candidate_count, or
-// nothing where that reduction would leave no candidate.
-[[nodiscard]] std::size_t area_candidate_count(const area_instance& input);
-[[nodiscard]] std::optional<area_instance> area_candidate(const area_instance& input,
-                                                          std::size_t index);
+// form (token_text.hpp). None leaves no candidate.
+[[nodiscard]] reduction_list<area_instance> area_reductions(const area_instance& input);
 
 // Building blocks shared with bench_generate, whose workloads must keep their
 // bytes: a random connected graph (a spanning tree over a random relabelling,

@@ -481,8 +481,10 @@ bool save_allowed(const check_state& state) {
     return true;
 }
 
-int report_failure(check_state& state, const case_source& source, case_run run,
-                   std::uint64_t number, std::uint64_t count) {
+// Shrinks the differing case, saves it and prints the report; the status of
+// a run that found a difference.
+int report_difference(check_state& state, const case_source& source, case_run run,
+                      std::uint64_t number, std::uint64_t count) {
     failure_report report{state.program.program->name, number, count, source.file, source.plan};
     if (source.plan) {
         report.shape_name = program_shapes(state.program)[source.plan->shape].name;
@@ -565,7 +567,7 @@ int check_cases(check_state& state) {
                 }
                 later->sent.ours = {};
             }
-            return report_failure(state, next.source, std::move(run), checked, count);
+            return report_difference(state, next.source, std::move(run), checked, count);
         }
         add_case(
             covered, next.source.structure ? &*next.source.structure : nullptr, run.input.size(),

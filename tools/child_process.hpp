@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/output_capture.hpp"
+#include "common/output_capture.hpp"
 
 struct child_limits {
     double seconds;          // the wall-clock limit

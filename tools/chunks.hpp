@@ -4,10 +4,7 @@
 // every offset.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <functional>
-#include <optional>
 #include <vector>
 
 struct index_span {
@@ -48,7 +45,7 @@ template <class T>
     return kept;
 }
 
-// Walks a flat candidate index through consecutive groups of candidates:
+// Walks a flat index through consecutive groups of reductions:
 // `take(count)` is true when the index falls in the next `count`, and leaves
 // the index relative to that group; otherwise it skips past them.
 struct candidate_walk {
@@ -61,33 +58,3 @@ struct candidate_walk {
         return false;
     }
 };
-
-// `input` with `value` put in each element that `span` covers, or nothing when
-// every one of them holds it already. The span counts through the lists that
-// `lists(copy)` gives, one after another (a std::span of one list, or a list
-// of lists), and `part` picks what of an element takes the value (a member
-// pointer, or std::identity for the element itself).
-template <class instance_type, class lists_fn, class part_fn, class value_type>
-[[nodiscard]] std::optional<instance_type> with_span_set(const instance_type& input,
-                                                         index_span span, lists_fn lists,
-                                                         part_fn part, const value_type& value) {
-    const auto each = [span](auto&& all, auto&& visit) {
-        std::size_t first = 0;  // the place in the span of the list's first element
-        for (auto& list : all) {
-            const std::size_t end = std::min(span.end, first + list.size());
-            for (std::size_t i = std::max(span.begin, first); i < end; ++i) {
-                visit(list[i - first]);
-            }
-            first += list.size();
-        }
-    };
-    bool changes = false;
-    each(lists(input),
-         [&](const auto& element) { changes = changes || std::invoke(part, element) != value; });
-    if (!changes) {
-        return std::nullopt;
-    }
-    instance_type changed = input;
-    each(lists(changed), [&](auto& element) { std::invoke(part, element) = value; });
-    return changed;
-}

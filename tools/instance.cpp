@@ -22,19 +22,62 @@ std::optional<instance> as_instance(std::optional<family_instance>&& value) {
                                    std::move(*value));
 }
 
-std::string generate_error_text(const tool_program& program, std::uint32_t size,
-                                random_source& source) {
+// A program's family as the type of its instances, so that what has no
+// instance yet (a generator, a parser) picks the family's routine with
+// std::visit too.
+template <class family_instance>
+struct family {};
+using any_family = std::variant<family<area_instance>, family<leaf_instance>,
+                                family<submatrix_instance>, family<multiset_instance>>;
+
+any_family family_of(const tool_program& program) {
     switch (program.family) {
         case input_family::area:
-            return generate_area_error(size, source);
+            return family<area_instance>{};
         case input_family::leaf:
-            return generate_leaf_error(size, program.leaf, source);
+            return family<leaf_instance>{};
         case input_family::submatrix:
-            return generate_submatrix_error(size, source);
+            return family<submatrix_instance>{};
         case input_family::multiset:
             break;
     }
-    return generate_multiset_error(size, source);
+    return family<multiset_instance>{};
+}
+
+std::string generate_error_text(const tool_program& program, std::uint32_t size,
+                                random_source& source) {
+    return std::visit(
+        overloaded{
+            [&](family<area_instance>) { return generate_area_error(size, source); },
+            [&](family<leaf_instance>) { return generate_leaf_error(size, program.leaf, source); },
+            [&](family<submatrix_instance>) { return generate_submatrix_error(size, source); },
+            [&](family<multiset_instance>) { return generate_multiset_error(size, source); },
+        },
+        family_of(program));
+}
+
+// A family's reductions as reductions of an instance holding the family's.
+template <class family_instance>
+reduction_facts as_facts(reduction_list<family_instance> family_list) {
+    reduction_facts facts{0, {}};
+    facts.list.reserve(family_list.size());
+    for (reduction<family_instance>& r : family_list) {
+        facts.count += r.count;
+        facts.list.push_back(
+            {r.count,
+             [apply = std::move(r.apply)](const instance& input, std::size_t index) {
+                 return as_instance(apply(std::get<family_instance>(input), index));
+             },
+             r.what});
+    }
+    return facts;
+}
+
+std::optional<error_instance> without_bytes(const error_instance& input, std::size_t index) {
+    const index_span span = chunk_at(input.text.size(), index);
+    error_instance smaller = input;
+    smaller.text.erase(span.begin, span.end - span.begin);
+    return smaller;
 }
 
 }  // namespace
@@ -45,17 +88,20 @@ instance generate_instance(const tool_program& program, std::size_t shape, std::
     if (is_errors_shape(program_shapes(program), shape)) {
         return error_instance{generate_error_text(program, size, source)};
     }
-    switch (program.family) {
-        case input_family::area:
-            return generate_area(shape, size, source);
-        case input_family::leaf:
-            return generate_leaf(shape, size, program.leaf, source);
-        case input_family::submatrix:
-            return generate_submatrix(shape, size, source);
-        case input_family::multiset:
-            break;
-    }
-    return generate_multiset(shape, size, source);
+    return std::visit(
+        overloaded{
+            [&](family<area_instance>) -> instance { return generate_area(shape, size, source); },
+            [&](family<leaf_instance>) -> instance {
+                return generate_leaf(shape, size, program.leaf, source);
+            },
+            [&](family<submatrix_instance>) -> instance {
+                return generate_submatrix(shape, size, source);
+            },
+            [&](family<multiset_instance>) -> instance {
+                return generate_multiset(shape, size, source);
+            },
+        },
+        family_of(program));
 }
 
 std::string input_text(const instance& input) {
@@ -72,60 +118,44 @@ std::string input_text(const instance& input) {
 }
 
 std::optional<instance> parse_instance(const tool_program& program, std::string_view text) {
-    switch (program.family) {
-        case input_family::area:
-            return as_instance(parse_area_input(text));
-        case input_family::leaf:
-            return as_instance(parse_leaf_input(text, program.leaf.depth_limit));
-        case input_family::submatrix:
-            return as_instance(parse_submatrix_input(text));
-        case input_family::multiset:
-            break;
-    }
-    return as_instance(parse_multiset_input(text));
+    return std::visit(
+        overloaded{
+            [&](family<area_instance>) { return as_instance(parse_area_input(text)); },
+            [&](family<leaf_instance>) {
+                return as_instance(parse_leaf_input(text, program.leaf.depth_limit));
+            },
+            [&](family<submatrix_instance>) { return as_instance(parse_submatrix_input(text)); },
+            [&](family<multiset_instance>) { return as_instance(parse_multiset_input(text)); },
+        },
+        family_of(program));
 }
 
 reduction_facts reduction_facts_of(const tool_program& program, const instance& input) {
-    return std::visit(overloaded{
-                          [](const area_instance& i) {
-                              return reduction_facts{area_candidate_count(i), {}};
-                          },
-                          [&](const leaf_instance& i) {
-                              leaf_paths paths = leaf_paths_of(i, program.leaf.depth_limit);
-                              const std::size_t count = leaf_candidate_count(i, paths);
-                              return reduction_facts{count, std::move(paths)};
-                          },
-                          [](const submatrix_instance& i) {
-                              return reduction_facts{submatrix_candidate_count(i), {}};
-                          },
-                          [](const multiset_instance& i) {
-                              return reduction_facts{multiset_candidate_count(i), {}};
-                          },
-                          [](const error_instance& i) {
-                              return reduction_facts{chunk_count(i.text.size()), {}};
-                          },
-                      },
-                      input);
-}
-
-std::optional<instance> candidate(const tool_program& program, const instance& input,
-                                  const reduction_facts& facts, std::size_t index) {
     return std::visit(
         overloaded{
-            [&](const area_instance& i) { return as_instance(area_candidate(i, index)); },
+            [](const area_instance& i) { return as_facts(area_reductions(i)); },
             [&](const leaf_instance& i) {
-                return as_instance(leaf_candidate(i, *facts.leaf, index, program.leaf.depth_limit));
+                return as_facts(leaf_reductions(i, program.leaf.depth_limit));
             },
-            [&](const submatrix_instance& i) { return as_instance(submatrix_candidate(i, index)); },
-            [&](const multiset_instance& i) { return as_instance(multiset_candidate(i, index)); },
-            [&](const error_instance& i) {
-                const index_span span = chunk_at(i.text.size(), index);
-                error_instance smaller = i;
-                smaller.text.erase(span.begin, span.end - span.begin);
-                return std::optional<instance>(std::move(smaller));
+            [](const submatrix_instance& i) { return as_facts(submatrix_reductions(i)); },
+            [](const multiset_instance& i) { return as_facts(multiset_reductions(i)); },
+            [](const error_instance& i) {
+                return as_facts(reduction_list<error_instance>{
+                    {chunk_count(i.text.size()), without_bytes, "drop bytes"}});
             },
         },
         input);
+}
+
+std::optional<instance> candidate(const instance& input, const reduction_facts& facts,
+                                  std::size_t index) {
+    candidate_walk walk{index};
+    for (const reduction<instance>& r : facts.list) {
+        if (walk.take(r.count)) {
+            return r.apply(input, walk.index);
+        }
+    }
+    return std::nullopt;
 }
 
 bool heavy_instance(const tool_program& program, const instance& input) {

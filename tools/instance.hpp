@@ -14,6 +14,7 @@
 #include "tools/area_input.hpp"
 #include "tools/leaf_input.hpp"
 #include "tools/multiset_input.hpp"
+#include "tools/reduction.hpp"
 #include "tools/submatrix_input.hpp"
 #include "tools/tool_programs.hpp"
 
@@ -37,22 +38,23 @@ using instance = std::variant<area_instance, leaf_instance, submatrix_instance, 
 [[nodiscard]] std::optional<instance> parse_instance(const tool_program& program,
                                                      std::string_view text);
 
-// What the shrinker's reductions of one instance share, worked out once for
-// all of them: their number and, for the leaf-word family, the tree's paths.
+// The shrinker's reductions of one instance, biggest first: the family's
+// list (reduction.hpp; an error_instance's drops bytes), and the sum of its
+// counts.
 struct reduction_facts {
     std::size_t count;
-    std::optional<leaf_paths> leaf;
+    reduction_list<instance> list;
 };
 
 [[nodiscard]] reduction_facts reduction_facts_of(const tool_program& program,
                                                  const instance& input);
 
-// The shrinker's reductions of an instance, biggest first: candidate index
-// for index < facts.count (facts being reduction_facts_of the instance), or
+// The index-th of the reductions, counting through the list's entries in
+// turn (index < facts.count, facts being reduction_facts_of the instance), or
 // nothing where that reduction does not apply. Every candidate is an input
 // the program answers (with status 1 for an error_instance).
-[[nodiscard]] std::optional<instance> candidate(const tool_program& program, const instance& input,
-                                                const reduction_facts& facts, std::size_t index);
+[[nodiscard]] std::optional<instance> candidate(const instance& input, const reduction_facts& facts,
+                                                std::size_t index);
 
 // Arrays of more than a quarter of the memory of a small machine.
 inline constexpr std::uint64_t heavy_bytes = std::uint64_t{512} << 20;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "leaf_word/heap_tree.hpp"
@@ -508,12 +510,47 @@ std::optional<leaf_instance> parse_leaf_input(std::string_view text, std::uint32
 
 namespace {
 
+// What the reductions of one tree share, worked out once for all of them
+// rather than for each: the distinct paths but the root's, in the order of
+// the lines; how many lines name each path (the root's too); the deepest
+// path; the lines that have rows after them; whether the tree is sound, and
+// the depth limit.
+struct tree_facts {
+    struct text_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::vector<std::string> non_root;
+    std::unordered_map<std::string, std::size_t, text_hash, std::equal_to<>> lines_at;
+    std::size_t deepest;
+    std::vector<std::size_t> with_rows;
+    bool sound;
+    std::uint32_t depth_limit;
+};
+
+tree_facts tree_facts_of(const leaf_instance& input, std::uint32_t depth_limit) {
+    tree_facts facts{{}, {}, 0, {}, leaf_sound(input, depth_limit), depth_limit};
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const leaf_line& line = input.lines[i];
+        if (++facts.lines_at[line.path] == 1 && !line.path.empty()) {
+            facts.non_root.push_back(line.path);
+        }
+        facts.deepest = std::max(facts.deepest, line.path.size());
+        if (!line.more.empty()) {
+            facts.with_rows.push_back(i);
+        }
+    }
+    return facts;
+}
+
 // Whether a sound tree stays sound once the lines of `span` go: some line is
 // left, and no path all of whose lines go has a child left. (The paths left
 // are within the depth limit, and the parent of any other is left.) This
 // looks at the span's lines only, where leaf_sound of the smaller tree would
 // read it whole.
-bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_span span) {
+bool sound_without(const leaf_instance& input, const tree_facts& facts, index_span span) {
     if (span.end - span.begin == input.lines.size()) {
         return false;
     }
@@ -522,8 +559,8 @@ bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_sp
         ++going[input.lines[i].path];
     }
     const auto left = [&](std::string_view path) {
-        const auto all = paths.lines_at.find(path);
-        if (all == paths.lines_at.end()) {
+        const auto all = facts.lines_at.find(path);
+        if (all == facts.lines_at.end()) {
             return std::size_t{0};
         }
         const auto gone = going.find(path);
@@ -547,89 +584,116 @@ bool sound_without(const leaf_instance& input, const leaf_paths& paths, index_sp
     return true;
 }
 
-}  // namespace
+// The reductions of a tree, each at `index` of its places.
 
-leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit) {
-    leaf_paths paths{{}, {}, 0, 0, leaf_sound(input, depth_limit), {}};
-    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+std::optional<leaf_instance> without_lines(const leaf_instance& input, const tree_facts& facts,
+                                           std::size_t index) {
+    const index_span span = chunk_at(input.lines.size(), index);
+    // An unsound tree (the shrinker has only sound ones) is checked whole.
+    if (facts.sound && !sound_without(input, facts, span)) {
+        return std::nullopt;
+    }
+    leaf_instance smaller{without_span(input.lines, span), input.final_newline};
+    if (!facts.sound && !leaf_sound(smaller, facts.depth_limit)) {
+        return std::nullopt;
+    }
+    return smaller;
+}
+
+std::optional<leaf_instance> without_subtree(const leaf_instance& input, const tree_facts& facts,
+                                             std::size_t index) {
+    const std::string& root = facts.non_root[index];
+    leaf_instance smaller{{}, input.final_newline};
+    for (const leaf_line& line : input.lines) {
+        if (!starts_with(line.path, root)) {
+            smaller.lines.push_back(line);
+        }
+    }
+    return smaller;
+}
+
+std::optional<leaf_instance> without_level_chunk(const leaf_instance& input,
+                                                 const tree_facts& facts, std::size_t index) {
+    const index_span levels = chunk_at(facts.deepest, index);
+    return without_levels(input, levels.begin + 1, levels.end);
+}
+
+std::optional<leaf_instance> node_contracted(const leaf_instance& input, const tree_facts& facts,
+                                             std::size_t index) {
+    return contracted(input, facts.non_root[index]);
+}
+
+// Labels to 'a' and tails cleared a chunk of lines at a time, so that an
+// input whose every run is slow takes few runs to get there; nothing when
+// every line of the chunk is that way already.
+std::optional<leaf_instance> labels_to_a(const leaf_instance& input, const tree_facts&,
+                                         std::size_t index) {
+    const index_span span = chunk_at(input.lines.size(), index);
+    std::optional<leaf_instance> simpler;
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        if (input.lines[i].label != 'a') {
+            if (!simpler) {
+                simpler = input;
+            }
+            simpler->lines[i].label = 'a';
+        }
+    }
+    return simpler;
+}
+
+// The chunk's lines without their ignored bytes, or without what they
+// forget.
+enum class line_part { tail, forgotten };
+
+std::optional<leaf_instance> cleared(const leaf_instance& input, std::size_t index,
+                                     line_part part) {
+    const index_span span = chunk_at(input.lines.size(), index);
+    std::optional<leaf_instance> simpler;
+    for (std::size_t i = span.begin; i < span.end; ++i) {
         const leaf_line& line = input.lines[i];
-        if (++paths.lines_at[line.path] == 1 && !line.path.empty()) {
-            paths.non_root.push_back(line.path);
+        if ((part == line_part::tail ? line.tail : line.forgotten).empty()) {
+            continue;
         }
-        paths.deepest = std::max(paths.deepest, line.path.size());
-        paths.split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
-        if (!line.more.empty()) {
-            paths.with_rows.push_back(i);
+        if (!simpler) {
+            simpler = input;
         }
+        leaf_line& changed = simpler->lines[i];
+        (part == line_part::tail ? changed.tail : changed.forgotten).clear();
     }
-    return paths;
+    return simpler;
 }
 
-std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& paths) {
-    std::size_t rows = 0;
-    for (const std::size_t line : paths.with_rows) {
-        rows += chunk_count(row_count(input.lines[line].more));
-    }
-    return 4 * chunk_count(input.lines.size()) + 2 * paths.non_root.size() +
-           chunk_count(paths.deepest) + paths.split_tails + rows + (input.lead.empty() ? 0 : 1) +
-           (input.final_newline ? 0 : 1);
+std::optional<leaf_instance> tails_cleared(const leaf_instance& input, const tree_facts&,
+                                           std::size_t index) {
+    return cleared(input, index, line_part::tail);
 }
 
-namespace {
+std::optional<leaf_instance> forgotten_cleared(const leaf_instance& input, const tree_facts&,
+                                               std::size_t index) {
+    return cleared(input, index, line_part::forgotten);
+}
 
-std::optional<leaf_instance> any_candidate(const leaf_instance& input, const leaf_paths& paths,
-                                           std::size_t index, std::uint32_t depth_limit) {
+// One ignored byte of a line that has more than one, counting through them
+// all.
+std::optional<leaf_instance> without_tail_byte(const leaf_instance& input, const tree_facts&,
+                                               std::size_t index) {
     candidate_walk walk{index};
-    if (walk.take(chunk_count(input.lines.size()))) {
-        const index_span span = chunk_at(input.lines.size(), walk.index);
-        // An unsound tree (the shrinker has only sound ones) is checked whole.
-        if (paths.sound && !sound_without(input, paths, span)) {
-            return std::nullopt;
-        }
-        leaf_instance smaller{without_span(input.lines, span), input.final_newline};
-        if (!paths.sound && !leaf_sound(smaller, depth_limit)) {
-            return std::nullopt;
-        }
-        return smaller;
-    }
-    if (walk.take(paths.non_root.size())) {
-        const std::string& root = paths.non_root[walk.index];
-        leaf_instance smaller{{}, input.final_newline};
-        for (const leaf_line& line : input.lines) {
-            if (!starts_with(line.path, root)) {
-                smaller.lines.push_back(line);
-            }
-        }
-        return smaller;
-    }
-    if (walk.take(chunk_count(paths.deepest))) {
-        const index_span levels = chunk_at(paths.deepest, walk.index);
-        return without_levels(input, levels.begin + 1, levels.end);
-    }
-    if (walk.take(paths.non_root.size())) {
-        return contracted(input, paths.non_root[walk.index]);
-    }
-    // Labels to 'a' and tails cleared a chunk of lines at a time, so that an
-    // input whose every run is slow takes few runs to get there.
-    const auto lines = [](auto& tree) { return std::span(&tree.lines, 1); };
-    if (walk.take(chunk_count(input.lines.size()))) {
-        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
-                             &leaf_line::label, 'a');
-    }
-    if (walk.take(chunk_count(input.lines.size()))) {
-        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
-                             &leaf_line::tail, std::string());
-    }
-    if (walk.take(paths.split_tails)) {
-        leaf_instance simpler = input;
-        for (leaf_line& line : simpler.lines) {
-            if (line.tail.size() > 1 && walk.take(line.tail.size())) {
-                line.tail.erase(walk.index, 1);
-                return simpler;
-            }
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const std::string& tail = input.lines[i].tail;
+        if (tail.size() > 1 && walk.take(tail.size())) {
+            leaf_instance simpler = input;
+            simpler.lines[i].tail.erase(walk.index, 1);
+            return simpler;
         }
     }
-    for (const std::size_t at : paths.with_rows) {
+    return std::nullopt;
+}
+
+// The chunks of the rows after each line that has some, in turn.
+std::optional<leaf_instance> without_more_rows(const leaf_instance& input, const tree_facts& facts,
+                                               std::size_t index) {
+    candidate_walk walk{index};
+    for (const std::size_t at : facts.with_rows) {
         const std::string& more = input.lines[at].more;
         const std::size_t rows = row_count(more);
         if (walk.take(chunk_count(rows))) {
@@ -638,18 +702,18 @@ std::optional<leaf_instance> any_candidate(const leaf_instance& input, const lea
             return simpler;
         }
     }
-    if (walk.take(chunk_count(input.lines.size()))) {
-        return with_span_set(input, chunk_at(input.lines.size(), walk.index), lines,
-                             &leaf_line::forgotten, std::string());
-    }
-    if (!input.lead.empty() && walk.take(1)) {
-        leaf_instance simpler = input;
-        simpler.lead.clear();
-        return simpler;
-    }
-    if (input.final_newline) {
-        return std::nullopt;
-    }
+    return std::nullopt;
+}
+
+std::optional<leaf_instance> without_lead(const leaf_instance& input, const tree_facts&,
+                                          std::size_t) {
+    leaf_instance simpler = input;
+    simpler.lead.clear();
+    return simpler;
+}
+
+std::optional<leaf_instance> with_final_newline(const leaf_instance& input, const tree_facts&,
+                                                std::size_t) {
     leaf_instance simpler = input;
     simpler.final_newline = true;
     return simpler;
@@ -657,13 +721,43 @@ std::optional<leaf_instance> any_candidate(const leaf_instance& input, const lea
 
 }  // namespace
 
-std::optional<leaf_instance> leaf_candidate(const leaf_instance& input, const leaf_paths& paths,
-                                            std::size_t index, std::uint32_t depth_limit) {
-    std::optional<leaf_instance> smaller = any_candidate(input, paths, index, depth_limit);
-    if (smaller) {
-        settle_end(*smaller);
+reduction_list<leaf_instance> leaf_reductions(const leaf_instance& input,
+                                              std::uint32_t depth_limit) {
+    const auto facts = std::make_shared<const tree_facts>(tree_facts_of(input, depth_limit));
+    // Every reduction sees the facts, and settles the end of what it made.
+    using reduce_fn =
+        std::optional<leaf_instance> (*)(const leaf_instance&, const tree_facts&, std::size_t);
+    const auto on_facts = [&facts](reduce_fn reduce) {
+        return [facts, reduce](const leaf_instance& tree, std::size_t index) {
+            std::optional<leaf_instance> smaller = reduce(tree, *facts, index);
+            if (smaller) {
+                settle_end(*smaller);
+            }
+            return smaller;
+        };
+    };
+    std::size_t split_tails = 0;  // the ignored bytes of lines that have more than one
+    for (const leaf_line& line : input.lines) {
+        split_tails += line.tail.size() > 1 ? line.tail.size() : 0;
     }
-    return smaller;
+    std::size_t row_chunks = 0;
+    for (const std::size_t at : facts->with_rows) {
+        row_chunks += chunk_count(row_count(input.lines[at].more));
+    }
+    const std::size_t line_chunks = chunk_count(input.lines.size());
+    return {
+        {line_chunks, on_facts(without_lines), "drop lines"},
+        {facts->non_root.size(), on_facts(without_subtree), "drop a subtree"},
+        {chunk_count(facts->deepest), on_facts(without_level_chunk), "cut levels"},
+        {facts->non_root.size(), on_facts(node_contracted), "contract a node into its parent"},
+        {line_chunks, on_facts(labels_to_a), "set labels to a"},
+        {line_chunks, on_facts(tails_cleared), "drop the ignored bytes of lines"},
+        {split_tails, on_facts(without_tail_byte), "drop an ignored byte"},
+        {row_chunks, on_facts(without_more_rows), "drop rows after a line"},
+        {line_chunks, on_facts(forgotten_cleared), "drop forgotten labels"},
+        {input.lead.empty() ? 0U : 1U, on_facts(without_lead), "drop the lead"},
+        {input.final_newline ? 0U : 1U, on_facts(with_final_newline), "end with a newline"},
+    };
 }
 
 std::size_t leaf_depth(const leaf_instance& input) {

@@ -13,14 +13,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/random_source.hpp"
+#include "tools/reduction.hpp"
 #include "tools/shape.hpp"
 #include "tools/text_out.hpp"
 
@@ -85,39 +84,13 @@ void write_leaf_input(text_out& out, const leaf_instance& input);
 [[nodiscard]] std::optional<leaf_instance> parse_leaf_input(std::string_view text,
                                                             std::uint32_t depth_limit);
 
-// What the shrinker's reductions of one tree share, worked out once for all
-// of them rather than for each: the distinct paths but the root's, in the
-// order of the lines; how many lines name each path (the root's too); the
-// deepest path; the ignored bytes of lines that hold more than one; and
-// whether the tree is sound.
-struct leaf_paths {
-    struct text_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::vector<std::string> non_root;
-    std::unordered_map<std::string, std::size_t, text_hash, std::equal_to<>> lines_at;
-    std::size_t deepest;
-    std::size_t split_tails;
-    bool sound;
-    std::vector<std::size_t> with_rows;  // the lines that have rows after them
-};
-
-[[nodiscard]] leaf_paths leaf_paths_of(const leaf_instance& input, std::uint32_t depth_limit);
-
 // The shrinker's reductions, biggest first: drop lines (where the tree stays
 // sound), drop a node's subtree, cut levels of the tree (lifting what lies
 // below), contract one node into its parent, set labels to 'a', drop the
 // ignored bytes of lines, then single ones, drop rows after a line, drop
-// forgotten labels, drop the lead, and give the last line its newline. `paths` are leaf_paths_of
-// the input.
-[[nodiscard]] std::size_t leaf_candidate_count(const leaf_instance& input, const leaf_paths& paths);
-[[nodiscard]] std::optional<leaf_instance> leaf_candidate(const leaf_instance& input,
-                                                          const leaf_paths& paths,
-                                                          std::size_t index,
-                                                          std::uint32_t depth_limit);
+// forgotten labels, drop the lead, and give the last line its newline.
+[[nodiscard]] reduction_list<leaf_instance> leaf_reductions(const leaf_instance& input,
+                                                            std::uint32_t depth_limit);
 
 // The deepest node the input stores, and its lines of text: the rows after
 // the lines count for both.

@@ -33,7 +33,7 @@ constexpr std::array<shape_info, 9> shapes{{
     {errors_shape_name, "each breaks one rule of DIAGNOSTICS: exit status 1"},
 }};
 
-// The places of the limit candidates.
+// The ways lower_limit lowers the limit.
 constexpr std::size_t limit_candidates = 4;
 
 std::uint32_t random_value(std::size_t shape, bool small, random_source& source) {
@@ -215,107 +215,122 @@ std::optional<multiset_instance> parse_multiset_input(std::string_view text) {
 
 namespace {
 
-std::size_t structure_candidate_count(const multiset_instance& input) {
-    return chunk_count(input.operations.size()) + chunk_count(input.multisets.size()) +
-           value_chunk_count(input) + limit_candidates + chunk_count(value_count(input)) +
-           value_count(input) + 2 * input.operations.size();
+std::optional<multiset_instance> without_operations(const multiset_instance& input,
+                                                    std::size_t index) {
+    multiset_instance smaller = input;
+    smaller.operations = without_span(input.operations, chunk_at(input.operations.size(), index));
+    return smaller;
 }
 
-std::optional<multiset_instance> structure_candidate(const multiset_instance& input,
-                                                     std::size_t index) {
-    candidate_walk walk{index};
-    if (walk.take(chunk_count(input.operations.size()))) {
-        multiset_instance smaller = input;
-        smaller.operations =
-            without_span(input.operations, chunk_at(input.operations.size(), walk.index));
-        return smaller;
-    }
-    if (walk.take(chunk_count(input.multisets.size()))) {
-        const index_span gone = chunk_at(input.multisets.size(), walk.index);
-        if (gone.end - gone.begin == input.multisets.size()) {
-            return std::nullopt;
-        }
-        const auto width = static_cast<std::uint32_t>(gone.end - gone.begin);
-        const auto kept = [&gone](std::uint32_t i) { return i < gone.begin || i >= gone.end; };
-        multiset_instance smaller{input.limit, without_span(input.multisets, gone), {}};
-        for (const multiset_operation& op : input.operations) {
-            if (kept(op.first) && kept(op.second)) {
-                smaller.operations.push_back(
-                    {op.first < gone.begin ? op.first : op.first - width,
-                     op.second < gone.begin ? op.second : op.second - width});
-            }
-        }
-        return smaller;
-    }
-    if (walk.take(value_chunk_count(input))) {
-        multiset_instance smaller = input;
-        for (std::vector<std::uint32_t>& values : smaller.multisets) {
-            if (walk.take(chunk_count(values.size()))) {
-                values = without_span(values, chunk_at(values.size(), walk.index));
-                return smaller;
-            }
-        }
-    }
-    if (walk.take(limit_candidates)) {
-        const std::optional<std::uint32_t> lower = lower_limit(input, walk.index);
-        if (!lower) {
-            return std::nullopt;
-        }
-        multiset_instance simpler = input;
-        simpler.limit = *lower;
-        return simpler;
-    }
-    // Values to 0 a chunk at a time (counting through all multisets), then
-    // single values halved.
-    if (walk.take(chunk_count(value_count(input)))) {
-        return with_span_set(
-            input, chunk_at(value_count(input), walk.index),
-            [](auto& sets) -> auto& { return sets.multisets; }, std::identity{}, std::uint32_t{0});
-    }
-    if (walk.take(value_count(input))) {
-        multiset_instance simpler = input;
-        for (std::vector<std::uint32_t>& values : simpler.multisets) {
-            if (walk.take(values.size())) {
-                std::uint32_t& value = values[walk.index];
-                if (value < 2) {
-                    return std::nullopt;
-                }
-                value /= 2;
-                return simpler;
-            }
-        }
-    }
-    multiset_instance simpler = input;
-    multiset_operation& op = simpler.operations[walk.index / 2];
-    std::uint32_t& chosen = walk.index % 2 == 0 ? op.first : op.second;
-    if (chosen == 0) {
+std::optional<multiset_instance> without_multisets(const multiset_instance& input,
+                                                   std::size_t index) {
+    const index_span gone = chunk_at(input.multisets.size(), index);
+    if (gone.end - gone.begin == input.multisets.size()) {
         return std::nullopt;
     }
-    chosen = 0;
+    const auto width = static_cast<std::uint32_t>(gone.end - gone.begin);
+    const auto kept = [&gone](std::uint32_t i) { return i < gone.begin || i >= gone.end; };
+    multiset_instance smaller{input.limit, without_span(input.multisets, gone), {}, input.layout};
+    for (const multiset_operation& op : input.operations) {
+        if (kept(op.first) && kept(op.second)) {
+            smaller.operations.push_back({op.first < gone.begin ? op.first : op.first - width,
+                                          op.second < gone.begin ? op.second : op.second - width});
+        }
+    }
+    return smaller;
+}
+
+// The chunks of each multiset's values in turn.
+std::optional<multiset_instance> without_values(const multiset_instance& input, std::size_t index) {
+    candidate_walk walk{index};
+    for (std::size_t set = 0; set < input.multisets.size(); ++set) {
+        const std::vector<std::uint32_t>& values = input.multisets[set];
+        if (walk.take(chunk_count(values.size()))) {
+            multiset_instance smaller = input;
+            smaller.multisets[set] = without_span(values, chunk_at(values.size(), walk.index));
+            return smaller;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<multiset_instance> with_lower_limit(const multiset_instance& input,
+                                                  std::size_t which) {
+    const std::optional<std::uint32_t> lower = lower_limit(input, which);
+    if (!lower) {
+        return std::nullopt;
+    }
+    multiset_instance simpler = input;
+    simpler.limit = *lower;
+    return simpler;
+}
+
+// A chunk of the values of all multisets one after another; nothing when
+// every value of it is 0 already.
+std::optional<multiset_instance> values_to_zero(const multiset_instance& input, index_span span) {
+    std::optional<multiset_instance> simpler;
+    std::size_t first = 0;  // the place in the span of the multiset's first value
+    for (std::size_t set = 0; set < input.multisets.size() && first < span.end; ++set) {
+        const std::vector<std::uint32_t>& values = input.multisets[set];
+        const std::size_t end = std::min(span.end, first + values.size());
+        for (std::size_t i = std::max(span.begin, first); i < end; ++i) {
+            if (values[i - first] != 0) {
+                if (!simpler) {
+                    simpler = input;
+                }
+                simpler->multisets[set][i - first] = 0;
+            }
+        }
+        first += values.size();
+    }
+    return simpler;
+}
+
+// The index-th value of all multisets one after another.
+std::optional<multiset_instance> value_halved(const multiset_instance& input, std::size_t index) {
+    candidate_walk walk{index};
+    for (std::size_t set = 0; set < input.multisets.size(); ++set) {
+        if (walk.take(input.multisets[set].size())) {
+            const std::uint32_t value = input.multisets[set][walk.index];
+            if (value < 2) {
+                return std::nullopt;
+            }
+            multiset_instance simpler = input;
+            simpler.multisets[set][walk.index] = value / 2;
+            return simpler;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first, then the second index of each operation.
+std::optional<multiset_instance> index_to_zero(const multiset_instance& input, std::size_t index) {
+    const multiset_operation& op = input.operations[index / 2];
+    if ((index % 2 == 0 ? op.first : op.second) == 0) {
+        return std::nullopt;
+    }
+    multiset_instance simpler = input;
+    multiset_operation& changed = simpler.operations[index / 2];
+    (index % 2 == 0 ? changed.first : changed.second) = 0;
     return simpler;
 }
 
 }  // namespace
 
-std::size_t multiset_candidate_count(const multiset_instance& input) {
-    return structure_candidate_count(input) + layout_candidates;
-}
-
-std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
-                                                    std::size_t index) {
-    const std::size_t structure = structure_candidate_count(input);
-    if (index >= structure) {
-        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
-        if (!layout) {
-            return std::nullopt;
-        }
-        multiset_instance simpler = input;
-        simpler.layout = *layout;
-        return simpler;
-    }
-    std::optional<multiset_instance> smaller = structure_candidate(input, index);
-    if (smaller) {
-        smaller->layout = input.layout;
-    }
-    return smaller;
+reduction_list<multiset_instance> multiset_reductions(const multiset_instance& input) {
+    const std::size_t values = value_count(input);
+    return {
+        {chunk_count(input.operations.size()), without_operations, "drop operations"},
+        {chunk_count(input.multisets.size()), without_multisets, "drop multisets"},
+        {value_chunk_count(input), without_values, "drop values"},
+        {limit_candidates, with_lower_limit, "lower the limit"},
+        {chunk_count(values),
+         [values](const multiset_instance& in, std::size_t index) {
+             return values_to_zero(in, chunk_at(values, index));
+         },
+         "set values to 0"},
+        {values, value_halved, "halve a value"},
+        {2 * input.operations.size(), index_to_zero, "set an index to 0"},
+        layout_reduction<multiset_instance>(),
+    };
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/random_source.hpp"
+#include "tools/reduction.hpp"
 #include "tools/shape.hpp"
 #include "tools/text_out.hpp"
 #include "tools/token_text.hpp"
@@ -57,6 +58,4 @@ void write_multiset_input(text_out& out, const multiset_instance& input);
 // lower the limit (to what the operations can fill, to 0, to half, by one),
 // set values to 0 or halve them, set an index to 0, then bring the layout
 // back to the writer's own form (token_text.hpp).
-[[nodiscard]] std::size_t multiset_candidate_count(const multiset_instance& input);
-[[nodiscard]] std::optional<multiset_instance> multiset_candidate(const multiset_instance& input,
-                                                                  std::size_t index);
+[[nodiscard]] reduction_list<multiset_instance> multiset_reductions(const multiset_instance& input);

@@ -214,8 +214,7 @@ std::string choose_program(const std::vector<char*>& operands, const program_cho
         if (!shape) {
             std::string names;
             for (const shape_info& s : program_shapes(*program)) {
-                names += names.empty() ? "" : ", ";
-                names += s.name;
+                append_listed(names, s.name);
             }
             return std::string(program->program->name) + " has no shape " +
                    quoted(choice.shape_name) + ": one of " + names;
@@ -239,6 +238,37 @@ std::string choose_program(const std::vector<char*>& operands, const program_cho
         shape = growth_shape_of(*program);
     }
     return {};
+}
+
+// The operands before the command: one PROGRAM and nothing else (hint: what
+// the message on a second one adds).
+std::string choose_operand(const std::vector<char*>& operands, const char* hint,
+                           const program_choice& choice, const tool_program*& program,
+                           std::optional<std::size_t>& shape, std::uint32_t& size,
+                           bool growth = false) {
+    if (operands.size() > 1) {
+        return "one PROGRAM only, not also " + quoted(operands[1]) + hint;
+    }
+    return choose_program(operands, choice, program, shape, size, growth);
+}
+
+// A parse that found an error is a usage error with that message.
+template <class options_type>
+options_type with_usage_error(options_type options, std::string error) {
+    if (!error.empty()) {
+        options.action = tool_action::usage_error;
+        options.error = std::move(error);
+    }
+    return options;
+}
+
+// --count and --cases: how many inputs, 1 to most_cases.
+std::string take_case_count(const char* option, std::uint64_t& count) {
+    std::string error;
+    if (const auto value = whole_number(optarg, 1, most_cases, option, error)) {
+        count = *value;
+    }
+    return error;
 }
 
 // Reads the options of one tool in order and hands each to `take`, which
@@ -291,11 +321,8 @@ std::string take_judge_option(int code, check_options& options, program_choice& 
     std::string message;
     switch (code) {
         case opt_cases:
-            if (const auto cases = whole_number(optarg, 1, most_cases, "--cases", message)) {
-                options.cases = *cases;
-            }
             generated = true;
-            return message;
+            return take_case_count("--cases", options.cases);
         case opt_timeout:
             options.timeout = seconds(optarg, "--timeout", message);
             return message;
@@ -343,12 +370,8 @@ void print_shapes(std::FILE* out) {
         std::string names;
         std::string most;
         for (std::size_t i = first; i < end; ++i) {
-            if (i != first) {
-                names += ", ";
-                most += ", ";
-            }
-            names += programs[i].program->name;
-            most += std::to_string(programs[i].max_size);
+            append_listed(names, programs[i].program->name);
+            append_listed(most, std::to_string(programs[i].max_size));
         }
         std::fprintf(out, "  %s: %s (at most %s)\n", names.c_str(),
                      family == input_family::area        ? "areas"
@@ -363,6 +386,15 @@ void print_shapes(std::FILE* out) {
     }
 }
 
+// A tool's --help: its usage and options, the programs and their shapes,
+// then its exit statuses and its manual page.
+void print_help(std::FILE* out, const char* usage, const char* statuses, const char* tool) {
+    std::fputs(usage, out);
+    std::fputs("\n", out);
+    print_shapes(out);
+    std::fprintf(out, "\nExit status: %s\n\nManual: man %s\n", statuses, tool);
+}
+
 }  // namespace
 
 gen_options parse_gen_options(int argc, char** argv) {
@@ -370,14 +402,9 @@ gen_options parse_gen_options(int argc, char** argv) {
     program_choice choice;
     std::string error = read_options(
         argc, argv, gen_long_options.data(), options.action, [&](int code) -> std::string {
-            std::string message;
             switch (code) {
                 case opt_count:
-                    if (const auto count =
-                            whole_number(optarg, 1, most_cases, "--count", message)) {
-                        options.count = *count;
-                    }
-                    return message;
+                    return take_case_count("--count", options.count);
                 case opt_out:
                     options.out_dir = optarg;
                     return options.out_dir.empty() ? "--out needs a folder name" : "";
@@ -386,21 +413,13 @@ gen_options parse_gen_options(int argc, char** argv) {
             }
         });
     if (error.empty() && options.action == tool_action::run) {
-        const std::vector<char*> operands(argv + optind, argv + argc);
-        if (operands.size() > 1) {
-            error = "one PROGRAM only, not also " + quoted(operands[1]);
-        } else {
-            error = choose_program(operands, choice, options.program, options.shape, options.size);
-        }
+        error = choose_operand(std::vector<char*>(argv + optind, argv + argc), "", choice,
+                               options.program, options.shape, options.size);
         if (error.empty() && (options.count == 0) != options.out_dir.empty()) {
             error = "--count and --out go together: --count C --out DIR";
         }
     }
-    if (!error.empty()) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(error);
-    }
-    return options;
+    return with_usage_error(std::move(options), std::move(error));
 }
 
 check_options parse_check_options(int argc, char** argv) {
@@ -456,14 +475,9 @@ check_options parse_check_options(int argc, char** argv) {
             }
         });
     if (error.empty() && options.action == tool_action::run) {
-        const std::vector<char*> operands(argv + optind, argv + options_end);
-        if (operands.size() > 1) {
-            error = "one PROGRAM only, not also " + quoted(operands[1]) +
-                    " (the command goes after --)";
-        } else {
-            error = choose_program(operands, choice, options.program, options.shape, options.size,
-                                   options.growth);
-        }
+        error = choose_operand(std::vector<char*>(argv + optind, argv + options_end),
+                               " (the command goes after --)", choice, options.program,
+                               options.shape, options.size, options.growth);
         options.command.assign(argv + std::min(options_end + 1, argc), argv + argc);
         if (error.empty() && options.growth && not_growth) {
             error = "--growth takes no --cases, --jobs, --inputs, --shrink-time or --stderr";
@@ -484,11 +498,7 @@ check_options parse_check_options(int argc, char** argv) {
             options.save = std::string(options.program->program->name) + "-failure.in";
         }
     }
-    if (!error.empty()) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(error);
-    }
-    return options;
+    return with_usage_error(std::move(options), std::move(error));
 }
 
 grade_options parse_grade_options(int argc, char** argv) {
@@ -539,11 +549,7 @@ grade_options parse_grade_options(int argc, char** argv) {
             options.operands.emplace_back(operand);
         }
     }
-    if (!error.empty()) {
-        options.action = tool_action::usage_error;
-        options.error = std::move(error);
-    }
-    return options;
+    return with_usage_error(std::move(options), std::move(error));
 }
 
 int answer_without_running(const char* tool, tool_action action, const std::string& error,
@@ -568,88 +574,74 @@ int answer_without_running(const char* tool, tool_action action, const std::stri
 }
 
 void print_gen_help(std::FILE* out) {
-    std::fputs(
-        "Usage: suite_gen PROGRAM [--seed S] [--size N] [--shape NAME]\n"
-        "       suite_gen PROGRAM --count C --out DIR [--seed S] [--size N]\n"
-        "                 [--shape NAME]\n"
-        "\n"
-        "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
-        "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
-        "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
-        "shapes but errors in turn unless --shape names one. Every input is answered\n"
-        "with status 0, but those of --shape errors with status 1.\n"
-        "\n"
-        "  --seed S      the seed, a whole number (default 1)\n"
-        "  --size N      the input's size (default 6; with --count, the largest)\n"
-        "  --shape NAME  the input's shape (default random; with --count, all in turn)\n"
-        "  --count C     how many inputs to write into DIR\n"
-        "  --out DIR     the folder for them, made if missing\n"
-        "  --help        print this text and exit\n"
-        "  --version     print the version and exit\n"
-        "\n",
-        out);
-    print_shapes(out);
-    std::fputs(
-        "\n"
-        "Exit status: 0 after writing, 1 when a file cannot be written, 2 for a usage\n"
-        "error.\n"
-        "\n"
-        "Manual: man suite_gen\n",
-        out);
+    print_help(out,
+               "Usage: suite_gen PROGRAM [--seed S] [--size N] [--shape NAME]\n"
+               "       suite_gen PROGRAM --count C --out DIR [--seed S] [--size N]\n"
+               "                 [--shape NAME]\n"
+               "\n"
+               "Writes an input of PROGRAM to standard output, the same bytes for the same\n"
+               "arguments on every machine; with --count and --out, C inputs DIR/0001.in ...\n"
+               "and our program's answers DIR/0001.out ..., sizes growing from 1 to N and the\n"
+               "shapes but errors in turn unless --shape names one. Every input is answered\n"
+               "with status 0, but those of --shape errors with status 1.\n"
+               "\n"
+               "  --seed S      the seed, a whole number (default 1)\n"
+               "  --size N      the input's size (default 6; with --count, the largest)\n"
+               "  --shape NAME  the input's shape (default random; with --count, all in turn)\n"
+               "  --count C     how many inputs to write into DIR\n"
+               "  --out DIR     the folder for them, made if missing\n"
+               "  --help        print this text and exit\n"
+               "  --version     print the version and exit\n",
+               "0 after writing, 1 when a file cannot be written, 2 for a usage\n"
+               "error.",
+               "suite_gen");
 }
 
 void print_check_help(std::FILE* out) {
-    std::fputs(
-        "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
-        "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
-        "                   [--shrink-time SECONDS] [--no-shrink] [--memory MB] [--stderr]\n"
-        "                   [--all [--report FILE] [--junit FILE]] -- COMMAND [ARG...]\n"
-        "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
-        "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
-        "\n"
-        "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
-        "standard output, byte for byte, and its exit status with our program's. On the\n"
-        "first difference it shrinks the input to the smallest that still differs in\n"
-        "the same way, saves it and prints both answers. With --all it judges every\n"
-        "case, prints a verdict for each and a summary, and shrinks and saves the first\n"
-        "failure of each kind. --shape errors checks the handling of input errors,\n"
-        "which the other shapes never hold. With --growth it measures instead how\n"
-        "COMMAND's CPU time grows with the size of one shape, against ours.\n"
-        "\n"
-        "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
-        "  --seed S             the seed of the series (default 1)\n"
-        "  --size N             the largest size (default 6)\n"
-        "  --shape NAME         only this shape (default: all in turn)\n"
-        "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours);\n"
-        "                       with --all CPU time, the wall clock stopping at 3 times it\n"
-        "  --jobs J             runs at once (default: the number of processors)\n"
-        "  --save FILE          where the smallest failing input goes\n"
-        "                       (default PROGRAM-failure.in; with --all FILE less its .in,\n"
-        "                       then -KIND.in for each kind of failure)\n"
-        "  --inputs DIR         check DIR/*.in in name order instead of generated inputs;\n"
-        "                       with --all NAME.out beside NAME.in is the expected output\n"
-        "  --shrink-time SECONDS  time for shrinking (default 30; 0: no shrinking)\n"
-        "  --no-shrink          no shrinking, as --shrink-time 0\n"
-        "  --memory MB          limit the address space of each run to MB MiB\n"
-        "  --all                judge every case instead of stopping at the first failure\n"
-        "  --report FILE        with --all, write the results as JSON to FILE\n"
-        "  --junit FILE         with --all, write the results as JUnit XML to FILE\n"
-        "  --stderr             compare standard error byte for byte too\n"
-        "  --growth             sizes N/16 to N of one shape (default: per program):\n"
-        "                       a difference when COMMAND grows too fast\n"
-        "  --help               print this text and exit\n"
-        "  --version            print the version and exit\n"
-        "\n",
-        out);
-    print_shapes(out);
-    std::fputs(
-        "\n"
-        "Exit status: 0 when no input shows a difference, 1 when one does (it is saved),\n"
-        "2 for a usage error, 3 when COMMAND cannot be started or what it needs to run\n"
-        "(a thread, a process, a pipe) cannot be had.\n"
-        "\n"
-        "Manual: man suite_check\n",
-        out);
+    print_help(out,
+               "Usage: suite_check PROGRAM [--cases N] [--seed S] [--size N] [--shape NAME]\n"
+               "                   [--timeout SECONDS] [--jobs J] [--save FILE] [--inputs DIR]\n"
+               "                   [--shrink-time SECONDS] [--no-shrink] [--memory MB] [--stderr]\n"
+               "                   [--all [--report FILE] [--junit FILE]] -- COMMAND [ARG...]\n"
+               "       suite_check PROGRAM --growth [--shape NAME] [--size N] [--seed S]\n"
+               "                   [--timeout SECONDS] [--save FILE] -- COMMAND [ARG...]\n"
+               "\n"
+               "Runs COMMAND on generated inputs of PROGRAM (or on DIR/*.in) and compares its\n"
+               "standard output, byte for byte, and its exit status with our program's. On the\n"
+               "first difference it shrinks the input to the smallest that still differs in\n"
+               "the same way, saves it and prints both answers. With --all it judges every\n"
+               "case, prints a verdict for each and a summary, and shrinks and saves the first\n"
+               "failure of each kind. --shape errors checks the handling of input errors,\n"
+               "which the other shapes never hold. With --growth it measures instead how\n"
+               "COMMAND's CPU time grows with the size of one shape, against ours.\n"
+               "\n"
+               "  --cases N            how many inputs (default 1000), sizes growing from 1\n"
+               "  --seed S             the seed of the series (default 1)\n"
+               "  --size N             the largest size (default 6)\n"
+               "  --shape NAME         only this shape (default: all in turn)\n"
+               "  --timeout SECONDS    time limit of a run (default 3 s, at least 10 times ours);\n"
+               "                       with --all CPU time, the wall clock stopping at 3 times it\n"
+               "  --jobs J             runs at once (default: the number of processors)\n"
+               "  --save FILE          where the smallest failing input goes\n"
+               "                       (default PROGRAM-failure.in; with --all FILE less its .in,\n"
+               "                       then -KIND.in for each kind of failure)\n"
+               "  --inputs DIR         check DIR/*.in in name order instead of generated inputs;\n"
+               "                       with --all NAME.out beside NAME.in is the expected output\n"
+               "  --shrink-time SECONDS  time for shrinking (default 30; 0: no shrinking)\n"
+               "  --no-shrink          no shrinking, as --shrink-time 0\n"
+               "  --memory MB          limit the address space of each run to MB MiB\n"
+               "  --all                judge every case instead of stopping at the first failure\n"
+               "  --report FILE        with --all, write the results as JSON to FILE\n"
+               "  --junit FILE         with --all, write the results as JUnit XML to FILE\n"
+               "  --stderr             compare standard error byte for byte too\n"
+               "  --growth             sizes N/16 to N of one shape (default: per program):\n"
+               "                       a difference when COMMAND grows too fast\n"
+               "  --help               print this text and exit\n"
+               "  --version            print the version and exit\n",
+               "0 when no input shows a difference, 1 when one does (it is saved),\n"
+               "2 for a usage error, 3 when COMMAND cannot be started or what it needs to run\n"
+               "(a thread, a process, a pipe) cannot be had.",
+               "suite_check");
 }
 
 void print_grade_help(std::FILE* out) {

@@ -18,7 +18,6 @@ struct trial {
 // Where the walk stands: the case so far, its reductions, the runs out in
 // the order of their places.
 struct walk_state {
-    const tool_program& program;
     shrink_result result;
     reduction_facts facts;
     std::size_t next = 0;  // the next reduction to look at
@@ -36,8 +35,7 @@ look start_next(walk_state& walk, clock_type::time_point deadline, const shrink_
         if (clock_type::now() >= deadline) {
             return look::deadline;
         }
-        std::optional<instance> smaller =
-            candidate(walk.program, walk.result.smallest, walk.facts, walk.next);
+        std::optional<instance> smaller = candidate(walk.result.smallest, walk.facts, walk.next);
         if (!smaller) {
             continue;
         }
@@ -65,7 +63,7 @@ void drop_all(walk_state& walk, const shrink_runner& runner) {
 shrink_result shrink_failure(const tool_program& program, instance start, case_run start_run,
                              std::size_t most_ahead, clock_type::time_point deadline,
                              const shrink_runner& runner, const shrink_progress& progress) {
-    walk_state walk{program, {std::move(start), std::move(start_run), 0, false}, {}};
+    walk_state walk{{std::move(start), std::move(start_run), 0, false}, {}};
     walk.facts = reduction_facts_of(program, walk.result.smallest);
     const std::size_t most = std::max<std::size_t>(most_ahead, 1);
     std::size_t window = 1;

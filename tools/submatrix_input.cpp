@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 
 #include "tools/chunks.hpp"
 #include "tools/error_text.hpp"
@@ -243,77 +242,70 @@ std::optional<submatrix_instance> parse_submatrix_input(std::string_view text) {
 
 namespace {
 
-std::size_t structure_candidate_count(const submatrix_instance& input) {
-    return chunk_count(input.queries.size()) + chunk_count(input.n) +
-           chunk_count(input.values.size()) + input.values.size();
+std::optional<submatrix_instance> without_queries(const submatrix_instance& input,
+                                                  std::size_t index) {
+    submatrix_instance smaller = input;
+    smaller.queries = without_span(input.queries, chunk_at(input.queries.size(), index));
+    return smaller;
 }
 
-std::optional<submatrix_instance> structure_candidate(const submatrix_instance& input,
-                                                      std::size_t index) {
-    candidate_walk walk{index};
-    if (walk.take(chunk_count(input.queries.size()))) {
-        submatrix_instance smaller = input;
-        smaller.queries = without_span(input.queries, chunk_at(input.queries.size(), walk.index));
-        return smaller;
+std::optional<submatrix_instance> without_rows_and_columns(const submatrix_instance& input,
+                                                           std::size_t index) {
+    const index_span gone = chunk_at(input.n, index);
+    const auto n = static_cast<std::uint32_t>(input.n - (gone.end - gone.begin));
+    if (n == 0) {
+        return std::nullopt;
     }
-    if (walk.take(chunk_count(input.n))) {
-        const index_span gone = chunk_at(input.n, walk.index);
-        const auto n = static_cast<std::uint32_t>(input.n - (gone.end - gone.begin));
-        if (n == 0) {
-            return std::nullopt;
-        }
-        submatrix_instance smaller{n, {}, {}};
-        for (std::uint32_t row = 0; row < input.n; ++row) {
-            for (std::uint32_t col = 0; col < input.n; ++col) {
-                if ((row < gone.begin || row >= gone.end) &&
-                    (col < gone.begin || col >= gone.end)) {
-                    smaller.values.push_back(input.values[std::size_t{row} * input.n + col]);
-                }
+    submatrix_instance smaller{n, {}, {}, input.layout};
+    for (std::uint32_t row = 0; row < input.n; ++row) {
+        for (std::uint32_t col = 0; col < input.n; ++col) {
+            if ((row < gone.begin || row >= gone.end) && (col < gone.begin || col >= gone.end)) {
+                smaller.values.push_back(input.values[std::size_t{row} * input.n + col]);
             }
         }
-        for (submatrix_query q : input.queries) {
-            if (move_side(q.top, q.bottom, gone, n) && move_side(q.left, q.right, gone, n)) {
-                smaller.queries.push_back(q);
-            }
+    }
+    for (submatrix_query q : input.queries) {
+        if (move_side(q.top, q.bottom, gone, n) && move_side(q.left, q.right, gone, n)) {
+            smaller.queries.push_back(q);
         }
-        return smaller;
     }
-    if (walk.take(chunk_count(input.values.size()))) {
-        return with_span_set(
-            input, chunk_at(input.values.size(), walk.index),
-            [](auto& matrix) { return std::span(&matrix.values, 1); }, std::identity{},
-            std::int32_t{0});
+    return smaller;
+}
+
+// Nothing when every value of the chunk is 0 already.
+std::optional<submatrix_instance> values_to_zero(const submatrix_instance& input,
+                                                 std::size_t index) {
+    const index_span span = chunk_at(input.values.size(), index);
+    std::optional<submatrix_instance> simpler;
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        if (input.values[i] != 0) {
+            if (!simpler) {
+                simpler = input;
+            }
+            simpler->values[i] = 0;
+        }
     }
-    const std::int32_t value = input.values[walk.index];
+    return simpler;
+}
+
+std::optional<submatrix_instance> value_halved(const submatrix_instance& input, std::size_t index) {
+    const std::int32_t value = input.values[index];
     if (value > -2 && value < 2) {
         return std::nullopt;
     }
     submatrix_instance simpler = input;
-    simpler.values[walk.index] = value / 2;
+    simpler.values[index] = value / 2;
     return simpler;
 }
 
 }  // namespace
 
-std::size_t submatrix_candidate_count(const submatrix_instance& input) {
-    return structure_candidate_count(input) + layout_candidates;
-}
-
-std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& input,
-                                                      std::size_t index) {
-    const std::size_t structure = structure_candidate_count(input);
-    if (index >= structure) {
-        const std::optional<token_layout> layout = simpler_layout(input.layout, index - structure);
-        if (!layout) {
-            return std::nullopt;
-        }
-        submatrix_instance simpler = input;
-        simpler.layout = *layout;
-        return simpler;
-    }
-    std::optional<submatrix_instance> smaller = structure_candidate(input, index);
-    if (smaller) {
-        smaller->layout = input.layout;
-    }
-    return smaller;
+reduction_list<submatrix_instance> submatrix_reductions(const submatrix_instance& input) {
+    return {
+        {chunk_count(input.queries.size()), without_queries, "drop queries"},
+        {chunk_count(input.n), without_rows_and_columns, "drop rows and their columns"},
+        {chunk_count(input.values.size()), values_to_zero, "set values to 0"},
+        {input.values.size(), value_halved, "halve a value"},
+        layout_reduction<submatrix_instance>(),
+    };
 }

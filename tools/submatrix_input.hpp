@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/random_source.hpp"
+#include "tools/reduction.hpp"
 #include "tools/shape.hpp"
 #include "tools/text_out.hpp"
 #include "tools/token_text.hpp"
@@ -61,6 +62,5 @@ void write_submatrix_input(text_out& out, const submatrix_instance& input);
 // to the rows and columns that stay, and a query left with none goes), set
 // values to 0, halve single values toward 0, then bring the layout back to
 // the writer's own form (token_text.hpp).
-[[nodiscard]] std::size_t submatrix_candidate_count(const submatrix_instance& input);
-[[nodiscard]] std::optional<submatrix_instance> submatrix_candidate(const submatrix_instance& input,
-                                                                    std::size_t index);
+[[nodiscard]] reduction_list<submatrix_instance> submatrix_reductions(
+    const submatrix_instance& input);

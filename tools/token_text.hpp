@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "tools/random_source.hpp"
+#include "tools/reduction.hpp"
 
 struct token_cursor {
     std::string_view text;
@@ -134,9 +135,8 @@ inline void apply_layout(std::string& text, std::size_t begin, const token_layou
 }
 
 // The shrinker's reductions of a layout toward the writers' own form: no
-// trailer, lines, a last separator.
-inline constexpr std::size_t layout_candidates = 3;
-
+// trailer, lines, a last separator. The last entry of the list of each
+// family that has a layout.
 [[nodiscard]] inline std::optional<token_layout> simpler_layout(const token_layout& layout,
                                                                 std::size_t which) {
     token_layout simpler = layout;
@@ -153,6 +153,21 @@ inline constexpr std::size_t layout_candidates = 3;
         return simpler;
     }
     return std::nullopt;
+}
+
+template <class family_instance>
+[[nodiscard]] reduction<family_instance> layout_reduction() {
+    return {3,
+            [](const family_instance& input, std::size_t which) -> std::optional<family_instance> {
+                const std::optional<token_layout> layout = simpler_layout(input.layout, which);
+                if (!layout) {
+                    return std::nullopt;
+                }
+                family_instance simpler = input;
+                simpler.layout = *layout;
+                return simpler;
+            },
+            "bring the layout back to the writer's form"};
 }
 
 // A layout for the mixed shapes: now and then all on one line, no newline

@@ -1,13 +1,14 @@
-// The programs the tools know: each registered program of the suite (the
-// table the build writes from the registration) with the family of its input
-// and what its generator needs.
+// The programs the tools know: each program of the suite's table
+// (registry/program_table.hpp) with the family of its input and what its
+// generator needs.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "suite_program_table.hpp"
+#include "registry/program_table.hpp"
 #include "tools/leaf_input.hpp"
 #include "tools/shape.hpp"
 
@@ -32,3 +33,9 @@ inline constexpr std::uint32_t default_size = 6;
 
 // "area_election, leaf_word, ..." for messages.
 [[nodiscard]] const char* program_names();
+
+// Appends item to a list written "a, b, c".
+inline void append_listed(std::string& list, std::string_view item) {
+    list += list.empty() ? "" : ", ";
+    list += item;
+}

@@ -1,12 +1,15 @@
 // The browser playground's side of the programs: runs one run_<program> or
 // picture_<program> on an input held in wasm memory and keeps what it wrote
-// for the page to copy out. The program reads an fmemopen stream, as in the
-// tests, and writes to streams that always accept, so the page sees the
-// bytes and the status the console program gives.
+// for the page to copy out. The program reads its input in place, as in the
+// tests (common/memory_run.hpp), and writes to streams that always accept,
+// so the page sees the bytes and the status the console program gives. Its
+// capture is its own: it keeps the last 64 KiB past the head as well, and a
+// head that cannot grow closes instead of failing the run, as the page's
+// module must not abort.
 //
-// The programs come from the generated playground_programs.hpp, written from
-// the programs' registration (add_suite_program): each with its run and
-// picture entry points and its picture's limits (formats in web/README.md).
+// The programs come from the suite's table (web/playground_program.hpp):
+// each with its run and picture entry points and its picture's limits
+// (formats in web/README.md).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +23,8 @@
 #include <emscripten/emscripten.h>
 
 #include "common/console.hpp"
-#include "playground_programs.hpp"
+#include "common/memory_run.hpp"
+#include "web/playground_program.hpp"
 
 namespace {
 
@@ -147,14 +151,13 @@ void release_last() {
     last_err = capture{};
 }
 
-// The run's status. The input is read in place (the caller's writable
-// buffer of at least one byte); a stream that cannot be opened is the
-// program's out-of-memory error.
+// The run's status. The input is read in place (common/memory_run.hpp); a
+// stream that cannot be opened is the program's out-of-memory error.
 [[nodiscard]] int run_on_input(const playground_program* entry, entry_point run, char* input,
                                std::size_t size) {
     release_last();
-    // fmemopen takes a size of 0 as an empty stream.
-    std::FILE* in = fmemopen(input, size, "r");
+    memory_input cursor{std::string_view(input, size)};
+    std::FILE* in = open_memory_input(cursor);
     std::FILE* out = open_capture(&last_out);
     std::FILE* err = open_capture(&last_err);
     int status;
@@ -186,6 +189,32 @@ void release_last() {
         json += "\"input\": " + std::to_string(most_picture_input) + "}";
     }
     return json + "}";
+}
+
+// A JSON string of text, which holds no control character.
+[[nodiscard]] std::string json_string(const char* text) {
+    std::string json = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '"' || *c == '\\') {
+            json += '\\';
+        }
+        json += *c;
+    }
+    return json + "\"";
+}
+
+// {"programs": [{"name", "folder", "title", "example"}, ...]}: the programs
+// of the table in its order, for the page.
+[[nodiscard]] std::string registry_json() {
+    std::string json = "{\"programs\": [";
+    for (const playground_program& entry : playground_programs) {
+        json += json.back() == '[' ? "{" : ", {";
+        json += "\"name\": " + json_string(entry.name) +
+                ", \"folder\": " + json_string(entry.folder) +
+                ", \"title\": " + json_string(entry.title) + ", \"example\": " +
+                json_string(("examples/" + std::string(entry.name) + ".in").c_str()) + "}";
+    }
+    return json + "]}";
 }
 
 }  // namespace
@@ -248,6 +277,12 @@ EMSCRIPTEN_KEEPALIVE int playground_picture(const char* program, char* input, st
         return 0;
     }
     return run_on_input(entry, entry->picture, input, size);
+}
+
+// The programs as JSON (registry_json), made once.
+EMSCRIPTEN_KEEPALIVE const char* playground_registry() {
+    static const std::string json = registry_json();
+    return json.c_str();
 }
 
 // The limits of every picture as JSON (limits_json), made once.

@@ -73,7 +73,7 @@ TEST(quicksort_test, matches_std_sort_on_random_ranges) {
 }
 
 // A sorted or reversed range splits off one element per level; run on a
-// thread with a 64 KiB stack, a sort that recursed once per level would crash.
+// thread with a 256 KiB stack, a sort that recursed once per level would crash.
 void* sort_large_ranges(void* failed) {
     constexpr std::uint32_t length = 20000;
     std::vector<std::uint32_t> ascending(length);

@@ -3,17 +3,14 @@
 // the part it read. Likewise a write that fails is an error, not silence.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 
-#include "area_election/area_election.hpp"
-#include "leaf_word/leaf_word.hpp"
-#include "leaf_word/leaf_word_linked.hpp"
-#include "leaf_word/leaf_word_trace.hpp"
-#include "multiset_merge/multiset_merge.hpp"
-#include "submatrix_classes/submatrix_classes.hpp"
+#include "registry/program_table.hpp"
 #include "tests/support/failing_streams.hpp"
 #include "tests/support/run_table.hpp"
 
@@ -26,52 +23,60 @@ stream_run run_failing(int (*run)(console), const std::string& text,
     return run_on_streams(run, in, std::fopen("/dev/null", "w"));
 }
 
+// The entry point of a program of the table, by name.
+int (*run_of(std::string_view name))(console) {
+    for (const suite_program& p : suite_program_table) {
+        if (p.name == name) {
+            return p.run;
+        }
+    }
+    std::abort();
+}
+
 // Complete inputs, each also complete if a failed read after it were the end
 // of input.
 struct program_case {
     const char* name;
-    int (*run)(console);
     const char* input;
 };
 const program_case complete_inputs[] = {
-    {"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
-    {"leaf_word", run_leaf_word, "a\nb L\n"},
-    {"leaf_word_trace", run_leaf_word_trace, "a\nb L\n"},
-    {"leaf_word_linked", run_leaf_word_linked, "a\nb L\n"},
-    {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"},
-    {"submatrix_classes", run_submatrix_classes, "1 0\n5"},
-    {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"},
+    {"area_election", "3\n0 1\n1 2\n-1 -1\n2\n0 2"},
+    {"leaf_word", "a\nb L\n"},
+    {"leaf_word_trace", "a\nb L\n"},
+    {"leaf_word_linked", "a\nb L\n"},
+    {"submatrix_classes", "1 1\n5\n0 0 0 0"},
+    {"submatrix_classes", "1 0\n5"},
+    {"multiset_merge", "1 2 1\n1 5\n0 0"},
 };
 
 // The input of c ends in a failed read: one line naming it, status 1.
 void expect_read_error(const program_case& c) {
-    const stream_run result = run_failing(c.run, c.input);
+    const stream_run result = run_failing(run_of(c.name), c.input);
     EXPECT_EQ(result.status, 1) << c.name << " on " << c.input;
     EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
         << c.name << " on " << c.input;
 }
 
-TEST(read_error_test, every_program_reports_a_failed_read) {
-    for (const auto& c : complete_inputs) {
-        expect_read_error(c);
-    }
+// The example of a program of the table, a complete input whose answer is
+// not empty.
+std::string example_of(const char* program) {
+    std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + program + ".in",
+                       std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // Inputs cut inside their grammar by the failed read: the error line names
 // the read error, not the place where the input seems to end.
 TEST(read_error_test, a_read_error_inside_the_grammar_is_not_a_cut_input) {
     const program_case cut_inputs[] = {
-        {"area_election", run_area_election, "3\n0 1\n"},
-        {"area_election", run_area_election, "3\n0 "},
-        {"area_election", run_area_election, "3\n0 1\n-1 -1\n"},
-        {"area_election", run_area_election, "3\n0 1\n-1 -1\n2\n0 "},
-        {"submatrix_classes", run_submatrix_classes, "2 "},
-        {"submatrix_classes", run_submatrix_classes, "2 1\n1 2\n"},
-        {"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 "},
-        {"multiset_merge", run_multiset_merge, "1 "},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n"},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n2 5 "},
-        {"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 "},
+        {"area_election", "3\n0 1\n"},         {"area_election", "3\n0 "},
+        {"area_election", "3\n0 1\n-1 -1\n"},  {"area_election", "3\n0 1\n-1 -1\n2\n0 "},
+        {"submatrix_classes", "2 "},           {"submatrix_classes", "2 1\n1 2\n"},
+        {"submatrix_classes", "1 1\n5\n0 0 "}, {"multiset_merge", "1 "},
+        {"multiset_merge", "1 2 1\n"},         {"multiset_merge", "1 2 1\n2 5 "},
+        {"multiset_merge", "1 2 1\n1 5\n0 "},
     };
     for (const auto& c : cut_inputs) {
         expect_read_error(c);
@@ -87,15 +92,15 @@ TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
         std::size_t fail_at;
     } once[] = {
         // Without the rule: "edge pair 2: area id 4294966807 is not below 3".
-        {{"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n1\n0\n"}, 6},
-        {{"area_election", run_area_election, "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"}, 18},
-        {{"submatrix_classes", run_submatrix_classes, "1 1\n5\n0 0 0 0"}, 6},
-        {{"submatrix_classes", run_submatrix_classes, "2 1\n1 2\n3 4\n0 0 1 1"}, 12},
-        {{"multiset_merge", run_multiset_merge, "2 2 1\n1 5\n1 6\n1 0"}, 14},
-        {{"multiset_merge", run_multiset_merge, "1 2 1\n1 5\n0 0"}, 6},
+        {{"area_election", "3\n0 1\n1 2\n-1 -1\n1\n0\n"}, 6},
+        {{"area_election", "3\n0 1\n1 2\n-1 -1\n2\n0 2\n"}, 18},
+        {{"submatrix_classes", "1 1\n5\n0 0 0 0"}, 6},
+        {{"submatrix_classes", "2 1\n1 2\n3 4\n0 0 1 1"}, 12},
+        {{"multiset_merge", "2 2 1\n1 5\n1 6\n1 0"}, 14},
+        {{"multiset_merge", "1 2 1\n1 5\n0 0"}, 6},
     };
     for (const auto& [c, fail_at] : once) {
-        const stream_run result = run_failing(c.run, c.input, fail_at);
+        const stream_run result = run_failing(run_of(c.name), c.input, fail_at);
         EXPECT_EQ(result.status, 1) << c.name << " failing at " << fail_at;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot read standard input\n")
             << c.name << " failing at " << fail_at;
@@ -106,22 +111,33 @@ TEST(read_error_test, one_failed_read_in_the_middle_is_named_as_a_read_error) {
 // directory does, is not an empty input. leaf_word_trace has printed its
 // first trace line by then; the error line is all that matters here.
 TEST(read_error_test, every_program_reports_an_input_it_cannot_read_at_all) {
-    for (const auto& c : complete_inputs) {
-        expect_read_error({c.name, c.run, ""});
+    for (const suite_program& p : suite_program_table) {
+        expect_read_error({p.name, ""});
     }
 }
 
 // A full disk: every write to /dev/full fails. The answer cannot reach its
 // reader, so no program may exit 0 after it.
+// The answer to input written to /dev/full: one line naming the failed
+// write, status 1.
+void expect_write_error(const char* program, std::string input) {
+    std::FILE* out = std::fopen("/dev/full", "w");
+    ASSERT_NE(out, nullptr);
+    const stream_run result =
+        run_on_streams(run_of(program), fmemopen(input.data(), input.size(), "r"), out);
+    EXPECT_EQ(result.status, 1) << program;
+    EXPECT_EQ(result.err, std::string(program) + ": cannot write standard output\n") << program;
+}
+
 TEST(write_error_test, every_program_reports_an_output_it_cannot_write) {
     for (const auto& c : complete_inputs) {
-        std::string input = c.input;
-        std::FILE* out = std::fopen("/dev/full", "w");
-        ASSERT_NE(out, nullptr);
-        const stream_run result =
-            run_on_streams(c.run, fmemopen(input.data(), input.size(), "r"), out);
-        EXPECT_EQ(result.status, 1) << c.name;
-        EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
+        expect_write_error(c.name, c.input);
+    }
+}
+
+TEST(write_error_test, every_program_reports_an_output_it_cannot_write_for_its_example) {
+    for (const suite_program& p : suite_program_table) {
+        expect_write_error(p.name, example_of(p.name));
     }
 }
 
@@ -153,16 +169,16 @@ TEST(write_error_test, a_long_output_stops_soon_after_a_failed_write) {
         program_case c;
         std::string input;
     } long_outputs[] = {
-        {{"area_election", run_area_election, ""}, star_of_candidates(20000, true)},
-        {{"area_election", run_area_election, ""}, star_of_candidates(20000, false)},
-        {{"submatrix_classes", run_submatrix_classes, ""}, long_trace(20000)},
+        {{"area_election", ""}, star_of_candidates(20000, true)},
+        {{"area_election", ""}, star_of_candidates(20000, false)},
+        {{"submatrix_classes", ""}, long_trace(20000)},
     };
     for (const auto& [c, input] : long_outputs) {
         failing_sink sink{4096, {}};
         std::string text = input;
         std::FILE* out = open_failing_sink(&sink);
         const stream_run result =
-            run_on_streams(c.run, fmemopen(text.data(), text.size(), "r"), out);
+            run_on_streams(run_of(c.name), fmemopen(text.data(), text.size(), "r"), out);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.err, std::string(c.name) + ": cannot write standard output\n") << c.name;
         EXPECT_GE(sink.failed_writes, 1) << c.name;

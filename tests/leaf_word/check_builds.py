@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs leaf_word, leaf_word_trace and leaf_word_linked on the same inputs and
-checks each against the models of leaf_word_model.py:
+checks each against the models of model.py:
 
 - all three print the brute-force answer (for leaf_word_trace, the text after
   its last newline, since the answer itself has none) with status 0, or all
@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from leaf_word_model import error_line, expected_result, heap_trace  # noqa: E402
+from model import error_line, expected_result, heap_trace  # noqa: E402
 
 def listed(depth, path=""):
     """A complete tree listed depth first, a node before its subtree: each

@@ -77,9 +77,9 @@ std::string read_all() {
     return text;
 }
 
-int run_on(int (*run)(console), std::string input) {
-    std::FILE* in = fmemopen(input.data(), input.size(), "r");
-    return run(console{in, stdout, stderr});
+int run_on(int (*run)(console), const std::string& input) {
+    memory_input cursor{input};
+    return run(console{opened(open_memory_input(cursor)), stdout, stderr});
 }
 
 std::vector<std::int64_t> numbers(const std::string& text) {

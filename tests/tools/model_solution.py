@@ -17,10 +17,10 @@ import types
 TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def load(folder, name):
-    """A model's functions by the path of its script (two folders have a
-    model_test.py, so the scripts are run by path, not imported by name)."""
-    return types.SimpleNamespace(**runpy.run_path(os.path.join(TESTS, folder, name + ".py")))
+def load(folder):
+    """A model's functions by the path of its script, tests/<folder>/model.py
+    (every folder's is named so; run by path, not imported by name)."""
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(TESTS, folder, "model.py")))
 
 
 def parse_area_input(data):
@@ -36,24 +36,24 @@ def parse_area_input(data):
 
 def area_election(data):
     n, edges, headquarters = parse_area_input(data)
-    out, err = load("area_election", "model_test").model(n, edges, headquarters)
+    out, err = load("area_election").model(n, edges, headquarters)
     sys.stderr.write(err)
     return out.encode()
 
 
 def leaf_word(data):
-    return load("leaf_word", "leaf_word_model").expected_result(data)[1]
+    return load("leaf_word").expected_result(data)[1]
 
 
 leaf_word_linked = leaf_word
 
 
 def leaf_word_trace(data):
-    return load("leaf_word", "leaf_word_model").heap_trace(data)
+    return load("leaf_word").heap_trace(data)
 
 
 def submatrix_classes(data):
-    model = load("submatrix_classes", "model_test")
+    model = load("submatrix_classes")
     tokens = data.split()  # what follows the last query is never read
     n, k = int(tokens[0]), int(tokens[1])
     numbers = [int(t) for t in tokens[:2 + n * n + 4 * k]]
@@ -64,7 +64,7 @@ def submatrix_classes(data):
 
 
 def multiset_merge(data):
-    status, out, err = load("multiset_merge", "model_check").model(data)
+    status, out, err = load("multiset_merge").model(data)
     return out
 
 

@@ -66,28 +66,68 @@ TEST(Chunks, WholeListThenHalvesDownToSingleElements) {
     }
 }
 
-TEST(Chunks, ASpanSetCountsThroughTheListsAndIsNothingWhenNothingChanges) {
-    using lists = std::vector<std::vector<int>>;
-    const auto all = [](auto& l) -> auto& {
-        return l;
-    };
-    const lists start{{1, 0}, {}, {2, 3, 0}};
-    EXPECT_EQ(with_span_set(start, {1, 4}, all, std::identity{}, 0),
-              (lists{{1, 0}, {}, {0, 0, 0}}));
-    EXPECT_EQ(with_span_set(start, {0, 5}, all, std::identity{}, 0),
-              (lists{{0, 0}, {}, {0, 0, 0}}));
-    EXPECT_EQ(with_span_set(start, {1, 2}, all, std::identity{}, 0), std::nullopt);
-    EXPECT_EQ(with_span_set(start, {4, 5}, all, std::identity{}, 0), std::nullopt);
+// The reduction of a list that `what` names, applied at one place.
+template <class family_instance>
+std::optional<family_instance> reduced(const reduction_list<family_instance>& list,
+                                       const family_instance& input, const char* what,
+                                       std::size_t index) {
+    for (const reduction<family_instance>& r : list) {
+        if (std::string_view(r.what) == what) {
+            EXPECT_LT(index, r.count) << what;
+            return r.apply(input, index);
+        }
+    }
+    ADD_FAILURE() << "no reduction " << what;
+    return std::nullopt;
+}
 
-    struct pair {
-        int a;
-        int b;
-        bool operator==(const pair&) const = default;
+// Values set to 0 a chunk at a time count through the multisets one after
+// another, and a chunk already 0 is no reduction.
+TEST(Reductions, SettingValuesCountsThroughTheListsAndIsNothingWhenNothingChanges) {
+    const multiset_instance start{1, {{1, 0}, {}, {2, 3, 0}}, {{0, 2}}};
+    const reduction_list<multiset_instance> list = multiset_reductions(start);
+    const auto with_values = [&start](std::vector<std::vector<std::uint32_t>> values) {
+        multiset_instance changed = start;
+        changed.multisets = std::move(values);
+        return std::optional<multiset_instance>(changed);
     };
-    const std::vector<pair> pairs{{1, 0}, {2, 0}};
-    const auto one = [](auto& l) { return std::span(&l, 1); };
-    EXPECT_EQ(with_span_set(pairs, {1, 2}, one, &pair::a, 7), (std::vector<pair>{{1, 0}, {7, 0}}));
-    EXPECT_EQ(with_span_set(pairs, {0, 2}, one, &pair::b, 0), std::nullopt);
+    // chunk_at(5, ...): 0 is [0, 5), 2 is [2, 4), 5 is [1, 2), 8 is [4, 5).
+    EXPECT_EQ(reduced(list, start, "set values to 0", 2), with_values({{1, 0}, {}, {0, 0, 0}}));
+    EXPECT_EQ(reduced(list, start, "set values to 0", 0), with_values({{0, 0}, {}, {0, 0, 0}}));
+    EXPECT_EQ(reduced(list, start, "set values to 0", 5), std::nullopt);
+    EXPECT_EQ(reduced(list, start, "set values to 0", 8), std::nullopt);
+
+    const leaf_instance tree{{{'b', "", {}}, {'a', "L", {}}}};
+    const reduction_list<leaf_instance> leaf_list = leaf_reductions(tree, no_depth_limit);
+    // chunk_at(2, ...): 0 is [0, 2), 1 is [0, 1), 2 is [1, 2).
+    EXPECT_EQ(reduced(leaf_list, tree, "set labels to a", 2), std::nullopt);
+    leaf_instance labelled = tree;
+    labelled.lines[0].label = 'a';
+    EXPECT_EQ(reduced(leaf_list, tree, "set labels to a", 1), labelled);
+}
+
+// Each kind of reduction of each family applies to some input of the series:
+// a count too low to reach it, or an `apply` that never applies, shows here.
+TEST(Reductions, EveryKindAppliesToSomeGeneratedInput) {
+    for (const tool_program& program : tool_programs()) {
+        std::map<std::string, bool> applied;
+        for (std::size_t shape = 0; shape < program_shapes(program).size(); ++shape) {
+            for (const std::uint32_t size : {1u, 3u, 6u}) {
+                for (const std::uint64_t seed : {1ULL, 2ULL, 3ULL}) {
+                    const instance input = generate_instance(program, shape, size, seed);
+                    for (const reduction<instance>& r : reduction_facts_of(program, input).list) {
+                        bool& any = applied[r.what];
+                        for (std::size_t i = 0; i < r.count && !any; ++i) {
+                            any = r.apply(input, i).has_value();
+                        }
+                    }
+                }
+            }
+        }
+        for (const auto& [what, any] : applied) {
+            EXPECT_TRUE(any) << program.program->name << ": " << what;
+        }
+    }
 }
 
 TEST(Plan, SizesGrowFromOneShapesTakeTurnsSeedsComeFromTheSeries) {
@@ -180,8 +220,7 @@ TEST(Shrinking, EveryReductionOfAGeneratedInputIsAnsweredAndReadBack) {
                 const instance input = generate_instance(program, shape, size, 5);
                 const reduction_facts facts = reduction_facts_of(program, input);
                 for (std::size_t i = 0; i < facts.count; ++i) {
-                    if (const std::optional<instance> smaller =
-                            candidate(program, input, facts, i)) {
+                    if (const std::optional<instance> smaller = candidate(input, facts, i)) {
                         const std::string what = std::string(program.program->name) + " " +
                                                  program_shapes(program)[shape].name +
                                                  " candidate " + std::to_string(i) + " of\n" +

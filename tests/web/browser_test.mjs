@@ -232,7 +232,7 @@ function element_counts(folder, data) {
     }
 }
 
-let registry = null;  // the site's registry.json: the programs, as the build registered them
+let registry = null;  // the page's programs, as the module lists them, with their ready inputs
 const folder_of = (program) => registry.programs.find((p) => p.name === program).folder;
 
 // The chooser holds the example (0), then the registry's ready inputs of the
@@ -1582,7 +1582,6 @@ function test_hook_written_only() {
 async function main() {
     const options = parse_arguments(process.argv.slice(2));
     const puppeteer = createRequire(import.meta.url)(path.join(options.modules, "puppeteer-core"));
-    registry = JSON.parse(fs.readFileSync(path.join(options.site, "registry.json"), "utf8"));
     fs.mkdirSync(options.screenshots, {recursive: true});
     const server = await serve(options.site);
     const base = `http://127.0.0.1:${server.address().port}`;
@@ -1622,6 +1621,8 @@ async function main() {
     });
     try {
         const page = await browser.newPage();
+        await open_page(page, base, "");
+        registry = await page.evaluate(() => window.playground.registry);
         for (const program of registry.programs) {
             await test_program(page, base, options, program);
         }

@@ -2,7 +2,8 @@
 // terminating this worker and starting a new one.
 //
 // in:  {type: "run", id, program, input: Uint8Array}
-// out: {type: "ready", limits: {program: {name: most}}, most_input}
+// out: {type: "ready", programs: [{name, folder, title, example}],
+//       limits: {program: {name: most}}, most_input}
 //      {type: "result", id, program, status, out, err, out_tail, err_tail, out_total,
 //       err_total, seconds,
 //       picture: string | null, picture_note: string | null}
@@ -84,8 +85,9 @@ function picture_of(m, program, input, run) {
 }
 
 module_ready.then((m) => {
+    const {programs} = JSON.parse(m.UTF8ToString(m._playground_registry()));
     const limits = JSON.parse(m.UTF8ToString(m._playground_limits()));
-    self.postMessage({type: "ready", limits, most_input});
+    self.postMessage({type: "ready", programs, limits, most_input});
 }, (error) => {
     self.postMessage({type: "failed", message: String(error)});
 });

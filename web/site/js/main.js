@@ -26,7 +26,7 @@ const ui = {
     download_json: $("download-json"),
 };
 
-let registry = null;      // registry.json: the programs, as the build registered them
+let registry = null;      // the module's programs, each with its ready inputs (inputs.json)
 let shown = null;         // the result on the page, as the worker gave it
 let awaited = null;       // the choice whose input is on its way, or null
 let expected_given = false;
@@ -54,9 +54,18 @@ const expected = make_byte_box({
     show_verdict();
 });
 
+// The programs come from the module, with its first "ready".
+let programs_given = null;
+const programs_arrived = new Promise((resolve) => {
+    programs_given = resolve;
+});
+
 const runner = make_runner(ui, {
     still_holds: (program, bytes) => program === current().name && input.holds(bytes),
-    on_ready: () => load_pictures(registry.programs),
+    on_ready: (limits, programs) => {
+        programs_given(programs);
+        return load_pictures(programs);
+    },
     on_result: (result) => {
         shown = result;
         show_verdict();
@@ -297,15 +306,17 @@ document.addEventListener("keydown", (event) => {
 window.addEventListener("hashchange", () => void link.restore(location.hash));
 
 async function start() {
-    const response = await fetch("registry.json");
-    registry = await response.json();
+    runner.start();
+    const [programs, inputs] = await Promise.all([
+        programs_arrived, fetch("inputs.json").then((response) => response.json())]);
+    registry = {programs: programs.map((program) => ({...program, inputs: inputs[program.name] ?? []}))};
+    hook.registry = registry;
     ui.program.replaceChildren(...registry.programs.map((program) => {
         const option = document.createElement("option");
         option.value = program.name;
         option.textContent = program.name;
         return option;
     }));
-    runner.start();
     if (!await link.restore(location.hash)) {
         const wanted = new URLSearchParams(location.search).get("program");
         await choose_program(find_program(wanted) ? wanted : registry.programs[0].name, null,

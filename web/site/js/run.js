@@ -6,8 +6,8 @@ import {end_mark, encode, format_bytes, show_bytes} from "./bytes.js";
 import {hook} from "./hook.js";
 
 // More than this many bytes of a stream are cut in the view: it shows the
-// first view_limit and the last tail_view of them.
-const view_limit = 2 * 1024 * 1024;
+// first head_view and the last tail_view of them.
+const head_view = 2 * 1024 * 1024;
 const tail_view = 64 * 1024;
 
 const $ = (id) => document.getElementById(id);
@@ -25,7 +25,8 @@ function out_of_memory(id, program, why) {
 }
 
 // page: {still_holds(program, bytes): whether the page still shows them,
-// on_ready(limits), on_result(result, ran_on), on_stale(), on_change(): Run
+// on_ready(limits, programs): the module's picture limits and programs, once,
+// on_result(result, ran_on), on_stale(), on_change(): Run
 // may have become possible or not}.
 export function make_runner(ui, page) {
     let worker = null;
@@ -61,7 +62,7 @@ export function make_runner(ui, page) {
                 limits = message.limits;
                 most_input = message.most_input;
                 hook.limits = limits;
-                await page.on_ready(limits);
+                await page.on_ready(limits, message.programs);
             }
             worker_ready = true;
             if (running === null && ui.state.dataset.kind !== "stopped") {
@@ -178,18 +179,18 @@ export function make_runner(ui, page) {
         const note = $(`${stream}-note`);
         text.replaceChildren();
         const whole = head.length === total;
-        if (whole && head.length <= view_limit) {
+        if (whole && head.length <= head_view) {
             show_bytes(text, head);
             end.textContent = end_mark(head);
             return;
         }
         // The view's end: the last bytes kept, from the start of a line.
-        const last = whole ? head.subarray(view_limit) : tail;
+        const last = whole ? head.subarray(head_view) : tail;
         let from = Math.max(0, last.length - tail_view);
         const line = last.indexOf(0x0a, from);
         from = from === 0 || line < 0 || line + 1 === last.length ? from : line + 1;
         const shown_end = last.subarray(from);
-        const first = Math.min(view_limit, head.length);
+        const first = Math.min(head_view, head.length);
         const left_out = total - first - shown_end.length;
         show_bytes(text, head, 0, first);
         const cut = document.createElement("span");

@@ -21,7 +21,7 @@ sparse graph too large for the caches. They fill the side-by-side batches
 and leave them half full, run lists past the depth walked side by side, and
 grow the pool of nodes several times.
 
-Usage: model_test.py PROGRAM WALK_DRIVER [CASES]   (a fixed seed, so every run
+Usage: model.py PROGRAM WALK_DRIVER [CASES]   (a fixed seed, so every run
 is the same; CASES small graphs, 200 by default)
 """
 import collections

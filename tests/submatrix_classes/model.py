@@ -8,7 +8,7 @@ program's first block. Some instances carry a corner out of range or are cut
 short, and must fail with status 1 and nothing on standard output. One large
 instance makes the total of the sums wrap past 2^63.
 
-Usage: model_test.py PROGRAM
+Usage: model.py PROGRAM
 """
 import random
 import subprocess

@@ -13,7 +13,7 @@ multisets larger than the program's first block, so its blocks grow while the
 values arrive. Some are cut at a random byte, get an index past the last
 multiset, or get a stray character, so the error paths are checked too.
 
-Usage: model_check.py PROGRAM [--count N] [--seed S]
+Usage: model.py PROGRAM [--count N] [--seed S]
 """
 import argparse
 import random

@@ -1,6 +1,7 @@
 // What a run wrote to one stream, kept up to a cap: the first bytes as they
 // are, and past the cap only their count and a hash, so an output that never
-// ends costs no memory and two long outputs can still be told apart.
+// ends costs no memory and two long outputs can still be told apart. A cap
+// of 0 discards: only the count is kept, and no byte is hashed.
 #pragma once
 
 #include <cstddef>
@@ -13,22 +14,6 @@ struct output_capture {
     std::uint64_t total = 0;      // every byte written
     std::uint64_t rest_hash = 0;  // FNV-1a of the bytes past the cap
 };
-
-// Enough for every answer of a generated input, and for a report.
-inline constexpr std::size_t output_cap = std::size_t{4} << 20;
-inline constexpr std::size_t error_cap = std::size_t{16} << 10;
-
-// The cap of a command's standard output, given our answer: all of ours and
-// a margin, enough to find the first line where they differ and to show it,
-// so that a command that writes without end costs little more than our
-// answer. Past our own cap, the same cap, so equal outputs are cut alike.
-inline constexpr std::size_t output_margin = std::size_t{64} << 10;
-
-[[nodiscard]] inline std::size_t their_output_cap(const output_capture& ours) {
-    return ours.total > ours.kept.size() || ours.cap - ours.kept.size() < output_margin
-               ? ours.cap
-               : ours.kept.size() + output_margin;
-}
 
 [[nodiscard]] inline output_capture empty_capture(std::size_t cap) {
     return output_capture{cap, {}, 0, 0xcbf29ce484222325ULL};
@@ -46,6 +31,9 @@ inline void capture_bytes(output_capture& capture, const char* data, std::size_t
                                                    : (doubled > wanted ? doubled : wanted));
     }
     capture.kept.append(data, kept);
+    if (capture.cap == 0) {
+        return;
+    }
     for (std::size_t i = kept; i < size; ++i) {
         capture.rest_hash =
             (capture.rest_hash ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ULL;

@@ -1,9 +1,0 @@
-// The election program on the fuzzer's bytes, under the cap of budgets.hpp.
-#include "area_election/area_election.hpp"
-#include "fuzz/budgets.hpp"
-#include "fuzz/fuzz_harness.hpp"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz::run_one_input(run_area_election, "area_election", data, size,
-                               fuzz::area_election_budget(size));
-}
