@@ -4,7 +4,9 @@
 Runs every workload at a ladder of sizes, each rung at least five times, and
 writes a markdown table: median wall time, input MB/s, the ratio to the floor
 (bench_floor, which only reads every byte with getchar_unlocked) on the same
-input, peak resident memory (ru_maxrss of the child) and the memory the data
+input, for the workloads dominated by what they write also the output floor
+(bench_output_floor, which only writes the program's output bytes with
+putchar_unlocked) and the ratio to the sum of both floors, peak resident memory (ru_maxrss of the child) and the memory the data
 model itself needs.
 
     python3 bench/run.py --small --out build/bench-small.md   # CI, well under a minute
@@ -59,6 +61,9 @@ class Workload:
     rungs: object  # function(small) -> list of Rung
     model: object  # function(meta) -> bytes the data model needs
     show_growth: bool = False
+    # The output is large against the input: the rungs also run the output
+    # floor on the program's own output.
+    output_floor: bool = False
 
 
 # ---------------------------------------------------------------- size ladders
@@ -242,12 +247,12 @@ WORKLOADS = [
              leaf_rungs, linked_tree_model),
     Workload("leaf_word_trace", "leaf_word_trace",
              "the same inputs at moderate sizes (the trace is large)",
-             leaf_trace_rungs, heap_tree_model),
+             leaf_trace_rungs, heap_tree_model, output_floor=True),
     Workload("submatrix_matrix", "submatrix_classes", "matrix-dominated: few queries",
              submatrix_matrix_rungs, submatrix_model),
     Workload("submatrix_queries", "submatrix_classes",
              "query-dominated: fixed matrix, many queries (sort and trace)",
-             submatrix_query_rungs, submatrix_model),
+             submatrix_query_rungs, submatrix_model, output_floor=True),
     Workload("multiset_many", "multiset_merge",
              "many multisets of 1 .. 200 values in random order, few operations",
              multiset_many_rungs, multiset_model),
@@ -284,7 +289,7 @@ def build(build_dir, programs):
         if not run_checked(configure, cwd=ROOT):
             sys.exit("bench: configuring the release tree failed")
     jobs = str(os.cpu_count() or 2)
-    tools = ["bench_generate", "bench_floor", "bench_measure"]
+    tools = ["bench_generate", "bench_floor", "bench_output_floor", "bench_measure"]
     if not run_checked(["cmake", "--build", str(build_dir), "-j", jobs, "--target", *tools]):
         sys.exit("bench: building the benchmark tools failed")
     if run_checked(["cmake", "--build", str(build_dir), "-j", jobs, "--target", *programs]):
@@ -380,17 +385,42 @@ class Row:
     peak: int
     model: int
     failure: str = ""
+    # With the output floor: the output's size, the floor's median time and
+    # the median over the runs of program time / (floor + output floor).
+    output_bytes: int = 0
+    output_floor_seconds: float = 0
+    both_ratio: float = 0
+
+
+def capture_output(exe, input_path, timeout):
+    """Runs the program once with its output kept in a file beside the input,
+    for the output floor to write. Returns the path, or None when the run
+    fails."""
+    out_path = input_path.with_name(f"{input_path.stem}.{exe.name}.out")
+    with open(input_path, "rb") as source, open(out_path, "wb") as sink:
+        try:
+            result = subprocess.run([str(exe)], stdin=source, stdout=sink,
+                                    stderr=subprocess.DEVNULL, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+    return out_path if result.returncode == 0 else None
 
 
 def measure(workload, rung, exe, floor, inputs_dir, tools, repeat, timeout, keep_inputs):
     path, meta = generate(tools, inputs_dir, rung)
     size = path.stat().st_size
     times, floor_times, ratios, peaks = [], [], [], []
+    out_floor_times, both_ratios = [], []
     failure = ""
-    for _ in range(repeat):
-        # The floor and the program back to back: the ratio of one pair sees
-        # the same load on the machine, which drifts between pairs.
+    output = capture_output(exe, path, timeout) if workload.output_floor else None
+    if workload.output_floor and output is None:
+        failure = "the run that keeps the output failed"
+    for _ in range(repeat if not failure else 0):
+        # The floors and the program back to back: the ratio of one run sees
+        # the same load on the machine, which drifts between runs.
         base = run_once(tools, floor, path, timeout)
+        if output is not None:
+            out_base = run_once(tools, tools / "bench_output_floor", output, timeout)
         sample = run_once(tools, exe, path, timeout)
         if sample.status != 0:
             failure = f"exit status {sample.status}: {sample.stderr.strip()[:120]}"
@@ -399,12 +429,24 @@ def measure(workload, rung, exe, floor, inputs_dir, tools, repeat, timeout, keep
         times.append(sample.seconds)
         ratios.append(sample.seconds / base.seconds)
         peaks.append(sample.max_rss)
-    if size >= KEEP_LIMIT and not keep_inputs:
-        path.unlink()
+        if output is not None:
+            out_floor_times.append(out_base.seconds)
+            both_ratios.append(sample.seconds / (base.seconds + out_base.seconds))
+    output_bytes = output.stat().st_size if output is not None else 0
+    if not keep_inputs:
+        if size >= KEEP_LIMIT:
+            path.unlink()
+        if output is not None and output_bytes >= KEEP_LIMIT:
+            output.unlink()
     if failure:
         return Row(rung.label, size, 0, 0, 0, 0, workload.model(meta), failure)
-    return Row(rung.label, size, statistics.median(times), statistics.median(floor_times),
-               statistics.median(ratios), max(peaks), workload.model(meta))
+    row = Row(rung.label, size, statistics.median(times), statistics.median(floor_times),
+              statistics.median(ratios), max(peaks), workload.model(meta))
+    if output is not None:
+        row.output_bytes = output_bytes
+        row.output_floor_seconds = statistics.median(out_floor_times)
+        row.both_ratio = statistics.median(both_ratios)
+    return row
 
 
 # ------------------------------------------------------------------- output
@@ -423,6 +465,8 @@ def table(workload, rows):
             "model MB", "(peak − base) / model"]
     if workload.show_growth:
         head.append("× previous rung")
+    if workload.output_floor:
+        head += ["output MB", "out floor", "× both floors"]
     lines = [f"### {workload.name} (`{workload.program}`)", "", workload.note, "",
              "| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     # The process baseline (C and C++ runtime, stdio buffers): the program's
@@ -451,6 +495,9 @@ def table(workload, rows):
         ]
         if workload.show_growth:
             cells.append(f"{row.seconds / previous.seconds:.2f}" if previous else "")
+        if workload.output_floor:
+            cells += [fmt_bytes(row.output_bytes), fmt_seconds(row.output_floor_seconds),
+                      f"{row.both_ratio:.2f}"]
         lines.append("| " + " | ".join(cells) + " |")
         previous = row
     return lines
@@ -735,7 +782,11 @@ def main():
         "model itself needs; `base` is the program's peak beyond its model on the smallest "
         "rung (the C and C++ runtime and stdio buffers, some 3 MB), so the last column is "
         "1.00 when the program takes nothing beyond its data (shown from a 1 MB model up). "
-        "Output goes to /dev/null.",
+        "Output goes to /dev/null. Where the output is large against the input "
+        "(leaf_word_trace, submatrix_queries), `output MB` is its size, `out floor` the median "
+        "time of `bench_output_floor` (writes the program's output bytes with putchar_unlocked "
+        "and nothing else, taking them in first with a few large reads), run in the same runs, "
+        "and `× both floors` the median of the program's time over the sum of the two floors.",
         "",
     ]
     failed = False

@@ -12,6 +12,7 @@
 // input is read without it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -69,5 +70,47 @@ template <class value_t>
         return false;
     }
     read_number(source, num);
+    return true;
+}
+
+// Bulk reader: reads numbers into values[0 .. count - 1] until one meets the
+// end of the input; returns how many were read before that one. Kept out of
+// line with nothing else live, so the stream stays in a register: in the
+// caller's loop it is fetched again for every character, and its read
+// position then goes from store to load through memory, which the processor
+// forwards more slowly. The values of a multiset are most of multiset_many.
+template <class value_t>
+[[nodiscard, gnu::noinline]] std::uint64_t read_followed_numbers(std::FILE* in, value_t* values,
+                                                                 std::uint64_t count) {
+    value_t* const end = values + count;
+    for (value_t* value = values; value != end; ++value) {
+        if (read_token(in, value) == 0) {
+            return static_cast<std::uint64_t>(value - values);
+        }
+    }
+    return count;
+}
+
+// Reads the next count numbers into values[0 .. count - 1], as count calls
+// of next_number would; false when the input is cut among them. The numbers
+// that must be followed by a separator, all but the last one wanted, go
+// through read_followed_numbers.
+template <class value_t>
+[[nodiscard]] inline bool next_numbers(number_source* source, value_t* values,
+                                       std::uint64_t count) {
+    const std::uint64_t followed =
+        source->still_wanted == 0 ? 0 : std::min(count, source->still_wanted - 1);
+    const std::uint64_t read = read_followed_numbers(source->in, values, followed);
+    if (read != followed) {
+        source->still_wanted -= read + 1;
+        source->ended = true;
+        return false;
+    }
+    source->still_wanted -= followed;
+    for (std::uint64_t i = followed; i < count; ++i) {
+        if (!next_number(source, &values[i])) {
+            return false;
+        }
+    }
     return true;
 }

@@ -34,10 +34,13 @@ template <class value_t, class index_t>
 // the sorted result is the same.
 //
 // The function starts on a 32-byte boundary: the scans of the inlined
-// partition are loops of a few instructions, and where they fall across a
-// boundary depends otherwise on what the linker placed before the function,
-// which made the sort of sorted input (where they are the whole run) take
-// twice as long in one layout as in another.
+// partition are loops of a few instructions, and a step of one costs twice as
+// much when a piece of it lies across a 64-byte line of code. Where they fall
+// depends otherwise on what the linker placed before the function, which
+// made the sort of sorted input (where they are the whole run) take twice as
+// long in one layout as in another. With this start the unsigned instance's
+// scans stay inside their lines in every layout; the signed instance's do in
+// one of its two (bench/README.md, the sort's placement).
 template <class value_t, class index_t>
 [[gnu::aligned(32)]] void quicksort(value_t* array, index_t left, index_t right) {
     while (left < right) {

@@ -20,6 +20,14 @@ template <class next_char>
 inline int finish_token(std::uint32_t* value, next_char next) {
     for (;;) {
         const int digit = next();
+        // Fast path: every character above the space folds, so a digit costs
+        // one test, and the separators, the end and the control characters
+        // share the tests below. Inputs that are almost all digits show it
+        // (submatrix_matrix, multiset_many).
+        if (digit > ' ') [[likely]] {
+            *value = *value * 10u + static_cast<std::uint32_t>(digit - '0');
+            continue;
+        }
         if (digit == EOF) {
             return 0;
         }

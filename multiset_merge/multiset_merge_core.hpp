@@ -87,11 +87,11 @@ constexpr std::uint64_t first_block_elements = 4096;
     block[0] = count;
     // The values fill the block as far as it goes, then it grows.
     source->still_wanted = count;
-    for (std::uint64_t position = 1; position < words; ++position) {
+    for (std::uint64_t position = 1; position < words; position = capacity) {
         if (position == capacity && !grow_block(&block, &capacity, words, first_block_elements)) {
             return report_out_of_memory(io);
         }
-        if (!next_number(source, &block[position])) {
+        if (!next_numbers(source, &block[position], capacity - position)) {
             return report_values_missing(io, index, count);
         }
     }

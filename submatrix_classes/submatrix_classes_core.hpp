@@ -20,9 +20,12 @@
 
 #include "submatrix_classes/submatrix_classes.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "common/decimal.hpp"
 #include "common/grow_block.hpp"
 #include "common/number_source.hpp"
 #include "common/quicksort.hpp"
@@ -78,8 +81,12 @@ struct query_sums {
 }
 
 // Reads the n * n values row by row, building each cell from its left, upper
-// and upper-left neighbours as its value arrives.
-[[nodiscard]] int fill_table(number_source* source, prefix_table* table, console io) {
+// and upper-left neighbours as its value arrives. Kept out of line: inlined
+// into the rest of the run, the loop over the cells keeps fewer of its values
+// in registers and takes more instructions per value read, which shows on
+// the matrix-dominated inputs (submatrix_matrix).
+[[nodiscard, gnu::noinline]] int fill_table(number_source* source, prefix_table* table,
+                                            console io) {
     const std::uint64_t n = table->side;
     for (std::uint64_t row = 0; row < n; ++row) {
         for (std::uint64_t col = 0; col < n; ++col) {
@@ -288,6 +295,25 @@ struct class_counts {
     std::int32_t max_repeat;       // the number of classes of that size
 };
 
+// "Current submatrix sum: %lld\n", written once per query: formatted by hand
+// into one buffer and one write, without fprintf's parsing of the format,
+// which with many queries (submatrix_queries) is a large share of the run.
+inline void write_sum_line(std::FILE* out, std::int64_t sum) {
+    static constexpr char prefix[] = "Current submatrix sum: ";
+    char line[sizeof prefix + 21];
+    std::memcpy(line, prefix, sizeof prefix - 1);
+    std::size_t length = sizeof prefix - 1;
+    // The magnitude in unsigned arithmetic, so the smallest value needs no case.
+    std::uint64_t magnitude = static_cast<std::uint64_t>(sum);
+    if (sum < 0) {
+        magnitude = 0u - magnitude;
+        line[length++] = '-';
+    }
+    write_decimal(magnitude, [&line, &length](char digit) { line[length++] = digit; });
+    line[length++] = '\n';
+    std::fwrite(line, 1, length, out);
+}
+
 // One pass over the sorted sums: equal sums are adjacent, so each class is a
 // run. With `trace`, writes a trace line per sum after the first and one per
 // change of the record of the largest classes. A trace has a line for every
@@ -304,7 +330,7 @@ template <bool trace>
     for (std::int32_t i = 1; i < k && !output_failed(io); ++i) {
         const std::int64_t sum = sub_sums[i];
         if constexpr (trace) {
-            std::fprintf(out, "Current submatrix sum: %lld\n", static_cast<long long>(sum));
+            write_sum_line(out, sum);
         }
         if (sum == last_sum) {
             ++last_repeat;

@@ -74,6 +74,25 @@ TEST_F(number_source_test, the_last_number_may_end_the_input) {
     }
 }
 
+// Runs of numbers read at once end the same way as one number at a time,
+// wherever the runs are cut.
+TEST_F(number_source_test, runs_agree_with_single_reads) {
+    const char* const texts[] = {"1 2 3 4", "1 2 3", "1 2 3\n", "1 2 ", "1 2", "1 ", "1", ""};
+    for (const char* text : texts) {
+        const outcome single = read_all<std::uint32_t>(open(text, 3));
+        for (std::uint64_t first_run = 0; first_run <= 3; ++first_run) {
+            number_source* source = open(text, 3);
+            std::uint32_t values[3] = {};
+            const bool complete = next_numbers(source, values, first_run) &&
+                                  next_numbers(source, values + first_run, 3 - first_run);
+            EXPECT_EQ(complete, single.cut_at == -1) << text << " / " << first_run;
+            if (complete) {
+                EXPECT_EQ(values[0] * 100 + values[1] * 10 + values[2], 123u) << text;
+            }
+        }
+    }
+}
+
 TEST_F(number_source_test, unsigned_targets_fold_the_minus_sign) {
     const outcome got = read_all<std::uint32_t>(open("-1 7", 2));
     EXPECT_EQ(got.cut_at, -1);
