@@ -681,6 +681,11 @@ def check_files(bin_dir):
             proc = run([suite_gen, "leaf_word_trace", "--count", "1", "--out", folder],
                        preexec_fn=lambda limit=limit: resource.setrlimit(
                            resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY)))
+            # A coverage build's counters meet the same limit at the exit
+            # and say so on standard error: those lines are not the tool's.
+            if os.environ.get("SUITE_COVERAGE"):
+                proc.stderr = b"".join(line for line in proc.stderr.splitlines(keepends=True)
+                                       if not line.startswith(b"libgcov profiling error:"))
             expect(proc.returncode == 1 and proc.stderr ==
                    b"suite_gen: cannot write %s/limit-%d/%s: File too large\n"
                    % (shown, limit, name.encode()) and sorted(os.listdir(folder)) == kept,
@@ -851,6 +856,10 @@ def check_hostile_nproc(bin_dir):
     if os.geteuid() != 0 or not shutil.which("setpriv") or not shutil.which("prlimit"):
         print("skipped: a limit of processes binds only a user without privileges, which "
               "this test becomes through setpriv as root")
+        return 77
+    if os.environ.get("SUITE_COVERAGE"):
+        print("skipped: run as another user, a coverage build cannot write its counters and "
+              "says so on standard error, which this test reads")
         return 77
     suite_check = os.path.join(bin_dir, "suite_check")
     leaf_word = os.path.join(bin_dir, "leaf_word")
