@@ -57,6 +57,12 @@ void expect_read_error(const program_case& c) {
         << c.name << " on " << c.input;
 }
 
+TEST(read_error_test, every_program_reports_a_failed_read) {
+    for (const auto& c : complete_inputs) {
+        expect_read_error(c);
+    }
+}
+
 // The example of a program of the table, a complete input whose answer is
 // not empty.
 std::string example_of(const char* program) {
