@@ -34,18 +34,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-
-def run(command, **kwargs):
-    return subprocess.run(command, capture_output=True, timeout=600, **kwargs)
-
-
-class Failed(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failed(message)
+from check_tools import Failed, expect, run
 
 
 # ---------------------------------------------------- the report's documented fields
