@@ -32,55 +32,55 @@
 
 namespace {
 
-// The adjacency nodes live in one pool array and the lists link them by
-// 32-bit index instead of by pointer: a node takes 8 bytes instead of 16, so
-// the nodes of a large graph (the one-round graph of the benchmarks,
-// area_one_round, most of whose memory they are) take half the memory to
-// fill and half the cache lines to walk. Index 0 of the pool names no node;
-// the index width bounds the pool at 2^32 - 1 nodes, and a graph that needs
-// more is "out of memory", as a failed allocation is. election_areas keeps
-// pointers: every round follows the whole list, one dependent load after
-// another, and on the path (area_path) that chain is the round.
-constexpr std::uint32_t no_neighbour = 0;
+// The edge pairs as read. The areas do not exist until the whole input is
+// known, so the pairs wait here; each takes 8 bytes, the two ids and nothing
+// else. Once the lists are laid out (link_neighbours) the block is dead, and
+// the round records take it over (prepare_rounds).
+struct edge_pair {
+    std::uint32_t first;
+    std::uint32_t second;
+};
 
-// One node of an area's singly linked adjacency list.
-struct neighbour {
-    std::uint32_t id;    // the adjacent area
-    std::uint32_t next;  // no_neighbour in the last node
+struct edge_list {
+    heap_ptr<edge_pair[]> pairs;
+    std::uint64_t capacity = 0;
+    std::uint64_t count = 0;
+};
+
+// The list grows by doubling, from a first size that the small inputs need.
+// The nodes of the lists are named by 32-bit index (below), two per pair, so
+// a graph with more pairs than the index can name is "out of memory", as a
+// failed allocation is.
+constexpr std::uint64_t first_pair_count = 2048;
+constexpr std::uint64_t pair_limit = (std::uint64_t{1} << 31) - 1;
+
+// The adjacency nodes of all lists live in one pool, each list's nodes side
+// by side in list order, and the lists one after another in the order the
+// rounds walk their areas, the highest id first: a node is then only the
+// adjacent area's id, its following node the next element, and an area's
+// list the range from `neighbours` up to `neighbours_end`. A round reads the
+// pool from its start to its end instead of at a random place per node; on
+// the one-round graph (area_one_round), whose pool is most of its memory,
+// that load was most of the walk, and the 32-bit links half of the pool.
+struct neighbour_pool {
+    heap_ptr<std::uint32_t[]> nodes;
+    std::uint64_t size = 0;
 };
 
 struct area {
     std::uint32_t id;               // equal to the index in areas
     std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
-    std::uint32_t neighbours;       // the most recently read edge first
+    std::uint32_t neighbours;       // the first node of the list: the most recently read edge
+    std::uint32_t neighbours_end;   // one past the last node; equal to neighbours when none
     area* next;                     // the following area in election_areas
 };
-
-// Two nodes per edge pair side by side, from index 1: the node for the
-// second area (in the first area's list), then the node for the first area
-// (in the second area's list), so each node's owner is the id in its
-// partner. The pairs are read before the areas exist and linked into the
-// lists once the whole input is known (link_neighbours).
-struct neighbour_pool {
-    heap_ptr<neighbour[]> nodes;
-    std::uint64_t capacity = 0;
-    std::uint64_t used = 1;  // element 0 included
-};
-
-// The pool grows by doubling, from a first size that the small inputs need.
-constexpr std::uint64_t first_pool_size = 4096;
-constexpr std::uint64_t pool_limit = std::uint64_t{1} << 32;  // elements, element 0 included
-
-// The nodes of the edge pairs read.
-[[nodiscard]] std::uint64_t pool_nodes(const neighbour_pool* pool) {
-    return pool->used - 1;
-}
 
 // The whole state of one run. The arrays free themselves; the adjacency
 // nodes go with free_neighbours.
 struct election {
     std::uint32_t n = 0;  // areas
     std::uint32_t k = 0;  // candidates; also the no-candidate value in hqA and hqB
+    edge_list edges;
     neighbour_pool pool;
     heap_ptr<std::uint32_t[]> headquarters;  // the k headquarters ids as read
     heap_ptr<area[]> areas;
@@ -95,38 +95,53 @@ struct election {
 // read_int_or_marker's result for a token that starts with '-'.
 constexpr int marker_result = '-';
 
-// Stores the two nodes of the edge pair a b. False: out of memory, or out
-// of indices.
-[[nodiscard]] bool add_edge(neighbour_pool* pool, std::uint32_t a, std::uint32_t b) {
-    if (pool->used + 2 > pool->capacity &&
-        (pool->capacity == pool_limit ||
-         !grow_block(&pool->nodes, &pool->capacity, pool_limit, first_pool_size))) {
+// Stores the edge pair a b. False: out of memory, or out of indices.
+[[nodiscard]] bool add_edge(edge_list* edges, std::uint32_t a, std::uint32_t b) {
+    if (edges->count == edges->capacity &&
+        (edges->capacity == pair_limit ||
+         !grow_block(&edges->pairs, &edges->capacity, pair_limit, first_pair_count))) {
         return false;
     }
-    neighbour* pair = &pool->nodes[pool->used];
-    pair[0] = neighbour{b, no_neighbour};
-    pair[1] = neighbour{a, no_neighbour};
-    pool->used += 2;
+    edges->pairs[edges->count++] = edge_pair{a, b};
     return true;
 }
 
-// Puts every node at the front of its owner's list, pair by pair in reading
-// order, the node for the second area first: each list then holds its
+// Lays out every list in the pool, as if each pair in reading order had put
+// a node for the second area at the front of the first area's list and then
+// one for the first area at the front of the second's: each list holds its
 // neighbours in the reverse order of the edge lines, and a repeated pair or a
-// pair a a adds a node for each side.
-void link_neighbours(neighbour_pool* pool, area* areas) {
-    neighbour* nodes = pool->nodes.get();
-    const std::uint64_t used = pool->used;
-    for (std::uint64_t i = 1; i < used; i += 2) {
-        const auto to_second = static_cast<std::uint32_t>(i);
-        const auto to_first = static_cast<std::uint32_t>(i + 1);
-        area* first = &areas[nodes[to_first].id];
-        area* second = &areas[nodes[to_second].id];
-        nodes[to_second].next = first->neighbours;
-        first->neighbours = to_second;
-        nodes[to_first].next = second->neighbours;
-        second->neighbours = to_first;
+// pair a a adds a node for each side. The areas' node counts come first, kept
+// in `count` (n entries, free until the rounds); the lists are then filled
+// from their ends, pair by pair.
+[[nodiscard]] bool link_neighbours(const edge_list* edges, neighbour_pool* pool, area* areas,
+                                   std::uint32_t n, std::uint32_t* count) {
+    pool->size = 2 * edges->count;
+    pool->nodes.reset(allocate_array<std::uint32_t>(pool->size));
+    std::uint32_t* nodes = pool->nodes.get();
+    if (nodes == nullptr) {
+        return false;
     }
+    const edge_pair* pairs = edges->pairs.get();
+    const std::uint64_t pair_count = edges->count;
+    std::fill_n(count, n, 0u);
+    for (std::uint64_t i = 0; i < pair_count; ++i) {
+        ++count[pairs[i].first];
+        ++count[pairs[i].second];
+    }
+    // The pool holds at most 2 * pair_limit nodes, so every index fits.
+    std::uint32_t start = 0;
+    for (std::uint32_t i = n; i-- > 0;) {
+        areas[i].neighbours = start;
+        start += count[i];
+        areas[i].neighbours_end = start;
+        count[i] = start;
+    }
+    for (std::uint64_t i = 0; i < pair_count; ++i) {
+        const edge_pair pair = pairs[i];
+        nodes[--count[pair.first]] = pair.second;
+        nodes[--count[pair.second]] = pair.first;
+    }
+    return true;
 }
 
 // Releases every adjacency node of every area: they all live in the pool,
@@ -210,7 +225,7 @@ void count_in_place(std::uint32_t* array, std::uint32_t n) {
             return report_failure(io, "edge pair %llu: area id %u is not below %u",
                                   static_cast<unsigned long long>(pair), index2, n);
         }
-        if (!add_edge(&e->pool, *index1, index2)) {
+        if (!add_edge(&e->edges, *index1, index2)) {
             return report_out_of_memory(io);
         }
     }
@@ -307,9 +322,13 @@ void print_first_line(console io, const election* e) {
         return report_out_of_memory(io);
     }
     for (std::uint32_t i = 0; i < n; ++i) {
-        areas[i] = area{i, 0, no_neighbour, nullptr};
+        areas[i] = area{i, 0, 0, 0, nullptr};
     }
-    link_neighbours(&e->pool, areas);
+    // hqB is not in use until the rounds: it keeps the node counts.
+    if (!link_neighbours(&e->edges, &e->pool, areas, n, e->hqB.get())) {
+        return report_out_of_memory(io);
+    }
+    e->edges = edge_list{};
     std::fill_n(hqA, n, k);
     for (std::uint32_t i = 0; i < k; ++i) {
         const std::uint32_t h = e->headquarters[i];
@@ -393,7 +412,7 @@ struct winners {
 // the tallies are scratch for one area at a time, and changes collects the
 // round's outcomes until the round ends.
 struct round_state {
-    const neighbour* nodes;
+    const std::uint32_t* nodes;
     std::uint32_t k;
     const std::uint32_t* hqA;
     const std::uint32_t* hqB;
@@ -412,19 +431,19 @@ struct round_state {
 // the round.
 enum class tally_step { raise, clear };
 
-// Raises (or clears) the tallies of the neighbours from `from` to the end of
-// the list that hold a candidate; returns whether there was one.
+// Raises (or clears) the tallies of the neighbours from node `from` up to
+// node `end` of a list that hold a candidate; returns whether there was one.
 template <tally_step step>
-[[nodiscard]] bool visit_list(std::uint32_t from, const round_state* r) {
-    const neighbour* nodes = r->nodes;
+[[nodiscard]] bool visit_list(std::uint32_t from, std::uint32_t end, const round_state* r) {
+    const std::uint32_t* nodes = r->nodes;
     const std::uint32_t k = r->k;
     const std::uint32_t* hqA = r->hqA;
     const std::uint32_t* hqB = r->hqB;
     std::uint32_t* candidatesA = r->candidatesA;
     std::uint32_t* candidatesB = r->candidatesB;
     bool counted = false;
-    for (std::uint32_t v = from; v != no_neighbour; v = nodes[v].next) {
-        const std::uint32_t id = nodes[v].id;
+    for (std::uint32_t v = from; v != end; ++v) {
+        const std::uint32_t id = nodes[v];
         const std::uint32_t c = hqA[id];
         if (c == k) {
             continue;
@@ -441,194 +460,75 @@ template <tally_step step>
     return counted;
 }
 
-// The election of one waiting area, as both walks hold it. Its neighbours
-// with a candidate are the `noted` ones whose candidates the walk has
-// already taken from its list (voteA and voteB) and those from `rest` on.
-// Their votes are tallied; when there is one, the area is elected, the
-// winners of both rules recorded and the tallies set back to zero; when
-// there is none, the area keeps waiting.
+// The election of one waiting area: its neighbours' votes are tallied;
+// when there is one, the area is elected, the winners of both rules recorded
+// and the tallies set back to zero; when there is none, the area keeps
+// waiting.
 template <class election_record>
-[[gnu::always_inline]] inline void hold_election(area* a, const std::uint32_t* voteA,
-                                                 const std::uint32_t* voteB, std::uint32_t noted,
-                                                 std::uint32_t rest, round_state* r,
+[[gnu::always_inline]] inline void hold_election(area* a, round_state* r,
                                                  election_record* recorder) {
-    std::uint32_t* candidatesA = r->candidatesA;
-    std::uint32_t* candidatesB = r->candidatesB;
-    for (std::uint32_t i = 0; i < noted; ++i) {
-        ++candidatesA[voteA[i]];
-        ++candidatesB[voteB[i]];
-    }
-    if (!visit_list<tally_step::raise>(rest, r) && noted == 0) {
+    const std::uint32_t from = a->neighbours;
+    const std::uint32_t end = a->neighbours_end;
+    if (!visit_list<tally_step::raise>(from, end, r)) {
         return;
     }
     a->election_status = 1;
-    const winners w = decide(candidatesA, candidatesB, r->k);
+    const winners w = decide(r->candidatesA, r->candidatesB, r->k);
     std::uint32_t* record = &r->changes[r->changes_count];
     record[0] = a->id;
     record[1] = w.winnerA;
     record[2] = w.winnerB;
     r->changes_count += 3;
     recorder->elected(a->id, w, r);
-    for (std::uint32_t i = 0; i < noted; ++i) {
-        candidatesA[voteA[i]] = 0;
-        candidatesB[voteB[i]] = 0;
-    }
-    (void)visit_list<tally_step::clear>(rest, r);
+    (void)visit_list<tally_step::clear>(from, end, r);
 }
 
-// One round, each waiting area's list walked on its own, in list order.
+// One round: election_areas in order, each waiting area's list walked in
+// list order. On the path (area_path) the round is these two loops, passing
+// over decided areas and walking short lists that count nothing, a few
+// instructions a step; a step costs more when its loop lies across a 64-byte
+// line of code, and where the loops fall otherwise depends on the code the
+// linker placed before them. The function starts on a 64-byte boundary and,
+// under GCC, aligns its loops to 32 bytes, which puts both inside their
+// lines; clang has no such attribute and keeps its own loop alignment.
+//
+// The walk works on a copy of the round's state: a tally's store could
+// otherwise change r's fields, as far as the compiler knows, and each
+// waiting area would load them all again.
+#if defined(__clang__)
+#define WALK_LOOPS_ALIGNED
+#else
+#define WALK_LOOPS_ALIGNED gnu::optimize("align-loops=32"),
+#endif
 template <class election_record>
-void walk_one_by_one(area* election_areas, round_state* r, election_record* recorder) {
+[[ gnu::noinline, WALK_LOOPS_ALIGNED gnu::aligned(64) ]] void walk_round(
+    area* election_areas, round_state* r, election_record* recorder) {
+    round_state walked = *r;
     for (area* a = election_areas; a != nullptr; a = a->next) {
         if (a->election_status == 0) {
-            hold_election(a, nullptr, nullptr, 0, a->neighbours, r, recorder);
+            hold_election(a, &walked, recorder);
         }
     }
+    r->changes_count = walked.changes_count;
 }
-
-// The nodes of one list lie anywhere in the pool, so on a graph larger
-// than the caches walking a list is a chain of misses. This walk takes the
-// waiting areas in groups (in list order) and first walks their lists side
-// by side, one node of each in turn, noting the candidates of the
-// neighbours that have one: the loads of different lists overlap, which is
-// what the large random graphs (area_random, area_one_round) wait on. Each
-// area is then elected from its notes and the rest of its list, as a walk of
-// its own list would elect it; a list longer than lane_depth is finished by
-// walking on. hqA and hqB do not change within a round, so the outcome is
-// the same.
-constexpr std::uint32_t batch_lanes = 16;
-constexpr std::uint32_t lane_depth = 32;
-
-struct vote_lanes {
-    struct lane {
-        area* a;
-        std::uint32_t rest;   // the first node not walked yet, or no_neighbour
-        std::uint32_t votes;  // neighbours noted with a candidate
-    };
-    lane lanes[batch_lanes];
-    std::uint32_t voteA[batch_lanes][lane_depth];
-    std::uint32_t voteB[batch_lanes][lane_depth];
-    std::uint32_t size = 0;
-};
-
-// Takes up to batch_lanes waiting areas from `from` on; returns where to go on.
-[[nodiscard]] area* start_lanes(area* from, vote_lanes* group) {
-    for (; from != nullptr && group->size < batch_lanes; from = from->next) {
-        if (from->election_status == 0) {
-            group->lanes[group->size++] = {from, from->neighbours, 0};
-        }
-    }
-    return from;
-}
-
-// Walks up to lane_depth nodes of each list of the group, one node of every
-// list in turn, and notes hqA and hqB of each neighbour that has a candidate.
-void gather_votes(vote_lanes* group, const round_state* r) {
-    const neighbour* nodes = r->nodes;
-    const std::uint32_t k = r->k;
-    const std::uint32_t* hqA = r->hqA;
-    const std::uint32_t* hqB = r->hqB;
-    for (std::uint32_t step = 0; step < lane_depth; ++step) {
-        bool walked = false;
-        for (std::uint32_t l = 0; l < group->size; ++l) {
-            vote_lanes::lane& lane = group->lanes[l];
-            if (lane.rest == no_neighbour) {
-                continue;
-            }
-            const std::uint32_t id = nodes[lane.rest].id;
-            lane.rest = nodes[lane.rest].next;
-            // Its next node is wanted only after a node of every other list:
-            // asked for now, its miss starts a whole turn of the lanes early.
-            __builtin_prefetch(&nodes[lane.rest]);
-            walked = true;
-            if (hqA[id] != k) {
-                group->voteA[l][lane.votes] = hqA[id];
-                group->voteB[l][lane.votes] = hqB[id];
-                ++lane.votes;
-            }
-        }
-        if (!walked) {
-            return;
-        }
-    }
-}
-
-// One round, the lists walked side by side, group after group.
-template <class election_record>
-void walk_side_by_side(area* election_areas, round_state* r, election_record* recorder) {
-    area* next_area = election_areas;
-    while (next_area != nullptr) {
-        vote_lanes group;
-        next_area = start_lanes(next_area, &group);
-        gather_votes(&group, r);
-        for (std::uint32_t l = 0; l < group.size; ++l) {
-            const vote_lanes::lane& lane = group.lanes[l];
-            hold_election(lane.a, group.voteA[l], group.voteB[l], lane.votes, lane.rest, r,
-                          recorder);
-        }
-    }
-}
-
-// Whether the rounds walk the lists side by side. That walk pays for its
-// bookkeeping only where walking one list at a time stalls on one dependent
-// load after another: where the lists are long, so the processor cannot look
-// ahead as far as the next area's list, or where the lists of the areas the
-// walk takes one after another lie scattered over the nodes, so each is a
-// cache miss of its own. Short lists that lie in the order of the walk, as
-// those of a path read edge by edge do (area_path), stream through the
-// caches and are walked faster one after another. The lists do not change
-// between rounds, so the choice is made once, from the mean list length and
-// from where the first lists of election_areas start.
-constexpr std::uint64_t side_by_side_mean_list = 4;  // nodes per area
-constexpr std::uint32_t order_sample = 256;          // areas looked at
-constexpr std::uint64_t near_bytes = 256;            // a few cache lines
-
-[[nodiscard]] bool worth_side_by_side(const election* e) {
-    if (pool_nodes(&e->pool) >= side_by_side_mean_list * e->n) {
-        return true;
-    }
-    std::uint32_t looked = 0;  // lists, of the first order_sample areas
-    std::uint32_t scattered = 0;
-    std::uint64_t previous = 0;
-    const area* a = e->election_areas;
-    for (std::uint32_t i = 0; a != nullptr && i < order_sample; a = a->next, ++i) {
-        if (a->neighbours == no_neighbour) {
-            continue;
-        }
-        const std::uint64_t start = std::uint64_t{a->neighbours} * sizeof(neighbour);
-        if (looked != 0 && (start > previous ? start - previous : previous - start) > near_bytes) {
-            ++scattered;
-        }
-        previous = start;
-        ++looked;
-    }
-    // Side by side once more than a quarter of them start away from the one before.
-    return scattered * 4 > looked;
-}
+#undef WALK_LOOPS_ALIGNED
 
 // Runs the rounds and returns elections_count: the headquarters and the
 // areas decided. The rounds stop when every area holds a candidate, or after
 // a round that decided nothing: the areas still waiting then have no path to
 // a headquarters.
 template <class election_record>
-[[nodiscard, gnu::noinline]] std::uint32_t run_rounds(election* e, election_walk walk,
-                                                      election_record* recorder) {
+[[nodiscard, gnu::noinline]] std::uint32_t run_rounds(election* e, election_record* recorder) {
     std::uint32_t* hqA = e->hqA.get();
     std::uint32_t* hqB = e->hqB.get();
     round_state r{e->pool.nodes.get(), e->k, hqA, hqB, e->candidatesA.get(), e->candidatesB.get(),
                   e->changes.get(),    0,    0};
-    const bool side_by_side =
-        walk == election_walk::chosen ? worth_side_by_side(e) : walk == election_walk::side_by_side;
     std::uint32_t elections_count = e->k;
     for (std::uint32_t round = 1; e->election_areas != nullptr && elections_count != e->n;
          ++round) {
         r.changes_count = 0;
         r.round = round;
-        if (!side_by_side) {
-            walk_one_by_one(e->election_areas, &r, recorder);
-        } else {
-            walk_side_by_side(e->election_areas, &r, recorder);
-        }
+        walk_round(e->election_areas, &r, recorder);
         if (r.changes_count == 0) {
             break;
         }
@@ -696,7 +596,7 @@ struct no_election_record {
 // in memory, which costs on every character and every area; the large star
 // (area_star) shows it most.
 template <class election_record>
-[[nodiscard]] int elect(console io, election* e, election_walk walk, election_record* recorder) {
+[[nodiscard]] int elect(console io, election* e, election_record* recorder) {
     int status = read_input(io, e, election_record::answers);
     if (status == 0) {
         status = recorder->input_read(io, e);
@@ -720,7 +620,7 @@ template <class election_record>
     if (status = prepare_rounds(io, e); status != 0) {
         return status;
     }
-    const std::uint32_t elections_count = run_rounds(e, walk, recorder);
+    const std::uint32_t elections_count = run_rounds(e, recorder);
     if constexpr (!election_record::answers) {
         recorder->finished(e, e->hqB.get());
         return 0;
@@ -728,12 +628,11 @@ template <class election_record>
     return print_counts(io, e, elections_count);
 }
 
-// The whole run with the walk given, recorded by `recorder`. Returns the exit
-// status.
+// The whole run, recorded by `recorder`. Returns the exit status.
 template <class election_record>
-[[nodiscard]] int run_election(console streams, election_walk walk, election_record* recorder) {
+[[nodiscard]] int run_election(console streams, election_record* recorder) {
     election e{};
-    const int status = elect(with_name(streams, area_election_about.name), &e, walk, recorder);
+    const int status = elect(with_name(streams, area_election_about.name), &e, recorder);
     free_neighbours(&e.pool);
     return status;
 }

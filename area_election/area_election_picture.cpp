@@ -22,7 +22,7 @@ namespace {
 [[nodiscard]] int start_facts(console io, const election* e, election_facts* facts) {
     const std::uint32_t n = e->n;
     const std::uint32_t k = e->k;
-    const std::uint64_t pairs = pool_nodes(&e->pool) / 2;
+    const std::uint64_t pairs = e->edges.count;
     facts->n = n;
     facts->k = k;
     facts->edge_pairs = pairs;
@@ -47,11 +47,9 @@ namespace {
         return report_out_of_memory(io);
     }
     std::uint32_t* edge = facts->edges.get();
-    const neighbour* nodes = e->pool.nodes.get();
-    // A pair a b is stored as the node for b, then the node for a.
-    for (std::uint64_t i = 1; i < e->pool.used; i += 2) {
-        *edge++ = nodes[i + 1].id;
-        *edge++ = nodes[i].id;
+    for (std::uint64_t i = 0; i < pairs; ++i) {
+        *edge++ = e->edges.pairs[i].first;
+        *edge++ = e->edges.pairs[i].second;
     }
     std::copy_n(e->headquarters.get(), k, facts->headquarters.get());
     std::fill_n(facts->round.get(), n, unreached_round);
@@ -167,7 +165,7 @@ int picture_area_election(console streams) {
     election_facts facts{};
     facts.limits = area_election_picture_limits;
     picture_record record{&facts};
-    const int status = run_election(io, election_walk::chosen, &record);
+    const int status = run_election(io, &record);
     if (status != 0) {
         return status;
     }

@@ -8,21 +8,14 @@ votes (a tie to the highest id) and rule B the most votes (a tie to the
 lowest id). Graphs have repeated edges, self loops and areas that no
 headquarters reaches; separators and the terminator vary in form.
 
-Every graph is run three times: by the program, which chooses how its rounds
-walk the adjacency lists, and by the walk driver with each walk named (one
-list after the other, and several side by side), so both walks meet the
-model on every graph whatever the choice would be.
+Small graphs (up to 12 areas) come first. Larger ones follow: a few hundred
+areas with hubs of more than 32 neighbours and more than 16 candidates,
+dense and sparse, edges in random order; long paths with many rounds, edges
+in path order; and one sparse graph too large for the caches. They grow the
+block of edge pairs several times and lay out lists of every length.
 
-Small graphs (up to 12 areas) come first. Larger ones follow, shaped so that
-the program's choice takes each walk: a few hundred areas with hubs of more
-than 32 neighbours and more than 16 candidates, dense and sparse, edges in
-random order; long paths with many rounds, edges in path order; and one
-sparse graph too large for the caches. They fill the side-by-side batches
-and leave them half full, run lists past the depth walked side by side, and
-grow the pool of nodes several times.
-
-Usage: model.py PROGRAM WALK_DRIVER [CASES]   (a fixed seed, so every run
-is the same; CASES small graphs, 200 by default)
+Usage: model.py PROGRAM [CASES]   (a fixed seed, so every run is the same;
+CASES small graphs, 200 by default)
 """
 import collections
 import random
@@ -129,7 +122,7 @@ def path_graph(rng, dense):
 
 def large_instance(rng, shape):
     if shape == "big":
-        # Larger than the caches, its short lists scattered over the node pool.
+        # Larger than the caches, its edges in random order.
         n = 140000
         edges = spanning_tree(rng, n)
         hubs, k = [], 2000
@@ -167,12 +160,11 @@ def render(rng, n, edges, headquarters):
 
 
 def main(argv):
-    if len(argv) not in (3, 4):
+    if len(argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
         return 2
-    runs = [("program", [argv[1]]), ("one_by_one", [argv[2], "one_by_one"]),
-            ("side_by_side", [argv[2], "side_by_side"])]
-    count = int(argv[3]) if len(argv) == 4 else 200
+    command = [argv[1]]
+    count = int(argv[2]) if len(argv) == 3 else 200
     rng = random.Random(20240611)
     large_rng = random.Random(20261222)
     shapes = [None] * count + LARGE_SHAPES
@@ -185,14 +177,13 @@ def main(argv):
             n, edges, headquarters = large_instance(large_rng, shape)
             text = render(large_rng, n, edges, headquarters)
         want = (0,) + model(n, edges, headquarters)
-        for name, command in runs:
-            proc = subprocess.run(command, input=text.encode(), capture_output=True, timeout=60)
-            got = (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"))
-            if got != want:
-                failed += 1
-                shown = text if len(text) < 2000 else text[:2000] + "..."
-                print("FAIL case %d (%s), input %r\n  got      %r\n  expected %r"
-                      % (number, name, shown, got, want))
+        proc = subprocess.run(command, input=text.encode(), capture_output=True, timeout=60)
+        got = (proc.returncode, proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"))
+        if got != want:
+            failed += 1
+            shown = text if len(text) < 2000 else text[:2000] + "..."
+            print("FAIL case %d (%s), input %r\n  got      %r\n  expected %r"
+                  % (number, shape or "small", shown, got, want))
         if failed >= 5:
             print("stopping after 5 differences")
             break
