@@ -386,10 +386,33 @@ struct winners {
     std::uint32_t winnerB;
 };
 
+// The two hot loops of the rounds, the scan of the tallies (decide) and the
+// walk of election_areas (walk_round), each cost more a step when a loop lies
+// across a 64-byte line of code, and where a loop falls otherwise depends on
+// the code the linker placed before it: the same machine code of the scan ran
+// a third slower in one build than in another. Each lives in a function of
+// its own that starts on a 64-byte boundary and, under GCC, states how its
+// loops are aligned, so that their place is fixed by the function alone and
+// each lies inside its lines. The scan's loop is entered by a jump, and GCC
+// aligns such a head as a jump target; the walk's loops aligned to 32 bytes
+// lie inside their lines, and to 64 they take more padding on the way in,
+// which the path (area_path) pays for once per waiting area. clang has no
+// such attribute and keeps its own alignment.
+#if defined(__clang__)
+#define SCAN_PLACEMENT gnu::noinline, gnu::aligned(64)
+#define WALK_PLACEMENT gnu::noinline, gnu::aligned(64)
+#else
+#define SCAN_PLACEMENT \
+    gnu::noinline, gnu::aligned(64), gnu::optimize("align-loops=64", "align-jumps=64")
+#define WALK_PLACEMENT gnu::noinline, gnu::aligned(64), gnu::optimize("align-loops=32")
+#endif
+
 // Rule A: the smallest non-zero tally, a tie to the highest id. Rule B: the
-// largest tally, a tie to the lowest id. Some tally is non-zero.
-[[nodiscard]] winners decide(const std::uint32_t* candidatesA, const std::uint32_t* candidatesB,
-                             std::uint32_t k) {
+// largest tally, a tie to the lowest id. Some tally is non-zero. With many
+// candidates (a star whose leaves are most of them headquarters) this scan
+// is the whole run.
+[[nodiscard, SCAN_PLACEMENT]] winners decide(const std::uint32_t* candidatesA,
+                                             const std::uint32_t* candidatesB, std::uint32_t k) {
     std::uint32_t min_count = candidatesA[0];
     std::uint32_t winnerA = 0;
     std::uint32_t max_count = candidatesB[0];
@@ -484,25 +507,16 @@ template <class election_record>
 }
 
 // One round: election_areas in order, each waiting area's list walked in
-// list order. On the path (area_path) the round is these two loops, passing
-// over decided areas and walking short lists that count nothing, a few
-// instructions a step; a step costs more when its loop lies across a 64-byte
-// line of code, and where the loops fall otherwise depends on the code the
-// linker placed before them. The function starts on a 64-byte boundary and,
-// under GCC, aligns its loops to 32 bytes, which puts both inside their
-// lines; clang has no such attribute and keeps its own loop alignment.
+// list order. On the path (area_path) the round is this walk, passing over
+// decided areas and walking short lists that count nothing, a few
+// instructions a step (SCAN_PLACEMENT above says why its place is fixed).
 //
 // The walk works on a copy of the round's state: a tally's store could
 // otherwise change r's fields, as far as the compiler knows, and each
 // waiting area would load them all again.
-#if defined(__clang__)
-#define WALK_LOOPS_ALIGNED
-#else
-#define WALK_LOOPS_ALIGNED gnu::optimize("align-loops=32"),
-#endif
 template <class election_record>
-[[ gnu::noinline, WALK_LOOPS_ALIGNED gnu::aligned(64) ]] void walk_round(
-    area* election_areas, round_state* r, election_record* recorder) {
+[[WALK_PLACEMENT]] void walk_round(area* election_areas, round_state* r,
+                                   election_record* recorder) {
     round_state walked = *r;
     for (area* a = election_areas; a != nullptr; a = a->next) {
         if (a->election_status == 0) {
@@ -511,7 +525,8 @@ template <class election_record>
     }
     r->changes_count = walked.changes_count;
 }
-#undef WALK_LOOPS_ALIGNED
+#undef SCAN_PLACEMENT
+#undef WALK_PLACEMENT
 
 // Runs the rounds and returns elections_count: the headquarters and the
 // areas decided. The rounds stop when every area holds a candidate, or after
