@@ -1,9 +1,10 @@
 // What a run wrote to one stream, kept up to a cap: the first bytes as they
 // are (the head), and past the cap only their count and an FNV-1a hash, so an
 // output that never ends costs no memory and two long outputs can still be
-// told apart. On request it also keeps the last bytes past the head in a
-// ring (the tail), for the playground, which shows the end of a long trace.
-// A cap of 0 discards: only the count is kept, and no byte is hashed.
+// told apart. A capture with a tail keeps instead the last bytes past the
+// head in a ring, for the playground, which shows the end of a long trace
+// and compares nothing: a hash would cost it a multiply a byte of a trace of
+// gigabytes. A cap of 0 discards: only the count is kept.
 //
 // The head grows by doubling through a function with realloc's contract.
 // When the head cannot grow it closes: nothing more joins it, so it never
@@ -28,6 +29,7 @@
 // left as it was.
 using grow_function = void* (*)(void* block, std::size_t size);
 
+// realloc itself, for a capture that goes on when its head cannot grow.
 [[nodiscard]] inline void* grow_softly(void* block, std::size_t size) {
     return std::realloc(block, size);
 }
@@ -58,7 +60,7 @@ struct output_capture {
     std::size_t tail_size = 0;
     std::size_t tail_end = 0;     // where the ring's next byte goes
     std::uint64_t total = 0;      // every byte written
-    std::uint64_t rest_hash = 0;  // FNV-1a of the bytes past the head
+    std::uint64_t rest_hash = 0;  // FNV-1a of the bytes past the head, with no tail
 
     output_capture() = default;
     output_capture(output_capture&&) noexcept = default;
@@ -169,12 +171,13 @@ inline void capture_bytes(output_capture& capture, const char* data, std::size_t
     if (capture.cap == 0 || kept == size) {
         return;
     }
+    if (capture.tail_cap != 0) {
+        keep_tail(capture, data + kept, size - kept);
+        return;
+    }
     for (std::size_t i = kept; i < size; ++i) {
         capture.rest_hash =
             (capture.rest_hash ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ULL;
-    }
-    if (capture.tail_cap != 0) {
-        keep_tail(capture, data + kept, size - kept);
     }
 }
 
@@ -192,6 +195,7 @@ inline void order_tail(output_capture& capture) {
     return capture.total > capture.head_size;
 }
 
+// Of two captures without a tail.
 [[nodiscard]] inline bool same_output(const output_capture& a, const output_capture& b) {
     return a.total == b.total && a.kept() == b.kept() && a.rest_hash == b.rest_hash;
 }

@@ -100,7 +100,7 @@ TEST(output_capture, keeps_its_head_and_tail) {
         EXPECT_EQ(capture.grow_failed, c.grow_failed) << c.what;
         EXPECT_EQ(capture_cut(capture), size > c.head) << c.what;
         const output_capture copy = capture;
-        EXPECT_TRUE(same_output(copy, capture)) << c.what;
+        EXPECT_EQ(copy.kept(), capture.kept()) << c.what;
         EXPECT_EQ(copy.last(), capture.last()) << c.what;
     }
 }
