@@ -34,8 +34,7 @@ namespace {
 
 // The edge pairs as read. The areas do not exist until the whole input is
 // known, so the pairs wait here; each takes 8 bytes, the two ids and nothing
-// else. Once the lists are laid out (link_neighbours) the block is dead, and
-// the round records take it over (prepare_rounds).
+// else. Once the lists are laid out (link_neighbours) the block is released.
 struct edge_pair {
     std::uint32_t first;
     std::uint32_t second;
