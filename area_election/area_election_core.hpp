@@ -47,30 +47,39 @@ struct edge_list {
 };
 
 // The list grows by doubling, from a first size that the small inputs need.
-// The nodes of the lists are named by 32-bit index (below), two per pair, so
-// a graph with more pairs than the index can name is "out of memory", as a
-// failed allocation is.
+// The nodes of the lists are named by 32-bit index (below), two per pair and
+// index 0 naming none, so a graph with more pairs than the index can name is
+// "out of memory", as a failed allocation is.
 constexpr std::uint64_t first_pair_count = 2048;
 constexpr std::uint64_t pair_limit = (std::uint64_t{1} << 31) - 1;
 
-// The adjacency nodes of all lists live in one pool, each list's nodes side
-// by side in list order, and the lists one after another in the order the
-// rounds walk their areas, the highest id first: a node is then only the
-// adjacent area's id, its following node the next element, and an area's
-// list the range from `neighbours` up to `neighbours_end`. A round reads the
-// pool from its start to its end instead of at a random place per node; on
-// the one-round graph (area_one_round), whose pool is most of its memory,
-// that load was most of the walk, and the 32-bit links half of the pool.
+// The adjacency nodes live in one pool array and the lists link them by
+// 32-bit index instead of by pointer: a node takes 8 bytes instead of 16.
+// Index 0 of the pool names no node.
+constexpr std::uint32_t no_neighbour = 0;
+
+// One node of an area's singly linked adjacency list.
+struct neighbour {
+    std::uint32_t id;    // the adjacent area
+    std::uint32_t next;  // no_neighbour in the last node
+};
+
+// Where the nodes lie is the layout's choice, not the lists': each list's
+// nodes sit side by side in list order, so a node's `next` names the element
+// after it, and the lists follow one another in the order the rounds walk
+// their areas, the highest id first, from element 1. A round following the
+// links then reads the pool from its start to its end instead of at a
+// random place per node: on the one-round graph (area_one_round), whose pool
+// is most of its memory, that load was most of the walk.
 struct neighbour_pool {
-    heap_ptr<std::uint32_t[]> nodes;
-    std::uint64_t size = 0;
+    heap_ptr<neighbour[]> nodes;
+    std::uint64_t size = 0;  // element 0 included
 };
 
 struct area {
     std::uint32_t id;               // equal to the index in areas
     std::uint32_t election_status;  // 0 until a headquarters or elected; never reset
     std::uint32_t neighbours;       // the first node of the list: the most recently read edge
-    std::uint32_t neighbours_end;   // one past the last node; equal to neighbours when none
     area* next;                     // the following area in election_areas
 };
 
@@ -105,40 +114,54 @@ constexpr int marker_result = '-';
     return true;
 }
 
-// Lays out every list in the pool, as if each pair in reading order had put
-// a node for the second area at the front of the first area's list and then
-// one for the first area at the front of the second's: each list holds its
-// neighbours in the reverse order of the edge lines, and a repeated pair or a
-// pair a a adds a node for each side. The areas' node counts come first, kept
-// in `count` (n entries, free until the rounds); the lists are then filled
-// from their ends, pair by pair.
+// Builds every list, pair by pair in reading order: each pair puts a node
+// for the second area at the front of the first area's list, then one for
+// the first area at the front of the second's, so each list holds its
+// neighbours in the reverse order of the edge lines, and a repeated pair or
+// a pair a a adds a node for each side. Only where the nodes go is chosen
+// (neighbour_pool): the areas' node counts come first, kept in `count` (n
+// entries, free until the rounds), which gives each list its range; a node
+// put at the front of a list takes the element just before the list's
+// former first node, which its `next` then names. The first node put in a
+// list, its last node, gets no_neighbour once all are in place.
 [[nodiscard]] bool link_neighbours(const edge_list* edges, neighbour_pool* pool, area* areas,
                                    std::uint32_t n, std::uint32_t* count) {
-    pool->size = 2 * edges->count;
-    pool->nodes.reset(allocate_array<std::uint32_t>(pool->size));
-    std::uint32_t* nodes = pool->nodes.get();
+    // At most 2 * pair_limit + 1 elements, so every index fits in 32 bits.
+    const std::uint64_t pair_count = edges->count;
+    pool->size = 2 * pair_count + 1;
+    pool->nodes.reset(allocate_array<neighbour>(pool->size));
+    neighbour* nodes = pool->nodes.get();
     if (nodes == nullptr) {
         return false;
     }
     const edge_pair* pairs = edges->pairs.get();
-    const std::uint64_t pair_count = edges->count;
     std::fill_n(count, n, 0u);
     for (std::uint64_t i = 0; i < pair_count; ++i) {
         ++count[pairs[i].first];
         ++count[pairs[i].second];
     }
-    // The pool holds at most 2 * pair_limit nodes, so every index fits.
-    std::uint32_t start = 0;
+    // count[i] becomes one past the end of area i's range.
+    std::uint32_t end = 1;
     for (std::uint32_t i = n; i-- > 0;) {
-        areas[i].neighbours = start;
-        start += count[i];
-        areas[i].neighbours_end = start;
-        count[i] = start;
+        end += count[i];
+        count[i] = end;
     }
     for (std::uint64_t i = 0; i < pair_count; ++i) {
         const edge_pair pair = pairs[i];
-        nodes[--count[pair.first]] = pair.second;
-        nodes[--count[pair.second]] = pair.first;
+        const std::uint32_t to_second = --count[pair.first];
+        nodes[to_second] = neighbour{pair.second, to_second + 1};
+        const std::uint32_t to_first = --count[pair.second];
+        nodes[to_first] = neighbour{pair.first, to_first + 1};
+    }
+    // count[i] is now the start of area i's range, whose end is the start of
+    // the range after it, area i - 1's, or the end of the pool.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t first = count[i];
+        const std::uint32_t past_last = i == 0 ? end : count[i - 1];
+        if (first != past_last) {
+            areas[i].neighbours = first;
+            nodes[past_last - 1].next = no_neighbour;
+        }
     }
     return true;
 }
@@ -321,7 +344,7 @@ void print_first_line(console io, const election* e) {
         return report_out_of_memory(io);
     }
     for (std::uint32_t i = 0; i < n; ++i) {
-        areas[i] = area{i, 0, 0, 0, nullptr};
+        areas[i] = area{i, 0, no_neighbour, nullptr};
     }
     // hqB is not in use until the rounds: it keeps the node counts.
     if (!link_neighbours(&e->edges, &e->pool, areas, n, e->hqB.get())) {
@@ -434,7 +457,7 @@ struct winners {
 // the tallies are scratch for one area at a time, and changes collects the
 // round's outcomes until the round ends.
 struct round_state {
-    const std::uint32_t* nodes;
+    const neighbour* nodes;
     std::uint32_t k;
     const std::uint32_t* hqA;
     const std::uint32_t* hqB;
@@ -453,19 +476,19 @@ struct round_state {
 // the round.
 enum class tally_step { raise, clear };
 
-// Raises (or clears) the tallies of the neighbours from node `from` up to
-// node `end` of a list that hold a candidate; returns whether there was one.
+// Raises (or clears) the tallies of the neighbours from node `from` to the
+// end of the list that hold a candidate; returns whether there was one.
 template <tally_step step>
-[[nodiscard]] bool visit_list(std::uint32_t from, std::uint32_t end, const round_state* r) {
-    const std::uint32_t* nodes = r->nodes;
+[[nodiscard]] bool visit_list(std::uint32_t from, const round_state* r) {
+    const neighbour* nodes = r->nodes;
     const std::uint32_t k = r->k;
     const std::uint32_t* hqA = r->hqA;
     const std::uint32_t* hqB = r->hqB;
     std::uint32_t* candidatesA = r->candidatesA;
     std::uint32_t* candidatesB = r->candidatesB;
     bool counted = false;
-    for (std::uint32_t v = from; v != end; ++v) {
-        const std::uint32_t id = nodes[v];
+    for (std::uint32_t v = from; v != no_neighbour; v = nodes[v].next) {
+        const std::uint32_t id = nodes[v].id;
         const std::uint32_t c = hqA[id];
         if (c == k) {
             continue;
@@ -490,8 +513,7 @@ template <class election_record>
 [[gnu::always_inline]] inline void hold_election(area* a, round_state* r,
                                                  election_record* recorder) {
     const std::uint32_t from = a->neighbours;
-    const std::uint32_t end = a->neighbours_end;
-    if (!visit_list<tally_step::raise>(from, end, r)) {
+    if (!visit_list<tally_step::raise>(from, r)) {
         return;
     }
     a->election_status = 1;
@@ -502,7 +524,7 @@ template <class election_record>
     record[2] = w.winnerB;
     r->changes_count += 3;
     recorder->elected(a->id, w, r);
-    (void)visit_list<tally_step::clear>(from, end, r);
+    (void)visit_list<tally_step::clear>(from, r);
 }
 
 // One round: election_areas in order, each waiting area's list walked in
