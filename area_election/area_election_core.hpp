@@ -114,6 +114,28 @@ constexpr int marker_result = '-';
     return true;
 }
 
+// Turns the ids of link_neighbours into the nodes of the lists, from the end
+// of the pool down: node v takes elements 2v and 2v + 1 of the ids, which
+// lie above v and are read before it is written. count[i] is the start of
+// area i's range, which ends where area i - 1's starts (or at `end`); each
+// node links the one after it, and the last node of a list none.
+void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint32_t* count,
+                 std::uint32_t end) {
+    const auto* ids = reinterpret_cast<const std::uint32_t*>(nodes);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t first = count[i];
+        const std::uint32_t past_last = i == 0 ? end : count[i - 1];
+        std::uint32_t next = no_neighbour;
+        for (std::uint32_t v = past_last; v-- > first;) {
+            const std::uint32_t id = ids[v];
+            nodes[v].id = id;
+            nodes[v].next = next;
+            next = v;
+        }
+        areas[i].neighbours = next;
+    }
+}
+
 // Builds every list, pair by pair in reading order: each pair puts a node
 // for the second area at the front of the first area's list, then one for
 // the first area at the front of the second's, so each list holds its
@@ -122,18 +144,25 @@ constexpr int marker_result = '-';
 // (neighbour_pool): the areas' node counts come first, kept in `count` (n
 // entries, free until the rounds), which gives each list its range; a node
 // put at the front of a list takes the element just before the list's
-// former first node, which its `next` then names. The first node put in a
-// list, its last node, gets no_neighbour once all are in place.
-[[nodiscard]] bool link_neighbours(const edge_list* edges, neighbour_pool* pool, area* areas,
+// former first node, the one its `next` names.
+//
+// The nodes' ids are placed first, 4 bytes each, in the lower half of the
+// pool, and the pairs released before the nodes are widened to their full
+// size (widen_nodes): the pairs and the whole pool are never held at once,
+// so the run asks the system for a third less fresh memory, whose first
+// touch is the largest cost of the one-round graph (area_one_round) after
+// the walk.
+[[nodiscard]] bool link_neighbours(edge_list* edges, neighbour_pool* pool, area* areas,
                                    std::uint32_t n, std::uint32_t* count) {
     // At most 2 * pair_limit + 1 elements, so every index fits in 32 bits.
     const std::uint64_t pair_count = edges->count;
     pool->size = 2 * pair_count + 1;
     pool->nodes.reset(allocate_array<neighbour>(pool->size));
-    neighbour* nodes = pool->nodes.get();
-    if (nodes == nullptr) {
+    if (pool->nodes == nullptr) {
         return false;
     }
+    // ids[v] is the id of node v until the nodes are widened.
+    auto* ids = reinterpret_cast<std::uint32_t*>(pool->nodes.get());
     const edge_pair* pairs = edges->pairs.get();
     std::fill_n(count, n, 0u);
     for (std::uint64_t i = 0; i < pair_count; ++i) {
@@ -148,21 +177,11 @@ constexpr int marker_result = '-';
     }
     for (std::uint64_t i = 0; i < pair_count; ++i) {
         const edge_pair pair = pairs[i];
-        const std::uint32_t to_second = --count[pair.first];
-        nodes[to_second] = neighbour{pair.second, to_second + 1};
-        const std::uint32_t to_first = --count[pair.second];
-        nodes[to_first] = neighbour{pair.first, to_first + 1};
+        ids[--count[pair.first]] = pair.second;
+        ids[--count[pair.second]] = pair.first;
     }
-    // count[i] is now the start of area i's range, whose end is the start of
-    // the range after it, area i - 1's, or the end of the pool.
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t first = count[i];
-        const std::uint32_t past_last = i == 0 ? end : count[i - 1];
-        if (first != past_last) {
-            areas[i].neighbours = first;
-            nodes[past_last - 1].next = no_neighbour;
-        }
-    }
+    *edges = edge_list{};
+    widen_nodes(pool->nodes.get(), areas, n, count, end);
     return true;
 }
 
@@ -350,7 +369,6 @@ void print_first_line(console io, const election* e) {
     if (!link_neighbours(&e->edges, &e->pool, areas, n, e->hqB.get())) {
         return report_out_of_memory(io);
     }
-    e->edges = edge_list{};
     std::fill_n(hqA, n, k);
     for (std::uint32_t i = 0; i < k; ++i) {
         const std::uint32_t h = e->headquarters[i];
