@@ -118,7 +118,8 @@ constexpr int marker_result = '-';
 // of the pool down: node v takes elements 2v and 2v + 1 of the ids, which
 // lie above v and are read before it is written. count[i] is the start of
 // area i's range, which ends where area i - 1's starts (or at `end`); each
-// node links the one after it, and the last node of a list none.
+// node links the one after it, and the last node of a list none. The areas
+// are set up on the way, each with its first node.
 void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint32_t* count,
                  std::uint32_t end) {
     const auto* ids = reinterpret_cast<const std::uint32_t*>(nodes);
@@ -132,7 +133,7 @@ void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint
             nodes[v].next = next;
             next = v;
         }
-        areas[i].neighbours = next;
+        areas[i] = area{i, 0, next, nullptr};
     }
 }
 
@@ -361,9 +362,6 @@ void print_first_line(console io, const election* e) {
     std::uint32_t* hqA = e->hqA.get();
     if (areas == nullptr || hqA == nullptr || e->hqB == nullptr) {
         return report_out_of_memory(io);
-    }
-    for (std::uint32_t i = 0; i < n; ++i) {
-        areas[i] = area{i, 0, no_neighbour, nullptr};
     }
     // hqB is not in use until the rounds: it keeps the node counts.
     if (!link_neighbours(&e->edges, &e->pool, areas, n, e->hqB.get())) {
