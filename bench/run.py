@@ -187,10 +187,10 @@ def multiset_sorted_rungs(small):
 
 
 # ------------------------------------------------------------ memory models
-# Bytes the data model itself needs on LP64: `area` is four 32-bit words and
-# a link (24 bytes); an edge is a pair of 32-bit ids as read (8 bytes) and two
-# list nodes of a 32-bit id each (8 bytes), both held while the lists are laid
-# out; `node` a byte and three 32-bit indices (16 bytes).
+# Bytes the data model itself needs on LP64: `area` is three 32-bit words and
+# a link (24 bytes), `neighbour` a 32-bit id and a 32-bit index (8 bytes, two
+# an edge; the edges as read, 8 bytes each, are released before the nodes
+# take their full size); `node` a byte and three 32-bit indices (16 bytes).
 
 
 def area_model(meta):
