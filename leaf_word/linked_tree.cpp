@@ -40,20 +40,23 @@ constexpr std::uint64_t first_pool_size = 1024;
 // asked whether it has ended, and each line's node and steps are read from
 // two small arrays instead of its record: on leaf_word_linked's random-order
 // rungs that test and those reads were a good part of the walk's cost.
-[[nodiscard]] bool walk_side_by_side(node_pool* pool, const line_batch* batch, std::uint32_t* at) {
-    // A counting sort by steps, most first.
-    std::uint32_t starts[steps_per_line + 2] = {};
+[[nodiscard]] bool walk_side_by_side(node_pool* pool, const line_batch* batch, std::uint32_t* at,
+                                     std::uint32_t most_steps) {
+    // A counting sort by steps, most first, over the counts the batch has: a
+    // path that goes on after a newline is a batch of one line.
+    std::uint32_t starts[steps_per_line + 2];
+    std::fill(starts, starts + most_steps + 2, 0);
     for (std::uint32_t i = 0; i < batch->size; ++i) {
-        ++starts[steps_per_line - batch->lines[i].count + 1];
+        ++starts[most_steps - batch->lines[i].count + 1];
     }
-    for (std::uint32_t c = 1; c <= steps_per_line + 1; ++c) {
+    for (std::uint32_t c = 1; c <= most_steps + 1; ++c) {
         starts[c] += starts[c - 1];
     }
     std::uint32_t order[lanes];
     std::uint32_t lane_at[lanes];
     std::uint64_t lane_steps[lanes];
     for (std::uint32_t i = 0; i < batch->size; ++i) {
-        const std::uint32_t k = starts[steps_per_line - batch->lines[i].count]++;
+        const std::uint32_t k = starts[most_steps - batch->lines[i].count]++;
         order[k] = i;
         lane_at[k] = at[i];
         lane_steps[k] = batch->lines[i].steps;
@@ -130,11 +133,13 @@ void free_tree(node_pool* pool) {
 bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std::uint32_t* ends) {
     std::uint32_t at[lanes];
     std::uint32_t shared[lanes];
+    std::uint32_t most_steps = 0;
     std::uint32_t all_steps = 0;
     std::uint32_t all_shared = 0;
     for (std::uint32_t i = 0; i < batch->size; ++i) {
         at[i] = batch->lines[i].start;
         shared[i] = i == 0 ? 0 : shared_steps(&batch->lines[i - 1], &batch->lines[i]);
+        most_steps = std::max(most_steps, batch->lines[i].count);
         all_steps += batch->lines[i].count;
         all_shared += shared[i];
     }
@@ -153,7 +158,9 @@ bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std
         at[i] = child;
         return true;
     };
-    if (2 * all_shared >= all_steps) {
+    // A batch of one line (a path going on after a newline, a long path) has
+    // nothing to walk beside it.
+    if (2 * all_shared >= all_steps || batch->size == 1) {
         std::uint32_t trail[steps_per_line + 1];  // trail[s]: the last line's node after s steps
         for (std::uint32_t i = 0; i < batch->size; ++i) {
             trail[0] = batch->lines[i].start;
@@ -166,7 +173,7 @@ bool walk_lines(node_pool* pool, const line_batch* batch, walk_state* state, std
             }
         }
     } else {
-        if (!walk_side_by_side(pool, batch, at)) {
+        if (!walk_side_by_side(pool, batch, at, most_steps)) {
             return false;
         }
         nodes = pool->nodes.get();
