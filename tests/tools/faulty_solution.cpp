@@ -97,17 +97,18 @@ std::vector<std::int64_t> numbers(const std::string& text) {
 int area_tie_b_higher(const std::string& text) {
     const std::vector<std::int64_t> v = numbers(text);
     const auto n = static_cast<std::size_t>(v[0]);
+    const auto id = [&v](std::size_t i) { return static_cast<std::size_t>(v[i]); };
     std::vector<std::vector<std::size_t>> next(n);
     std::size_t at = 1;
     while (v[at] != -1) {
-        next[v[at]].push_back(v[at + 1]);
-        next[v[at + 1]].push_back(v[at]);
+        next[id(at)].push_back(id(at + 1));
+        next[id(at + 1)].push_back(id(at));
         at += 2;
     }
-    const auto k = static_cast<std::size_t>(v[at + 2]);
+    const std::size_t k = id(at + 2);
     std::vector<long> a(n, -1), b(n, -1);
     for (std::size_t i = 0; i < k; ++i) {
-        a[v[at + 3 + i]] = b[v[at + 3 + i]] = static_cast<long>(i);
+        a[id(at + 3 + i)] = b[id(at + 3 + i)] = static_cast<long>(i);
     }
     for (bool changed = true; changed;) {
         changed = false;
@@ -200,9 +201,11 @@ int submatrix_sums_in_32_bits(const std::string& text) {
     };
     for (std::size_t r = 0; r < n; ++r) {
         for (std::size_t c = 0; c < n; ++c) {
-            cell(r + 1, c + 1) = static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(v[2 + r * n + c]) + cell(r, c + 1) + cell(r + 1, c) -
-                static_cast<std::uint32_t>(cell(r, c)));
+            cell(r + 1, c + 1) =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(v[2 + r * n + c]) +
+                                          static_cast<std::uint32_t>(cell(r, c + 1)) +
+                                          static_cast<std::uint32_t>(cell(r + 1, c)) -
+                                          static_cast<std::uint32_t>(cell(r, c)));
         }
     }
     std::vector<std::int64_t> sums;
@@ -214,7 +217,8 @@ int submatrix_sums_in_32_bits(const std::string& text) {
         const auto bottom = static_cast<std::size_t>(corner[2]) + 1;
         const auto right = static_cast<std::size_t>(corner[3]) + 1;
         const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(cell(bottom, right)) -
-                                                   cell(top, right) - cell(bottom, left) +
+                                                   static_cast<std::uint32_t>(cell(top, right)) -
+                                                   static_cast<std::uint32_t>(cell(bottom, left)) +
                                                    static_cast<std::uint32_t>(cell(top, left)));
         sums.push_back(sum);
         total += sum;
