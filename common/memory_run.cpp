@@ -34,10 +34,14 @@ std::FILE* open_capture_stream(output_capture& capture) {
     return fopencookie(&capture, "w", functions);
 }
 
+void no_memory_stream() {
+    std::fputs("cannot open an in-memory stream: out of memory\n", stderr);
+    std::abort();
+}
+
 std::FILE* opened(std::FILE* stream) {
     if (stream == nullptr) {
-        std::fputs("cannot open an in-memory stream: out of memory\n", stderr);
-        std::abort();
+        no_memory_stream();
     }
     return stream;
 }

@@ -56,7 +56,7 @@ int run_one(run_fn run, const char* program, const std::uint8_t* data, std::size
         run_in_memory(run, input, output == output_kind::discarded ? 0 : keep_all, keep_all);
     set_allocation_budget(unlimited_budget);
 
-    const std::string_view err_text = ran.err.kept;
+    const std::string_view err_text = ran.err.kept();
     if (ran.status != 0 && ran.status != 1) {
         fail(program, "exit status is neither 0 nor 1", err_text);
     }
@@ -66,8 +66,9 @@ int run_one(run_fn run, const char* program, const std::uint8_t* data, std::size
     if (ran.status == 1 && !is_one_error_line(err_text, program)) {
         fail(program, "status 1 without exactly one line \"<program>: ...\"", err_text);
     }
-    if (output == output_kind::json_line && ran.status == 0 && !is_json_object_line(ran.out.kept)) {
-        fail(program, "status 0 without one JSON object on one line", ran.out.kept);
+    if (output == output_kind::json_line && ran.status == 0 &&
+        !is_json_object_line(ran.out.kept())) {
+        fail(program, "status 0 without one JSON object on one line", ran.out.kept());
     }
     return 0;
 }

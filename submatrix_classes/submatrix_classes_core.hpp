@@ -84,9 +84,13 @@ struct query_sums {
 // and upper-left neighbours as its value arrives. Kept out of line: inlined
 // into the rest of the run, the loop over the cells keeps fewer of its values
 // in registers and takes more instructions per value read, which shows on
-// the matrix-dominated inputs (submatrix_matrix).
-[[nodiscard, gnu::noinline]] int fill_table(number_source* source, prefix_table* table,
-                                            console io) {
+// the matrix-dominated inputs (submatrix_matrix). It starts on a 64-byte line:
+// the loop's steps are short, and where the linker would otherwise place it
+// (after whatever code comes first) its inner loop can lie across a line of
+// code, which made the same machine code slower on those inputs when the
+// code before it changed.
+[[nodiscard, gnu::noinline, gnu::aligned(64)]] int fill_table(number_source* source,
+                                                              prefix_table* table, console io) {
     const std::uint64_t n = table->side;
     for (std::uint64_t row = 0; row < n; ++row) {
         for (std::uint64_t col = 0; col < n; ++col) {
@@ -295,42 +299,80 @@ struct class_counts {
     std::int32_t max_repeat;       // the number of classes of that size
 };
 
-// "Current submatrix sum: %lld\n", written once per query: formatted by hand
-// into one buffer and one write, without fprintf's parsing of the format,
-// which with many queries (submatrix_queries) is a large share of the run.
-inline void write_sum_line(std::FILE* out, std::int64_t sum) {
-    static constexpr char prefix[] = "Current submatrix sum: ";
-    char line[sizeof prefix + 21];
-    std::memcpy(line, prefix, sizeof prefix - 1);
-    std::size_t length = sizeof prefix - 1;
-    // The magnitude in unsigned arithmetic, so the smallest value needs no case.
-    std::uint64_t magnitude = static_cast<std::uint64_t>(sum);
-    if (sum < 0) {
-        magnitude = 0u - magnitude;
-        line[length++] = '-';
-    }
-    write_decimal(magnitude, [&line, &length](char digit) { line[length++] = digit; });
-    line[length++] = '\n';
-    std::fwrite(line, 1, length, out);
+// ---- The trace block: the grouping trace is gathered here and handed to
+// stdio a block at a time. With many queries (submatrix_queries) the trace is
+// most of what the run writes, a short line or two per sum, and a stdio call
+// per line, with its locking and bookkeeping, cost more than the line's
+// bytes.
+struct trace_block {
+    static constexpr std::size_t size = 8192;
+    // The most one sorted sum writes: its sum line and one class line.
+    static constexpr std::size_t longest_step =
+        sizeof "Current submatrix sum: -9223372036854775808\n" - 1 +
+        sizeof "New max-sized abstraction class, max_class_count = 2147483647\n" - 1;
+    std::FILE* out;
+    std::size_t used;
+    char bytes[size];
+};
+
+template <std::size_t length>
+inline void put_text(trace_block* block, const char (&text)[length]) {
+    std::memcpy(block->bytes + block->used, text, length - 1);
+    block->used += length - 1;
 }
+
+// value and a newline.
+inline void put_number_line(trace_block* block, std::int64_t value) {
+    // The magnitude in unsigned arithmetic, so the smallest value needs no case.
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+        magnitude = 0u - magnitude;
+        block->bytes[block->used++] = '-';
+    }
+    write_decimal(magnitude, [block](char digit) { block->bytes[block->used++] = digit; });
+    block->bytes[block->used++] = '\n';
+}
+
+// Makes room for the next sum's lines, handing the block to stdio when it is
+// nearly full; false once a write to io.out has failed.
+inline bool room_for_step(trace_block* block, console io) {
+    if (block->used <= trace_block::size - trace_block::longest_step) {
+        return true;
+    }
+    std::fwrite(block->bytes, 1, block->used, block->out);
+    block->used = 0;
+    return !output_failed(io);
+}
+
+inline void flush_trace(trace_block* block) {
+    std::fwrite(block->bytes, 1, block->used, block->out);
+    block->used = 0;
+}
+// ---- End of the trace block.
 
 // One pass over the sorted sums: equal sums are adjacent, so each class is a
 // run. With `trace`, writes a trace line per sum after the first and one per
 // change of the record of the largest classes. A trace has a line for every
-// query, so it stops at the first line after a failed write, which no reader
-// can get.
+// query, so it stops at the first block after a failed write, which no
+// reader can get; the caller looks for the failure once the trace is out.
 template <bool trace>
 [[nodiscard]] class_counts group_sums(console io, const std::int64_t* sub_sums, std::int32_t k) {
-    std::FILE* const out = io.out;
+    trace_block block;
+    block.out = io.out;
+    block.used = 0;
     std::int32_t count_classes = 1;
     std::int64_t last_sum = sub_sums[0];
     std::int32_t last_repeat = 1;
     std::int32_t max_class_count = 1;
     std::int32_t max_repeat = 1;
-    for (std::int32_t i = 1; i < k && !output_failed(io); ++i) {
+    for (std::int32_t i = 1; i < k; ++i) {
         const std::int64_t sum = sub_sums[i];
         if constexpr (trace) {
-            write_sum_line(out, sum);
+            if (!room_for_step(&block, io)) {
+                break;
+            }
+            put_text(&block, "Current submatrix sum: ");
+            put_number_line(&block, sum);
         }
         if (sum == last_sum) {
             ++last_repeat;
@@ -338,13 +380,13 @@ template <bool trace>
                 max_class_count = last_repeat;
                 max_repeat = 1;
                 if constexpr (trace) {
-                    std::fprintf(out, "New max-sized abstraction class, max_class_count = %d\n",
-                                 max_class_count);
+                    put_text(&block, "New max-sized abstraction class, max_class_count = ");
+                    put_number_line(&block, max_class_count);
                 }
             } else if (last_repeat == max_class_count) {
                 ++max_repeat;
                 if constexpr (trace) {
-                    std::fputs("New member of this max-sized abstraction class\n", out);
+                    put_text(&block, "New member of this max-sized abstraction class\n");
                 }
             }
         } else {
@@ -354,10 +396,13 @@ template <bool trace>
             if (max_class_count == 1) {
                 ++max_repeat;
                 if constexpr (trace) {
-                    std::fputs("Another single element abstraction class\n", out);
+                    put_text(&block, "Another single element abstraction class\n");
                 }
             }
         }
+    }
+    if constexpr (trace) {
+        flush_trace(&block);
     }
     return {count_classes, max_class_count, max_repeat};
 }

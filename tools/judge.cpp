@@ -102,16 +102,16 @@ std::string detail_of(const case_verdict& v, const case_run& run, const child_li
         case verdict::accepted:
             return {};
         case verdict::wrong_output: {
-            const std::size_t line = first_different_line(run.ours.out.kept, theirs.out.kept);
+            const std::size_t line = first_different_line(run.ours.out.kept(), theirs.out.kept());
             if (line == 0) {
                 std::snprintf(text, sizeof text,
                               "the outputs agree in their first %zu bytes, then differ",
-                              run.ours.out.kept.size());
+                              run.ours.out.kept().size());
                 return text;
             }
             return "line " + std::to_string(line) + ": expected " +
-                   shown_line(run.ours.out.kept, line) + ", got " +
-                   shown_line(theirs.out.kept, line);
+                   shown_line(run.ours.out.kept(), line) + ", got " +
+                   shown_line(theirs.out.kept(), line);
         }
         case verdict::wrong_status:
             std::snprintf(text, sizeof text, "exit status %d, expected %d", theirs.status,
@@ -159,10 +159,10 @@ std::string detail_of(const case_verdict& v, const case_run& run, const child_li
             }
             return text;
         case verdict::wrong_error_text: {
-            const std::size_t line = first_different_line(run.ours.err.kept, theirs.err.kept);
+            const std::size_t line = first_different_line(run.ours.err.kept(), theirs.err.kept());
             return "standard error line " + std::to_string(line) + ": expected " +
-                   shown_line(run.ours.err.kept, line) + ", got " +
-                   shown_line(theirs.err.kept, line);
+                   shown_line(run.ours.err.kept(), line) + ", got " +
+                   shown_line(theirs.err.kept(), line);
         }
         case verdict::cannot_start:
             return std::strerror(theirs.start_error);
@@ -262,9 +262,9 @@ case_verdict judge_case(check_state& state, const case_source& source, std::uint
                                v.kind == verdict::crash;
     std::uint64_t peak = run.theirs.peak_kib;
     if (limits.memory_bytes != 0 && may_be_memory) {
-        const std::string way = std::to_string(static_cast<int>(v.kind)) + " " +
-                                std::to_string(run.theirs.status) + " " +
-                                std::to_string(run.theirs.signal) + " " + run.theirs.err.kept;
+        const std::string way =
+            std::to_string(static_cast<int>(v.kind)) + " " + std::to_string(run.theirs.status) +
+            " " + std::to_string(run.theirs.signal) + " " + std::string(run.theirs.err.kept());
         const auto answer = known.find(way);
         if (answer != known.end()) {
             if (answer->second.caused) {

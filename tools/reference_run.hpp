@@ -22,9 +22,9 @@ inline constexpr std::size_t error_cap = std::size_t{16} << 10;
 inline constexpr std::size_t output_margin = std::size_t{64} << 10;
 
 [[nodiscard]] inline std::size_t their_output_cap(const output_capture& ours) {
-    return ours.total > ours.kept.size() || ours.cap - ours.kept.size() < output_margin
+    return ours.total > ours.kept().size() || ours.cap - ours.kept().size() < output_margin
                ? ours.cap
-               : ours.kept.size() + output_margin;
+               : ours.kept().size() + output_margin;
 }
 
 struct reference_result {

@@ -204,15 +204,15 @@ int write_set(const gen_options& options) {
         // generator that leaves the grammar.
         const bool errors = is_errors_shape(program_shapes(program), plan.shape);
         if (status != (errors ? 1 : 0)) {
-            std::fprintf(stderr, "suite_gen: %s answered %s.in with status %d: %s",
+            std::fprintf(stderr, "suite_gen: %s answered %s.in with status %d: %.*s",
                          program.program->name, visible_text(stem).c_str(), status,
-                         err.kept.c_str());
+                         static_cast<int>(err.kept().size()), err.kept().data());
             return 1;
         }
         if (errors) {
             new_file error_line{stem + ".err"};
             if (open_new(error_line, mode)) {
-                write_new(&error_line, err.kept.data(), err.kept.size());
+                write_new(&error_line, err.kept().data(), err.kept().size());
             }
             if (!finish_new(error_line)) {
                 return cannot_write(error_line.path, error_line.error);

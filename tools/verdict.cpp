@@ -98,10 +98,10 @@ void write_lines(std::FILE* out, std::string_view text, std::size_t most) {
 }
 
 void write_output(std::FILE* out, const output_capture& capture) {
-    write_lines(out, capture.kept, shown_lines);
+    write_lines(out, capture.kept(), shown_lines);
     if (capture_cut(capture)) {
         std::fprintf(out, "    ... (%" PRIu64 " bytes in all, the first %zu kept)\n", capture.total,
-                     capture.kept.size());
+                     capture.kept().size());
     }
 }
 
@@ -168,8 +168,8 @@ void write_line_of(std::FILE* out, const char* whose, std::string_view text, std
 // For a wrong standard error (--stderr): the first line where the standard
 // errors differ.
 void write_error_difference(std::FILE* out, const case_run& run) {
-    const std::string& ours = run.ours.err.kept;
-    const std::string& theirs = run.theirs.err.kept;
+    const std::string_view ours = run.ours.err.kept();
+    const std::string_view theirs = run.theirs.err.kept();
     const std::size_t line = first_different_line(ours, theirs);
     if (line == 0) {
         std::fprintf(out,
@@ -197,20 +197,20 @@ void write_difference(std::FILE* out, const case_run& run) {
         std::fputs("\nthe standard outputs are the same\n", out);
         return;
     }
-    const std::size_t line = first_different_line(ours.kept, theirs.kept);
+    const std::size_t line = first_different_line(ours.kept(), theirs.kept());
     if (line == 0) {
         std::fprintf(out, "\nthe standard outputs agree in their first %zu bytes\n",
-                     ours.kept.size());
+                     ours.kept().size());
         return;
     }
     // A line too long to show whole is shown from a little before the
     // first byte where the two differ.
-    const std::optional<text_line> a = line_at(ours.kept, line);
-    const std::optional<text_line> b = line_at(theirs.kept, line);
+    const std::optional<text_line> a = line_at(ours.kept(), line);
+    const std::optional<text_line> b = line_at(theirs.kept(), line);
     if ((!a || fits(a->text)) && (!b || fits(b->text))) {
         std::fprintf(out, "\nfirst difference, line %zu:\n", line);
-        write_line_of(out, "ours:  ", ours.kept, line, 0);
-        write_line_of(out, "theirs:", theirs.kept, line, 0);
+        write_line_of(out, "ours:  ", ours.kept(), line, 0);
+        write_line_of(out, "theirs:", theirs.kept(), line, 0);
         return;
     }
     std::size_t column = 0;
@@ -223,8 +223,8 @@ void write_difference(std::FILE* out, const case_run& run) {
     const std::size_t begin =
         column > shown_before_difference ? column - shown_before_difference : 0;
     std::fprintf(out, "\nfirst difference, line %zu, column %zu:\n", line, column + 1);
-    write_line_of(out, "ours:  ", ours.kept, line, begin);
-    write_line_of(out, "theirs:", theirs.kept, line, begin);
+    write_line_of(out, "ours:  ", ours.kept(), line, begin);
+    write_line_of(out, "theirs:", theirs.kept(), line, begin);
 }
 
 }  // namespace
@@ -337,13 +337,13 @@ void write_report(std::FILE* out, const failure_report& report) {
     write_output(out, run.ours.out);
     if (run.ours.err.total != 0) {
         std::fputs("our standard error:\n", out);
-        write_lines(out, run.ours.err.kept, 5);
+        write_lines(out, run.ours.err.kept(), 5);
     }
     std::fprintf(out, "theirs: %s\n", their_end(run).c_str());
     write_output(out, run.theirs.out);
     if (run.theirs.err.total != 0) {
         std::fputs("their standard error:\n", out);
-        write_lines(out, run.theirs.err.kept, 5);
+        write_lines(out, run.theirs.err.kept(), 5);
     }
     write_difference(out, run);
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "common/console.hpp"
 #include "common/memory_run.hpp"
@@ -26,7 +25,7 @@ stream_run run_on_streams(run_fn run, std::FILE* in, std::FILE* out) {
     std::fclose(in);
     std::fclose(out);
     std::fclose(err_stream);
-    return stream_run{status, std::move(err.kept)};
+    return stream_run{status, std::string(err.kept())};
 }
 
 struct memory_run_result {
@@ -38,5 +37,6 @@ struct memory_run_result {
 template <class run_fn>
 memory_run_result run_in_memory(run_fn run, std::string_view input) {
     memory_run result = run_in_memory(run, input, keep_all, keep_all);
-    return memory_run_result{result.status, std::move(result.out.kept), std::move(result.err.kept)};
+    return memory_run_result{result.status, std::string(result.out.kept()),
+                             std::string(result.err.kept())};
 }

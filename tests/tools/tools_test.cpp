@@ -154,10 +154,9 @@ TEST(Plan, TheLastCaseHasTheLargestSize) {
     EXPECT_EQ(plan_case(multiset, 9, 6, 7, 7, std::nullopt).size, 7u);
 }
 
-bool is_unreached_warning(const std::string& err) {
-    const std::string end = " no path to a headquarters\n";
-    return err.rfind("area_election: ", 0) == 0 && err.size() > end.size() &&
-           err.compare(err.size() - end.size(), end.size(), end) == 0;
+bool is_unreached_warning(std::string_view err) {
+    const std::string_view end = " no path to a headquarters\n";
+    return err.starts_with("area_election: ") && err.size() > end.size() && err.ends_with(end);
 }
 
 // What every input the tools hand a program must be: answered with status 0,
@@ -166,10 +165,10 @@ bool is_unreached_warning(const std::string& err) {
 void expect_answered(const tool_program& program, const instance& input, const char* what) {
     const std::string text = input_text(input);
     const reference_result ours = run_reference(program, text);
-    EXPECT_EQ(ours.status, 0) << what << "\n" << text << ours.err.kept;
-    EXPECT_TRUE(ours.err.kept.empty() ||
-                (program.family == input_family::area && is_unreached_warning(ours.err.kept)))
-        << what << ": " << ours.err.kept;
+    EXPECT_EQ(ours.status, 0) << what << "\n" << text << ours.err.kept();
+    EXPECT_TRUE(ours.err.kept().empty() ||
+                (program.family == input_family::area && is_unreached_warning(ours.err.kept())))
+        << what << ": " << ours.err.kept();
     const std::optional<instance> parsed = parse_instance(program, text);
     ASSERT_TRUE(parsed.has_value()) << what << "\n" << text;
     EXPECT_TRUE(*parsed == input) << what << "\n" << text;
@@ -206,9 +205,9 @@ TEST(Generators, EveryErrorInputIsAnsweredWithOneErrorLine) {
                 input_text(generate_instance(program, shapes.size() - 1, size, seed));
             const reference_result ours = run_reference(program, text);
             EXPECT_EQ(ours.status, 1) << program.program->name << "\n" << visible_text(text);
-            EXPECT_EQ(std::count(ours.err.kept.begin(), ours.err.kept.end(), '\n'), 1)
+            EXPECT_EQ(std::count(ours.err.kept().begin(), ours.err.kept().end(), '\n'), 1)
                 << program.program->name << "\n"
-                << visible_text(text) << ours.err.kept;
+                << visible_text(text) << ours.err.kept();
         }
     }
 }
@@ -378,8 +377,8 @@ TEST(ChildProcess, EndsAsTheChildEnds) {
         EXPECT_EQ(result.end, c.end) << c.script;
         EXPECT_EQ(c.end == child_end::signalled ? result.signal : result.status, c.status_or_signal)
             << c.script;
-        EXPECT_EQ(result.out.kept, c.out) << c.script;
-        EXPECT_EQ(result.err.kept, c.err) << c.script;
+        EXPECT_EQ(result.out.kept(), c.out) << c.script;
+        EXPECT_EQ(result.err.kept(), c.err) << c.script;
     }
 }
 
@@ -388,13 +387,13 @@ TEST(ChildProcess, TimeLimitEndsTheWholeGroup) {
     // open: at the limit both are killed and the call returns.
     const child_result slow = run_shell("sleep 30 & echo started; wait", "", 0.3);
     EXPECT_EQ(slow.end, child_end::timed_out);
-    EXPECT_EQ(slow.out.kept, "started\n");
+    EXPECT_EQ(slow.out.kept(), "started\n");
 }
 
 TEST(ChildProcess, EndlessOutputIsCappedAndCounted) {
     const child_result endless = run_shell("yes", "", 0.3, 1000);
     EXPECT_EQ(endless.end, child_end::timed_out);
-    EXPECT_EQ(endless.out.kept.size(), 1000u);
+    EXPECT_EQ(endless.out.kept().size(), 1000u);
     EXPECT_GT(endless.out.total, 1000u);
     EXPECT_TRUE(capture_cut(endless.out));
 }
@@ -416,7 +415,7 @@ TEST(ChildProcess, OutputHeldOpenByABackgroundProcessIsToldApart) {
     const child_result held = run_shell("sleep 30 & echo early; exit 4", "", 2);
     EXPECT_EQ(held.end, child_end::output_held);
     EXPECT_EQ(held.status, 4);
-    EXPECT_EQ(held.out.kept, "early\n");
+    EXPECT_EQ(held.out.kept(), "early\n");
     // Closed in time, it is an ordinary end.
     const child_result closed = run_shell("sleep 0.1 & echo early", "", 10);
     EXPECT_EQ(closed.end, child_end::exited);
@@ -499,7 +498,7 @@ TEST(ChildProcess, LimitsOfCpuTimeWallClockAndMemory) {
     for (const limit_case& c : table) {
         const child_result run = run_child(c.command, "", c.limits);
         EXPECT_EQ(run.end, c.end) << c.command[1];
-        EXPECT_EQ(run.status, c.status) << c.command[1] << ": " << run.err.kept;
+        EXPECT_EQ(run.status, c.status) << c.command[1] << ": " << run.err.kept();
     }
 }
 
@@ -535,7 +534,7 @@ TEST(JobPool, CancellingAJobFreesItsWorker) {
     cancel_job(pool, running);
     wait_for_cancelled(pool);
     input.reset();
-    EXPECT_EQ(wait_for_job(pool, next).out.kept, "done\n");
+    EXPECT_EQ(wait_for_job(pool, next).out.kept(), "done\n");
     EXPECT_FALSE(job_finished(pool, running, std::chrono::seconds(0)));
     stop_pool(pool);
     unlink(started.c_str());
