@@ -23,6 +23,9 @@
 //                             before its subtree, left before right), the
 //                             listing repeated up to `lines` lines
 //   submatrix    n k         n x n values in -99999 .. 99999, k random queries
+//   submatrix_sorted n        n x n values 1 .. n^2 row by row, a one-cell query
+//                             of every cell in that order: n^2 sums already in
+//                             ascending order, the signed sort's quadratic case
 //   multiset     m min max limit ops
 //                             m multisets of min .. max random 32-bit values in
 //                             random order, ops random index pairs
@@ -221,6 +224,18 @@ void multiset(text_out& out, random_source& source, std::uint32_t m, std::uint32
                  static_cast<unsigned long long>(values), limit, ops);
 }
 
+void submatrix_sorted(text_out& out, std::uint32_t n) {
+    submatrix_instance input{n, std::vector<std::int32_t>(std::size_t{n} * n), {}};
+    for (std::uint32_t row = 0; row < n; ++row) {
+        for (std::uint32_t col = 0; col < n; ++col) {
+            input.values[std::size_t{row} * n + col] = static_cast<std::int32_t>(row * n + col + 1);
+            input.queries.push_back(submatrix_query{row, col, row, col});
+        }
+    }
+    write_submatrix_input(out, input);
+    std::fprintf(stderr, "{\"n\": %u, \"k\": %u}\n", n, n * n);
+}
+
 void multiset_sorted(text_out& out, std::uint32_t count) {
     multiset_instance input{count, {std::vector<std::uint32_t>(count)}, {{0, 0}}};
     for (std::uint32_t j = 0; j < count; ++j) {
@@ -236,7 +251,8 @@ void multiset_sorted(text_out& out, std::uint32_t count) {
         "  area_random n edges k | area_star n k | area_path n k | area_one_round n edges k\n"
         "    (1 <= k <= n)\n"
         "  leaf_tree depth lines | leaf_tree_listed depth lines\n"
-        "  submatrix n k | multiset m min max limit ops | multiset_sorted count\n",
+        "  submatrix n k | submatrix_sorted n (n <= 46340)\n"
+        "  multiset m min max limit ops | multiset_sorted count\n",
         stderr);
     std::exit(2);
 }
@@ -301,6 +317,12 @@ int main(int argc, char** argv) {
         leaf_listed(out, source, depth, p(4, 1));
     } else if (workload == "submatrix") {
         submatrix(out, source, p(3, 1), p(4, 1));
+    } else if (workload == "submatrix_sorted") {
+        const std::uint32_t n = p(3, 1);
+        if (n > 46340) {  // n^2 values and sums within 32 signed bits
+            usage();
+        }
+        submatrix_sorted(out, n);
     } else if (workload == "multiset") {
         const std::uint32_t m = p(3, 1);
         const std::uint32_t min_count = p(4, 0);

@@ -157,6 +157,11 @@ def submatrix_query_rungs(small):
     return [Rung(["submatrix", n, k], f"n={n} k={k}") for k in counts]
 
 
+def submatrix_sorted_rungs(small):
+    sizes = [16, 32, 64] if small else [32, 64, 128, 256]
+    return [Rung(["submatrix_sorted", n], f"n={n} k={n * n}, ascending") for n in sizes]
+
+
 def multiset_many_rungs(small):
     rungs = []
     for target in byte_ladder(small):
@@ -254,6 +259,10 @@ WORKLOADS = [
     Workload("submatrix_queries", "submatrix_classes",
              "query-dominated: fixed matrix, many queries (sort and trace)",
              submatrix_query_rungs, submatrix_model, output_floor=True),
+    Workload("submatrix_sorted", "submatrix_classes",
+             "one-cell queries whose sums come in ascending order: the first-element "
+             "pivot makes the sort of the sums quadratic",
+             submatrix_sorted_rungs, submatrix_model, show_growth=True),
     Workload("multiset_many", "multiset_merge",
              "many multisets of 1 .. 200 values in random order, few operations",
              multiset_many_rungs, multiset_model),

@@ -33,16 +33,23 @@ template <class value_t, class index_t>
 // part and looping on the larger keeps the depth below log2 of the length;
 // the sorted result is the same.
 //
-// The function starts on a 32-byte boundary: the scans of the inlined
-// partition are loops of a few instructions, and a step of one costs twice as
-// much when a piece of it lies across a 64-byte line of code. Where they fall
-// depends otherwise on what the linker placed before the function, which
-// made the sort of sorted input (where they are the whole run) take twice as
-// long in one layout as in another. With this start the unsigned instance's
-// scans stay inside their lines in every layout; the signed instance's do in
-// one of its two (bench/README.md, the sort's placement).
+// The scans of the inlined partition are loops of a few instructions, and
+// a step of one costs twice as much when a piece of it lies across a 64-byte
+// line of code; on sorted input (multiset_sorted, submatrix_sorted) the
+// scans are the whole run. So the function starts on a 64-byte line, which
+// fixes where each piece lies whatever the linker placed before it, and under
+// GCC its branch targets start on 16-byte boundaries, which puts the pieces of
+// both instances inside their lines: the signed instance's right-hand scan
+// lay across a line whenever the function started on a 64-byte line without
+// it (bench/README.md, the sort's placement). clang has no such attribute
+// and keeps its own layout.
+#if defined(__clang__)
+#define SORT_PLACEMENT gnu::aligned(64)
+#else
+#define SORT_PLACEMENT gnu::aligned(64), gnu::optimize("align-labels=16")
+#endif
 template <class value_t, class index_t>
-[[gnu::aligned(32)]] void quicksort(value_t* array, index_t left, index_t right) {
+[[SORT_PLACEMENT]] void quicksort(value_t* array, index_t left, index_t right) {
     while (left < right) {
         const index_t pivot = partition(array, left, right);
         if (pivot - left < right - pivot) {
@@ -54,3 +61,4 @@ template <class value_t, class index_t>
         }
     }
 }
+#undef SORT_PLACEMENT

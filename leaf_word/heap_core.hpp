@@ -24,12 +24,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "common/checked_alloc.hpp"
 #include "common/console.hpp"
 #include "common/grow_block.hpp"
 #include "leaf_word/heap_tree.hpp"
 #include "leaf_word/leaf_task.hpp"
+#include "leaf_word/trace_hooks.hpp"
 
 namespace {
 
@@ -120,6 +122,41 @@ template <class trace_hooks>
     return result;
 }
 
+// What check_for_leaves answers for a node whose own flag is 0, without the
+// trace's calls: whether any flag of the `levels` levels below `position` is
+// set. It reads every index of the subtree as the recursion does, but level
+// by level, where each level's indices are one run that the compiler ORs a
+// vector at a time; a call per node costs some ten instructions a byte, and
+// on the random-order lines of leaf_word these checks were a third of the
+// run's instructions. Only the trace prints the calls, so only it recurses.
+[[nodiscard]] inline std::uint8_t any_flag_below(const std::uint8_t* if_leaf,
+                                                 std::uint32_t position, std::uint32_t levels) {
+    std::uint8_t seen = 0;
+    for (std::uint32_t level = 1; level <= levels; ++level) {
+        const std::uint8_t* run = if_leaf + (std::size_t{position} << level);
+        const std::size_t count = std::size_t{1} << level;
+        for (std::size_t i = 0; i < count; ++i) {
+            seen |= run[i];
+        }
+    }
+    return seen != 0 ? 1 : 0;
+}
+
+// check_for_leaves for a node above the deepest level, as the store step
+// calls it.
+template <class trace_hooks>
+[[nodiscard]] std::uint8_t check_node(const std::uint8_t* if_leaf, std::uint32_t position,
+                                      std::uint32_t path_len, const trace_hooks* trace) {
+    if constexpr (std::is_same_v<trace_hooks, no_trace>) {
+        if (if_leaf[position] != 0) {
+            return 1;
+        }
+        return any_flag_below(if_leaf, position, std::uint32_t{if_leaf[0]} - path_len);
+    } else {
+        return check_for_leaves(if_leaf, position, path_len, trace);
+    }
+}
+
 // Stores the current line's label at its node and brings the leaf flags up
 // to date. False when growth fails.
 template <class trace_hooks, class heap_record>
@@ -138,14 +175,21 @@ template <class trace_hooks, class heap_record>
     // A node on the deepest level has nothing below it. Elsewhere a set flag
     // below means the node is no leaf (flag 0); its own set flag means it was
     // a leaf and only got a new label (flag stays 1).
-    const bool leaf = line->path_len == depth_of(t) ||
-                      check_for_leaves(if_leaf, position, line->path_len, trace) == 0;
+    const bool leaf =
+        line->path_len == depth_of(t) || check_node(if_leaf, position, line->path_len, trace) == 0;
     if (leaf) {
         if_leaf[position] = 1;
     }
     trace->flag_set(position, leaf, at_newline);
+    // Every ancestor of a labelled node has that node below it, so its flag
+    // is 0 already: the walk stops after the first labelled ancestor. A line
+    // whose parent is labelled, as every line of a depth-first listing
+    // (leaf_word_listed) is, clears one flag instead of one per level.
     for (std::uint32_t ancestor = position / 2; ancestor != 0; ancestor /= 2) {
         if_leaf[ancestor] = 0;
+        if (is_labelled(&t->labelled, ancestor)) {
+            break;
+        }
     }
     return true;
 }

@@ -114,9 +114,16 @@ template <class linked_record>
 
 // Creates the nodes of each path as it is read and stores the line's label
 // at each newline and at the end of input.
+//
+// The reading loop is where the depth-first listing (leaf_word_linked_listed)
+// spends most of its time, and its speed depends on where its branches fall
+// against the 64-byte lines of the instruction fetch: a start 16 bytes later
+// than another made that rung slower with the same instructions. The start
+// of a line keeps the loop where it is whatever the code placed before it.
 template <class linked_record>
-[[nodiscard]] int build_linked_tree(console io, node_pool* pool, std::uint32_t* tree_size,
-                                    linked_record* recorder) {
+[[nodiscard, gnu::aligned(64)]] int build_linked_tree(console io, node_pool* pool,
+                                                      std::uint32_t* tree_size,
+                                                      linked_record* recorder) {
     if (new_node(pool, none) != root) {
         return report_out_of_memory(io);
     }

@@ -69,7 +69,13 @@ void free_tree(node_pool* pool);
 // after the newline, with no label between), a path abandoned by a second
 // label (its nodes are removed), and a path of more steps than one line
 // record holds.
-inline constexpr std::uint32_t lanes = 16;
+//
+// A batch is a few hundred lines: at the deep steps of lines in random order
+// (leaf_word_linked's random-order rungs) many lines have ended already, and
+// the more lines a batch holds, the more of them still have a step that
+// misses in each round of steps. Sixteen left the deepest steps waiting on
+// one another; the depth-first listing is no slower for it.
+inline constexpr std::uint32_t lanes = 256;
 inline constexpr std::uint32_t steps_per_line = 64;
 
 // One line's walk: from `start`, `count` steps, step i to the right when bit

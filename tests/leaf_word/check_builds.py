@@ -12,6 +12,7 @@ checks each against the models of model.py:
 Usage: check_builds.py shared LEAF_WORD LEAF_WORD_TRACE LEAF_WORD_LINKED
        check_builds.py random SEED COUNT LEAF_WORD LEAF_WORD_TRACE LEAF_WORD_LINKED
 """
+import itertools
 import os
 import random
 import subprocess
@@ -66,7 +67,17 @@ def chain(depth, letter=b"L"):
     return b"".join(b"%c %s\n" % (ord("a") + k % 26, letter * k) for k in range(depth + 1))
 
 
+def shuffled_tree(depth, seed):
+    """A complete tree in a fixed random order: more lines than one batch of
+    the batched reader holds, whose walks go side by side."""
+    lines = [b"%c %s\n" % (ord("a") + (len(p) * 5 + p.count("R")) % 26, p.encode())
+             for d in range(depth + 1) for p in map("".join, itertools.product("LR", repeat=d))]
+    random.Random(seed).shuffle(lines)
+    return b"".join(lines)
+
+
 LINKED_ONLY = [
+    shuffled_tree(9, 28),
     chain(70),
     chain(130, b"R") + b"z " + b"R" * 131,
     b"a\n" + b"L\n" * 70 + b"b " + b"L" * 71,
