@@ -24,6 +24,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "common/checked_alloc.hpp"
 #include "common/grow_block.hpp"
@@ -114,6 +115,20 @@ constexpr int marker_result = '-';
     return true;
 }
 
+// Until the nodes are widened, the pool's bytes hold one 4-byte id per
+// node, id v at byte 4v. They are written and read with memcpy, which may
+// treat the bytes of any object as it likes, so the pool never needs a
+// second type.
+void place_id(neighbour* nodes, std::uint64_t v, std::uint32_t id) {
+    std::memcpy(reinterpret_cast<unsigned char*>(nodes) + 4 * v, &id, sizeof id);
+}
+
+[[nodiscard]] std::uint32_t placed_id(const neighbour* nodes, std::uint64_t v) {
+    std::uint32_t id;
+    std::memcpy(&id, reinterpret_cast<const unsigned char*>(nodes) + 4 * v, sizeof id);
+    return id;
+}
+
 // Turns the ids of link_neighbours into the nodes of the lists, from the end
 // of the pool down: node v takes elements 2v and 2v + 1 of the ids, which
 // lie above v and are read before it is written. count[i] is the start of
@@ -122,13 +137,12 @@ constexpr int marker_result = '-';
 // are set up on the way, each with its first node.
 void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint32_t* count,
                  std::uint32_t end) {
-    const auto* ids = reinterpret_cast<const std::uint32_t*>(nodes);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t first = count[i];
         const std::uint32_t past_last = i == 0 ? end : count[i - 1];
         std::uint32_t next = no_neighbour;
         for (std::uint32_t v = past_last; v-- > first;) {
-            const std::uint32_t id = ids[v];
+            const std::uint32_t id = placed_id(nodes, v);
             nodes[v].id = id;
             nodes[v].next = next;
             next = v;
@@ -162,8 +176,7 @@ void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint
     if (pool->nodes == nullptr) {
         return false;
     }
-    // ids[v] is the id of node v until the nodes are widened.
-    auto* ids = reinterpret_cast<std::uint32_t*>(pool->nodes.get());
+    neighbour* nodes = pool->nodes.get();
     const edge_pair* pairs = edges->pairs.get();
     std::fill_n(count, n, 0u);
     for (std::uint64_t i = 0; i < pair_count; ++i) {
@@ -178,11 +191,11 @@ void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint
     }
     for (std::uint64_t i = 0; i < pair_count; ++i) {
         const edge_pair pair = pairs[i];
-        ids[--count[pair.first]] = pair.second;
-        ids[--count[pair.second]] = pair.first;
+        place_id(nodes, --count[pair.first], pair.second);
+        place_id(nodes, --count[pair.second], pair.first);
     }
     *edges = edge_list{};
-    widen_nodes(pool->nodes.get(), areas, n, count, end);
+    widen_nodes(nodes, areas, n, count, end);
     return true;
 }
 
@@ -424,24 +437,19 @@ struct winners {
     std::uint32_t winnerB;
 };
 
-// The two hot loops of the rounds, the scan of the tallies (decide) and the
-// walk of election_areas (walk_round), each cost more a step when a loop lies
-// across a 64-byte line of code, and where a loop falls otherwise depends on
-// the code the linker placed before it: the same machine code of the scan ran
-// a third slower in one build than in another. Each lives in a function of
-// its own that starts on a 64-byte boundary and, under GCC, states how its
-// loops are aligned, so that their place is fixed by the function alone and
-// each lies inside its lines. The scan's loop is entered by a jump, and GCC
-// aligns such a head as a jump target; the walk's loops aligned to 32 bytes
-// lie inside their lines, and to 64 they take more padding on the way in,
-// which the path (area_path) pays for once per waiting area. clang has no
-// such attribute and keeps its own alignment.
+// The walk of election_areas (walk_round) is the round on the path
+// (area_path): a few instructions a step, whose loops cost more a step when
+// one lies across a 64-byte line of code, and where a loop falls otherwise
+// depends on the code the linker placed before it. So the walk lives in a
+// function of its own that starts on a 64-byte boundary and, under GCC,
+// aligns its loops to 32 bytes, which fixes their place by the function
+// alone and keeps each inside its lines; aligned to 64 they take more
+// padding on the way in, which the path pays once per waiting area. The
+// scan of the tallies (decide), inlined into the walk, is placed with it.
+// clang has no such attribute and keeps its own alignment.
 #if defined(__clang__)
-#define SCAN_PLACEMENT gnu::noinline, gnu::aligned(64)
 #define WALK_PLACEMENT gnu::noinline, gnu::aligned(64)
 #else
-#define SCAN_PLACEMENT \
-    gnu::noinline, gnu::aligned(64), gnu::optimize("align-loops=64", "align-jumps=64")
 #define WALK_PLACEMENT gnu::noinline, gnu::aligned(64), gnu::optimize("align-loops=32")
 #endif
 
@@ -449,8 +457,8 @@ struct winners {
 // largest tally, a tie to the lowest id. Some tally is non-zero. With many
 // candidates (a star whose leaves are most of them headquarters) this scan
 // is the whole run.
-[[nodiscard, SCAN_PLACEMENT]] winners decide(const std::uint32_t* candidatesA,
-                                             const std::uint32_t* candidatesB, std::uint32_t k) {
+[[nodiscard]] winners decide(const std::uint32_t* candidatesA, const std::uint32_t* candidatesB,
+                             std::uint32_t k) {
     std::uint32_t min_count = candidatesA[0];
     std::uint32_t winnerA = 0;
     std::uint32_t max_count = candidatesB[0];
@@ -546,7 +554,7 @@ template <class election_record>
 // One round: election_areas in order, each waiting area's list walked in
 // list order. On the path (area_path) the round is this walk, passing over
 // decided areas and walking short lists that count nothing, a few
-// instructions a step (SCAN_PLACEMENT above says why its place is fixed).
+// instructions a step (WALK_PLACEMENT above says why its place is fixed).
 //
 // The walk works on a copy of the round's state: a tally's store could
 // otherwise change r's fields, as far as the compiler knows, and each
@@ -562,7 +570,6 @@ template <class election_record>
     }
     r->changes_count = walked.changes_count;
 }
-#undef SCAN_PLACEMENT
 #undef WALK_PLACEMENT
 
 // Runs the rounds and returns elections_count: the headquarters and the
