@@ -130,8 +130,14 @@ TEST(output_capture, tells_outputs_apart_past_the_cap) {
 
 TEST(output_capture, a_growth_that_fails_by_default_stops) {
     volatile std::size_t too_large = SIZE_MAX;
-    EXPECT_DEATH((void)grow_or_stop(nullptr, too_large),
-                 "out of memory|exceeds maximum supported size");
+    // The block is kept in a volatile, or an optimiser that sees the result
+    // unused may take the allocation away, and with it the failure.
+    EXPECT_DEATH(
+        {
+            void* volatile block = grow_or_stop(nullptr, too_large);
+            std::free(block);
+        },
+        "out of memory|exceeds maximum supported size");
 }
 
 }  // namespace
