@@ -163,10 +163,11 @@ void widen_nodes(neighbour* nodes, area* areas, std::uint32_t n, const std::uint
 //
 // The nodes' ids are placed first, 4 bytes each, in the lower half of the
 // pool, and the pairs released before the nodes are widened to their full
-// size (widen_nodes): the pairs and the whole pool are never held at once,
-// so the run asks the system for a third less fresh memory, whose first
-// touch is the largest cost of the one-round graph (area_one_round) after
-// the walk.
+// size (widen_nodes): the pool's upper half is first touched only once the
+// pairs are gone, so the pairs and the whole pool are never resident at
+// once and the peak is a third lower. Memory the kernel hands out fresh is
+// the largest cost of the one-round graph (area_one_round) after the walk,
+// and that graph ran faster for it.
 [[nodiscard]] bool link_neighbours(edge_list* edges, neighbour_pool* pool, area* areas,
                                    std::uint32_t n, std::uint32_t* count) {
     // At most 2 * pair_limit + 1 elements, so every index fits in 32 bits.
